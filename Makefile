@@ -1,0 +1,40 @@
+# The two commands that matter: `make play` and `make test`. Each installs what it needs.
+.PHONY: deps build dev play test bench fuzz format clean
+
+JOBS ?= $(shell nproc)
+PLAY_ARGS ?=
+
+build:
+	@scripts/deps.sh build
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+dev:
+	@scripts/deps.sh test
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS)
+	@ln -sf build/dev/compile_commands.json compile_commands.json
+
+play: build
+	@scripts/play.sh $(PLAY_ARGS)
+
+test: dev
+	ctest --preset dev -j $(JOBS)
+
+bench:
+	@scripts/deps.sh bench
+	cmake --preset release -DML_BUILD_BENCH=ON >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	@scripts/bench.sh
+
+fuzz:
+	@scripts/deps.sh fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	@scripts/fuzz.sh $(or $(FUZZ_SECONDS),300)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

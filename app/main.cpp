@@ -1,0 +1,219 @@
+// missing-line: the game. Parses the command line, picks the window or offscreen backend,
+// boots build index 0 (or --scene N) and runs frames until the player quits.
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/PngWriter.h"
+#include "platform/Replay.h"
+#include "scenes/Autoplay.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr const char* kUsage =
+    "usage: missing-line [--data-dir DIR] [--offscreen] [--size WxH] [--scene N] [--frames N]\n"
+    "                    [--replay FILE] [--record FILE] [--screenshot FILE] [--autoplay]\n"
+    "                    [--levels A-B]\n";
+
+struct Options {
+  std::optional<std::string> dataDir;
+  bool offscreen = false;
+  std::optional<ml::Size> size;
+  int scene = 0;
+  long long frames = 0;  // 0: run until quit
+  std::optional<std::string> replay, record, screenshot;
+  bool autoplay = false;
+  std::optional<std::string> levels;
+};
+
+bool ParseInt(std::string_view s, long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// Returns an error message, or nothing when the flags are good.
+std::optional<std::string> Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--offscreen") {
+      o.offscreen = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return "--data-dir needs a folder";
+      o.dataDir = v;
+    } else if (a == "--size") {
+      long long w = 0, h = 0;
+      size_t x = std::string::npos;
+      if (!value(v) || (x = v.find('x')) == std::string::npos ||
+          !ParseInt(std::string_view(v).substr(0, x), w) ||
+          !ParseInt(std::string_view(v).substr(x + 1), h) || w < 16 || h < 16 || w > 16384 ||
+          h > 16384)
+        return "--size needs WIDTHxHEIGHT in pixels, e.g. --size 540x960";
+      o.size = ml::Size{static_cast<int>(w), static_cast<int>(h)};
+    } else if (a == "--scene") {
+      long long n = 0;
+      if (!value(v) || !ParseInt(v, n) || n < 0 || n > 100000) return "--scene needs a build index";
+      o.scene = static_cast<int>(n);
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (!value(v) || !ParseInt(v, n) || n <= 0) return "--frames needs a positive number";
+      o.frames = n;
+    } else if (a == "--replay") {
+      if (!value(v)) return "--replay needs a file";
+      o.replay = v;
+    } else if (a == "--record") {
+      if (!value(v)) return "--record needs a file";
+      o.record = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return "--screenshot needs a file";
+      o.screenshot = v;
+    } else if (a == "--levels") {
+      if (!value(v)) return "--levels needs a range, e.g. --levels 1-10";
+      o.levels = v;
+    } else if (a == "--help" || a == "-h") {
+      return std::string();
+    } else {
+      return "unknown flag " + std::string(a);
+    }
+  }
+  return std::nullopt;
+}
+
+bool Capture(ml::RenderDevice& device, const std::string& path) {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  std::string error;
+  if (!device.ReadPixels(rgb, w, h) || !ml::SavePng(path, rgb, w, h, error)) {
+    ml::Log::Error("Cannot write the screenshot {}: {}", path, error.empty() ? "no frame" : error);
+    return false;
+  }
+  ml::Log::Info("Screenshot written to {}", path);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (auto err = Parse(argc, argv, opt)) {
+    if (err->empty()) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "missing-line: %s\n%s", err->c_str(), kUsage);
+    return kUsageError;
+  }
+  if (opt.dataDir) ml::Paths::SetDataDir(*opt.dataDir);
+  if (!std::filesystem::exists(ml::Paths::AssetDir() / "fonts")) {
+    std::fprintf(stderr, "missing-line: the assets folder %s is missing\n",
+                 ml::Paths::AssetDir().string().c_str());
+    return kUsageError;
+  }
+
+  std::optional<ml::Replay> replay;
+  if (opt.replay) {
+    std::string error;
+    replay = ml::LoadReplay(*opt.replay, error);
+    if (!replay) {
+      std::fprintf(stderr, "missing-line: %s\n", error.c_str());
+      return kUsageError;
+    }
+  }
+
+  ml::BackendOptions bo;
+  if (replay && replay->size) bo.size = *replay->size;
+  if (opt.size) bo.size = *opt.size;
+  std::string error;
+  std::unique_ptr<ml::Backend> backend =
+      opt.offscreen ? ml::CreateOffscreenBackend(bo, error) : ml::CreateWindowBackend(bo, error);
+  if (!backend) {
+    std::fprintf(stderr, "missing-line: cannot open %s: %s\n",
+                 opt.offscreen ? "the offscreen renderer" : "a window", error.c_str());
+    return 1;
+  }
+
+  ml::Engine engine;
+  engine.SetDevice(&backend->device());
+  engine.SetScreenSize(backend->device().OutputSize());
+  engine.urlOpener = [&](const std::string& url) { backend->OpenUrl(url); };
+  scenes::RegisterGameScenes(engine.scenes());
+  if (!engine.scenes().Find(opt.scene)) {
+    std::fprintf(stderr, "missing-line: there is no scene %d\n", opt.scene);
+    return kUsageError;
+  }
+
+  if (opt.autoplay) {
+    scenes::AutoplayOptions ao;
+    ao.levels = opt.levels;
+    ao.present = [&] { backend->Present(); };
+    ao.poll = [&] { backend->PollEvents(engine); };
+    return scenes::RunAutoplay(engine, ao);
+  }
+
+  engine.LoadSceneNow(opt.scene);
+  std::optional<ml::ReplayRecorder> recorder;
+  if (opt.record) recorder.emplace(backend->device().OutputSize());
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  size_t replayAt = 0;
+  long long frame = 0;
+  const float fixedStep = 1.0f / 60.0f;
+  while (!engine.quitRequested()) {
+    backend->PollEvents(engine);
+    float dt = fixedStep;
+    if (replay) {
+      if (replayAt >= replay->frames.size() && !opt.frames) break;
+      if (replayAt < replay->frames.size()) {
+        const ml::ReplayFrame& f = replay->frames[replayAt++];
+        for (const ml::InputEvent& e : f.events) engine.PushEvent(e);
+        dt = f.stepMs / 1000.0f;
+      }
+    }
+    if (backend->windowed()) {
+      auto now = Clock::now();
+      // Real time in a window, but never a huge leap after a stall.
+      dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+      last = now;
+    }
+    if (recorder) recorder->Frame(engine.pendingEvents(), dt * 1000.0f);
+    engine.Step(dt);
+    ++frame;
+    bool lastFrame = (opt.frames && frame >= opt.frames) ||
+                     (replay && !opt.frames && replayAt >= replay->frames.size()) ||
+                     engine.quitRequested();
+    if (lastFrame && opt.screenshot) Capture(backend->device(), *opt.screenshot);
+    backend->Present();
+    if (opt.frames && frame >= opt.frames) break;
+  }
+  if (recorder) {
+    std::string err;
+    if (!ml::WriteFileAtomically(*opt.record, recorder->Text(), err)) {
+      ml::Log::Error("Cannot write the replay {}: {}", *opt.record, err);
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages a make target needs, when they are missing.
+# As root it runs apt-get; otherwise it prints the one line to run and fails.
+# Usage: scripts/deps.sh build|test|bench|fuzz
+set -euo pipefail
+
+build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-mixer-dev libfmt-dev nlohmann-json3-dev libpugixml-dev libgtest-dev libgmock-dev
+  libbenchmark-dev fonts-dejavu-core)
+test=(xvfb xauth xdotool mono-mcs mono-runtime clang libclang-rt-14-dev)
+
+case "${1:-build}" in
+  build|play|bench) want=("${build[@]}") ;;
+  test|fuzz) want=("${build[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 build|test|bench|fuzz" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${want[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+line="apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then
+  echo "Missing Debian packages. Run this once, then try again:" >&2
+  echo "  sudo apt-get update && sudo $line" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+# shellcheck disable=SC2086
+$line -qq

@@ -1,0 +1,93 @@
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace ml {
+namespace {
+
+std::string Errno() { return std::strerror(errno); }
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
+                         std::string& error) {
+  std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
+  // A unique name keeps two writers (two game processes, a tool) from sharing a temp file.
+  std::random_device rd;
+  std::filesystem::path tmp =
+      dir / (path.filename().string() + ".tmp" + std::to_string(getpid()) + "-" +
+             std::to_string(rd() & 0xffffff));
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot create " + tmp.string() + ": " + Errno();
+    return false;
+  }
+  const std::byte* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = "cannot write " + tmp.string() + ": " + Errno();
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    error = "cannot flush " + tmp.string() + ": " + Errno();
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::close(fd) != 0) {
+    error = "cannot close " + tmp.string() + ": " + Errno();
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = "cannot replace " + path.string() + ": " + Errno();
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // The rename itself lives in the folder; flushing the folder makes it survive a power cut.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
+                         std::string& error) {
+  return WriteFileAtomically(
+      path, std::span(reinterpret_cast<const std::byte*>(text.data()), text.size()), error);
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path.string() + ": " + Errno();
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read " + path.string();
+    return false;
+  }
+  out = std::move(ss).str();
+  return true;
+}
+
+}  // namespace ml

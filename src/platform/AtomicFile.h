@@ -1,0 +1,21 @@
+#pragma once
+// Writing a file so that a crash at any instant leaves either the old complete file or
+// the new complete one: write a temporary file in the same folder, flush it to disk,
+// rename it over the old one, then flush the folder.
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace ml {
+
+// Returns true on success; otherwise `error` says why and the old file is untouched.
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
+                         std::string& error);
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
+                         std::string& error);
+
+// Reads a whole file; false with `error` set when it cannot.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error);
+
+}  // namespace ml

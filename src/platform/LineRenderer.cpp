@@ -1,0 +1,123 @@
+#include "platform/LineRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+namespace ml {
+namespace {
+
+constexpr float kFeather = 1.5f;    // pixels of alpha falloff at the edge
+constexpr float kMergePx = 0.75f;   // points closer than this to the last kept one merge
+constexpr float kJoinCos = 0.9986f; // cos 3 degrees: sharper turns get a round join
+
+}  // namespace
+
+void LineRenderer::Invalidate(size_t from) { dirtyFrom_ = std::min(dirtyFrom_, from); }
+
+void LineRenderer::SetPositionCount(int count) {
+  size_t n = static_cast<size_t>(std::max(0, count));
+  if (n < positions_.size()) Invalidate(n);
+  positions_.resize(n);
+}
+
+void LineRenderer::SetPosition(int index, Vec3 position) {
+  if (index < 0 || static_cast<size_t>(index) >= positions_.size()) return;
+  positions_[static_cast<size_t>(index)] = position;
+  if (static_cast<size_t>(index) < consumed_) Invalidate(static_cast<size_t>(index));
+}
+
+void LineRenderer::AppendSegment(std::vector<Vertex>& v, std::vector<int>& idx, Vec2 a,
+                                 Vec2 b) const {
+  Vec2 n = Perp(Normalized(b - a));
+  float ri = std::max(0.25f, radius_ - kFeather * 0.5f);
+  float ro = radius_ + kFeather * 0.5f;
+  Color solid = meshColor_, clear = meshColor_.WithAlpha(0.0f);
+  int base = static_cast<int>(v.size());
+  for (Vec2 p : {a, b}) {
+    v.push_back({p + n * ro, clear, {}});
+    v.push_back({p + n * ri, solid, {}});
+    v.push_back({p - n * ri, solid, {}});
+    v.push_back({p - n * ro, clear, {}});
+  }
+  for (int k = 0; k < 3; ++k) {
+    int a0 = base + k, a1 = base + k + 1, b0 = base + 4 + k, b1 = base + 5 + k;
+    idx.insert(idx.end(), {a0, a1, b1, a0, b1, b0});
+  }
+}
+
+void LineRenderer::AppendDisc(std::vector<Vertex>& v, std::vector<int>& idx, Vec2 c) const {
+  float ri = std::max(0.25f, radius_ - kFeather * 0.5f);
+  float ro = radius_ + kFeather * 0.5f;
+  int segments = std::clamp(static_cast<int>(std::ceil(ro * 0.8f)), 8, 48);
+  Color solid = meshColor_, clear = meshColor_.WithAlpha(0.0f);
+  int centre = static_cast<int>(v.size());
+  v.push_back({c, solid, {}});
+  for (int i = 0; i < segments; ++i) {
+    float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+    Vec2 dir{std::cos(a), std::sin(a)};
+    v.push_back({c + dir * ri, solid, {}});
+    v.push_back({c + dir * ro, clear, {}});
+  }
+  for (int i = 0; i < segments; ++i) {
+    int j = (i + 1) % segments;
+    int ci = centre + 1 + 2 * i, oi = ci + 1, cj = centre + 1 + 2 * j, oj = cj + 1;
+    idx.insert(idx.end(), {centre, ci, cj, ci, oi, oj, ci, oj, cj});
+  }
+}
+
+void LineRenderer::Render(RenderDevice& device, const Camera& camera) {
+  if (positions_.empty() || color.a <= 0.0f) return;
+  const Vec2 camPos = camera.transform().position().xy();
+  const float ppu = camera.PixelsPerUnit();
+  const Size screen = engine().screenSize();
+  const float radius = std::max(0.5f, width * ppu * 0.5f);
+  const Vec3 objPos = transform().position();
+  if (camPos != camPos_ || ppu != camPpu_ || screen != camScreen_ || radius != radius_ ||
+      color != meshColor_ || (!useWorldSpace && objPos != objPos_) || dirtyFrom_ < consumed_) {
+    vertices_.clear();
+    indices_.clear();
+    kept_.clear();
+    consumed_ = 0;
+    camPos_ = camPos;
+    camPpu_ = ppu;
+    camScreen_ = screen;
+    radius_ = radius;
+    meshColor_ = color;
+    objPos_ = objPos;
+  }
+  dirtyFrom_ = SIZE_MAX;
+
+  for (size_t i = consumed_; i < positions_.size(); ++i) {
+    Vec2 w = useWorldSpace ? positions_[i].xy() : transform().TransformPoint(positions_[i].xy());
+    Vec2 s = camera.WorldToScreenPoint(w);
+    tail_ = s;
+    if (kept_.empty()) {
+      kept_.push_back(s);
+      continue;
+    }
+    if (Distance(s, kept_.back()) < kMergePx) continue;
+    if (kept_.size() == 1) {
+      AppendDisc(vertices_, indices_, kept_[0]);
+    } else {
+      Vec2 in = Normalized(kept_.back() - kept_[kept_.size() - 2]);
+      Vec2 out = Normalized(s - kept_.back());
+      if (Dot(in, out) < kJoinCos) AppendDisc(vertices_, indices_, kept_.back());
+    }
+    AppendSegment(vertices_, indices_, kept_.back(), s);
+    kept_.push_back(s);
+  }
+  consumed_ = positions_.size();
+
+  if (!indices_.empty()) device.DrawTriangles(vertices_, indices_);
+  // The open end changes every frame: its last piece and round cap are built fresh.
+  std::vector<Vertex> v;
+  std::vector<int> idx;
+  if (Distance(tail_, kept_.back()) > 0.0f) AppendSegment(v, idx, kept_.back(), tail_);
+  AppendDisc(v, idx, tail_);
+  device.DrawTriangles(v, idx);
+}
+
+}  // namespace ml

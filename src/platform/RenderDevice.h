@@ -1,0 +1,55 @@
+#pragma once
+// What the engine draws with. The SDL backends implement it; the engine core never sees SDL.
+// Every position handed to a device is in screen pixels with y up.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace ml {
+
+using TextureId = uint32_t;  // 0 is "no texture"
+
+struct Vertex {
+  Vec2 position;  // screen pixels, y up
+  Color color;
+  Vec2 uv;  // 0..1 across the texture, v down from the texture's top row
+};
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+
+  virtual Size OutputSize() const = 0;
+  virtual void Clear(Color color) = 0;
+
+  // A PNG or SVG file; an SVG is rasterised at `pixelW` x `pixelH` (0: its own size).
+  // The device keeps textures by (file, size); 0 when the file cannot be loaded.
+  virtual TextureId LoadTexture(const std::string& path, int pixelW = 0, int pixelH = 0) = 0;
+  // An SVG document held in memory, rasterised at a size; cached by `key` and size.
+  virtual TextureId LoadSvg(const std::string& key, const std::string& svg, int pixelW,
+                            int pixelH) = 0;
+  // 32-bit RGBA pixels, rows top first.
+  virtual TextureId CreateTexture(int w, int h, const uint8_t* rgba) = 0;
+  virtual void DestroyTexture(TextureId id) = 0;
+  virtual Size TextureSize(TextureId id) const = 0;
+
+  // Triangles with alpha blending; `texture` 0 draws plain colour.
+  virtual void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                             TextureId texture = 0) = 0;
+  // Clips drawing to a rectangle of screen pixels, or not at all.
+  virtual void SetClip(std::optional<Rect> clip) = 0;
+
+  // The finished frame as 24-bit RGB rows, top first.
+  virtual bool ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) = 0;
+};
+
+// Draws a textured rectangle given by its four corners (bottom-left, bottom-right,
+// top-right, top-left) in screen pixels.
+void DrawQuad(RenderDevice& device, TextureId texture, const Vec2 corners[4], Color tint);
+
+}  // namespace ml

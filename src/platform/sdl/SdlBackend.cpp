@@ -1,0 +1,216 @@
+// The two SDL2 backends: a resizable portrait window, and an offscreen software renderer
+// drawing into a surface (no display needed). Both draw through SdlRenderDevice.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <memory>
+
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlRenderDevice.h"
+
+namespace ml {
+namespace {
+
+Key FromSdl(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return Key::Unknown;
+  }
+}
+
+PointerButton FromSdlButton(Uint8 b) {
+  if (b == SDL_BUTTON_RIGHT) return PointerButton::Secondary;
+  if (b == SDL_BUTTON_MIDDLE) return PointerButton::Middle;
+  return PointerButton::Primary;
+}
+
+// Window events -> engine input. The left mouse button is the first touch; real fingers
+// follow it as touches 1, 2, ...
+void Translate(const SDL_Event& ev, Engine& engine, Size output, Size window) {
+  float sx = window.w > 0 ? static_cast<float>(output.w) / static_cast<float>(window.w) : 1.0f;
+  float sy = window.h > 0 ? static_cast<float>(output.h) / static_cast<float>(window.h) : 1.0f;
+  InputEvent e;
+  switch (ev.type) {
+    case SDL_QUIT:
+      e.type = InputEvent::Type::Quit;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.which == SDL_TOUCH_MOUSEID) return;
+      e.type = ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+      e.button = FromSdlButton(ev.button.button);
+      e.x = static_cast<float>(ev.button.x) * sx;
+      e.y = static_cast<float>(ev.button.y) * sy;
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID || !(ev.motion.state & SDL_BUTTON_LMASK)) return;
+      e.type = InputEvent::Type::PointerMove;
+      e.x = static_cast<float>(ev.motion.x) * sx;
+      e.y = static_cast<float>(ev.motion.y) * sy;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      e.type = ev.type == SDL_FINGERDOWN   ? InputEvent::Type::PointerDown
+               : ev.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                         : InputEvent::Type::PointerMove;
+      e.pointerId = 1 + static_cast<int>(ev.tfinger.fingerId & 0xffff);
+      e.x = ev.tfinger.x * static_cast<float>(output.w);
+      e.y = ev.tfinger.y * static_cast<float>(output.h);
+      break;
+    case SDL_KEYDOWN:
+      if (ev.key.repeat) return;
+      e.type = InputEvent::Type::KeyDown;
+      e.key = FromSdl(ev.key.keysym.sym);
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+      e.type = InputEvent::Type::Resize;
+      e.width = output.w;
+      e.height = output.h;
+      break;
+    default:
+      return;
+  }
+  engine.PushEvent(e);
+}
+
+bool InitSdl(const char* driver, std::string& error) {
+  if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  return true;
+}
+
+class WindowBackend final : public Backend {
+ public:
+  bool Open(const BackendOptions& o, std::string& error) {
+    if (!InitSdl(nullptr, error)) return false;
+    // A GL renderer: the windowed software renderer is slow without frame-buffer tricks.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2,opengl,software");
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               o.size.w, o.size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      error = SDL_GetError();
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+      error = SDL_GetError();
+      return false;
+    }
+    device_ = std::make_unique<SdlRenderDevice>(renderer_);
+    return true;
+  }
+  ~WindowBackend() override {
+    device_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  RenderDevice& device() override { return *device_; }
+  void PollEvents(Engine& engine) override {
+    SDL_Event ev;
+    Size output = device_->OutputSize();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    while (SDL_PollEvent(&ev)) Translate(ev, engine, output, {ww, wh});
+  }
+  void Present() override { SDL_RenderPresent(renderer_); }
+  void Resize(Size size) override { SDL_SetWindowSize(window_, size.w, size.h); }
+  bool windowed() const override { return true; }
+  void OpenUrl(const std::string& url) override {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open {}: {}", url, SDL_GetError());
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderDevice> device_;
+};
+
+class OffscreenBackend final : public Backend {
+ public:
+  bool Open(const BackendOptions& o, std::string& error) {
+    if (!InitSdl("dummy", error)) return false;
+    return MakeSurface(o.size, error);
+  }
+  ~OffscreenBackend() override {
+    device_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  RenderDevice& device() override { return *device_; }
+  void PollEvents(Engine&) override {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+    }
+  }
+  void Present() override {}
+  void Resize(Size size) override {
+    std::string error;
+    if (!MakeSurface(size, error)) Log::Error("Cannot resize the offscreen surface: {}", error);
+  }
+  bool windowed() const override { return false; }
+  // Offscreen there is nobody to show a page to; the engine has logged the link.
+  void OpenUrl(const std::string&) override {}
+
+ private:
+  bool MakeSurface(Size size, std::string& error) {
+    device_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+      error = SDL_GetError();
+      return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+      error = SDL_GetError();
+      return false;
+    }
+    device_ = std::make_unique<SdlRenderDevice>(renderer_);
+    return true;
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderDevice> device_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
+  auto b = std::make_unique<WindowBackend>();
+  if (!b->Open(options, error)) return nullptr;
+  return b;
+}
+
+std::unique_ptr<Backend> CreateOffscreenBackend(const BackendOptions& options, std::string& error) {
+  auto b = std::make_unique<OffscreenBackend>();
+  if (!b->Open(options, error)) return nullptr;
+  return b;
+}
+
+}  // namespace ml

@@ -1,0 +1,171 @@
+#include "platform/sdl/SdlRenderDevice.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+namespace ml {
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+bool IsSvg(const std::string& path) {
+  return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+  // Untextured geometry ignores its alpha edges unless the renderer blends.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderDevice::~SdlRenderDevice() { DropAllTextures(); }
+
+void SdlRenderDevice::DropAllTextures() {
+  for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
+  textures_.clear();
+  cache_.clear();
+}
+
+Size SdlRenderDevice::OutputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {w, h};
+}
+
+void SdlRenderDevice::Clear(Color c) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_RenderClear(renderer_);
+}
+
+TextureId SdlRenderDevice::Adopt(SDL_Texture* tex) {
+  if (!tex) return 0;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  TextureId id = next_++;
+  textures_[id] = tex;
+  return id;
+}
+
+TextureId SdlRenderDevice::FromSurface(SDL_Surface* surface) {
+  if (!surface) return 0;
+  TextureId id = Adopt(SDL_CreateTextureFromSurface(renderer_, surface));
+  SDL_FreeSurface(surface);
+  return id;
+}
+
+TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelW, int pixelH) {
+  bool svg = IsSvg(path);
+  // A PNG is loaded once at its own size and scaled when drawn.
+  auto key = std::make_tuple(path, svg ? pixelW : 0, svg ? pixelH : 0);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (failed_.contains(path)) return 0;
+  std::string full = Paths::Asset(path).string();
+  SDL_Surface* surface = nullptr;
+  if (svg) {
+    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+    if (rw) surface = IMG_LoadSizedSVG_RW(rw, pixelW, pixelH);
+    if (rw) SDL_RWclose(rw);
+  } else {
+    surface = IMG_Load(full.c_str());
+  }
+  TextureId id = FromSurface(surface);
+  if (!id) {
+    Log::Error("Cannot load the picture {}: {}", full, IMG_GetError());
+    failed_[path] = true;
+    return 0;
+  }
+  cache_[key] = id;
+  return id;
+}
+
+TextureId SdlRenderDevice::LoadSvg(const std::string& key, const std::string& svg, int pixelW,
+                                   int pixelH) {
+  auto k = std::make_tuple("svg:" + key, pixelW, pixelH);
+  if (auto it = cache_.find(k); it != cache_.end()) return it->second;
+  if (failed_.contains(std::get<0>(k))) return 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, pixelW, pixelH) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  TextureId id = FromSurface(surface);
+  if (!id) {
+    Log::Error("Cannot draw the picture {}: {}", key, IMG_GetError());
+    failed_[std::get<0>(k)] = true;
+    return 0;
+  }
+  cache_[k] = id;
+  return id;
+}
+
+TextureId SdlRenderDevice::CreateTexture(int w, int h, const uint8_t* rgba) {
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                       SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!tex) return 0;
+  SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
+  return Adopt(tex);
+}
+
+void SdlRenderDevice::DestroyTexture(TextureId id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  SDL_DestroyTexture(it->second);
+  textures_.erase(it);
+  std::erase_if(cache_, [id](const auto& kv) { return kv.second == id; });
+}
+
+Size SdlRenderDevice::TextureSize(TextureId id) const {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return {};
+  int w = 0, h = 0;
+  SDL_QueryTexture(it->second, nullptr, nullptr, &w, &h);
+  return {w, h};
+}
+
+void SdlRenderDevice::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                                    TextureId texture) {
+  if (vertices.empty()) return;
+  SDL_Texture* tex = nullptr;
+  if (texture) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    tex = it->second;
+  }
+  const float height = static_cast<float>(OutputSize().h);
+  scratch_.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    scratch_[i].position = {v.position.x, height - v.position.y};
+    scratch_[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+    scratch_[i].tex_coord = {v.uv.x, v.uv.y};
+  }
+  SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()),
+                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlRenderDevice::SetClip(std::optional<Rect> clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const float height = static_cast<float>(OutputSize().h);
+  SDL_Rect r{static_cast<int>(std::floor(clip->x)),
+             static_cast<int>(std::floor(height - clip->y - clip->h)),
+             static_cast<int>(std::ceil(clip->w)), static_cast<int>(std::ceil(clip->h))};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
+  Size s = OutputSize();
+  w = s.w;
+  h = s.h;
+  rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0;
+}
+
+}  // namespace ml
