@@ -20,6 +20,7 @@
 #include "platform/Replay.h"
 #include "scenes/Autoplay.h"
 #include "scenes/GameScenes.h"
+#include "scenes/Setup.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
   engine.SetDevice(&backend->device());
   engine.SetScreenSize(backend->device().OutputSize());
   engine.urlOpener = [&](const std::string& url) { backend->OpenUrl(url); };
+  scenes::SetUpEngine(engine);
   scenes::RegisterGameScenes(engine.scenes());
   if (!engine.scenes().Find(opt.scene)) {
     std::fprintf(stderr, "missing-line: there is no scene %d\n", opt.scene);

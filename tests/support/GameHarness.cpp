@@ -1,0 +1,123 @@
+#include "support/GameHarness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/Paths.h"
+#include "platform/PngWriter.h"
+#include "platform/Prefs.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Setup.h"
+
+namespace mltest {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "missing-line-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+GameHarness::GameHarness(HarnessOptions o) {
+  if (o.dataDir.empty()) {
+    temp_ = std::make_unique<TempDir>();
+    dataDir_ = temp_->path();
+  } else {
+    dataDir_ = o.dataDir;
+  }
+  ml::Paths::SetDataDir(dataDir_);
+  ml::Prefs::Reload();
+  ml::Log::SetEcho(std::getenv("ML_TEST_ECHO") != nullptr);
+  ml::Log::ClearCaptured();
+  ml::BackendOptions bo;
+  bo.size = o.size;
+  std::string error;
+  backend_ = ml::CreateOffscreenBackend(bo, error);
+  if (!backend_) throw std::runtime_error("offscreen backend: " + error);
+  engine_ = std::make_unique<ml::Engine>();
+  engine_->SetDevice(&backend_->device());
+  engine_->SetScreenSize(backend_->device().OutputSize());
+  scenes::SetUpEngine(*engine_);
+  scenes::RegisterGameScenes(engine_->scenes());
+  if (o.loadScene) engine_->LoadSceneNow(o.buildIndex);
+}
+
+GameHarness::~GameHarness() {
+  engine_.reset();
+  backend_.reset();
+  ml::Prefs::Reload();
+  ml::Paths::ClearDataDirOverride();
+}
+
+void GameHarness::Step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) {
+    backend_->PollEvents(*engine_);
+    engine_->Step(dt);
+  }
+}
+
+void GameHarness::StepSeconds(float seconds, float dt) {
+  int frames = static_cast<int>(seconds / dt + 0.5f);
+  Step(frames < 1 ? 1 : frames, dt);
+}
+
+void GameHarness::Down(float x, float y) {
+  last_ = {x, y};
+  engine_->PushEvent({ml::InputEvent::Type::PointerDown, 0, ml::PointerButton::Primary, x, y});
+  Step();
+}
+
+void GameHarness::Move(float x, float y) {
+  last_ = {x, y};
+  engine_->PushEvent({ml::InputEvent::Type::PointerMove, 0, ml::PointerButton::Primary, x, y});
+  Step();
+}
+
+void GameHarness::Up() {
+  engine_->PushEvent(
+      {ml::InputEvent::Type::PointerUp, 0, ml::PointerButton::Primary, last_.x, last_.y});
+  Step();
+}
+
+void GameHarness::Key(ml::Key key) {
+  ml::InputEvent e;
+  e.type = ml::InputEvent::Type::KeyDown;
+  e.key = key;
+  engine_->PushEvent(e);
+  Step();
+}
+
+void GameHarness::Drag(ml::Vec2 from, ml::Vec2 to, int frames) {
+  Down(from.x, from.y);
+  for (int i = 1; i <= frames; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(frames);
+    Move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+  }
+  Up();
+}
+
+void GameHarness::Tap(float x, float y) {
+  Down(x, y);
+  Up();
+}
+
+std::vector<uint8_t> GameHarness::Capture(int& w, int& h) {
+  std::vector<uint8_t> rgb;
+  backend_->device().ReadPixels(rgb, w, h);
+  return rgb;
+}
+
+bool GameHarness::SaveCapture(const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb = Capture(w, h);
+  std::string error;
+  return ml::SavePng(path, rgb, w, h, error);
+}
+
+}  // namespace mltest

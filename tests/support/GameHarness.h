@@ -1,0 +1,83 @@
+#pragma once
+// Boots the game offscreen at a build index with a fresh data folder, and plays it the way a
+// player does: touches and keys go in through the engine's input, frames are stepped with
+// fixed durations, and what the game drew or logged can be read back.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace mltest {
+
+// A fresh, empty folder that is removed again with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct HarnessOptions {
+  int buildIndex = 0;
+  ml::Size size{540, 960};
+  bool loadScene = true;  // false: boot an empty engine (for tests that build their own scene)
+  // An existing data folder to use instead of a fresh one (a "restart" of the game).
+  std::filesystem::path dataDir;
+};
+
+class GameHarness {
+ public:
+  explicit GameHarness(HarnessOptions options = {});
+  explicit GameHarness(int buildIndex) : GameHarness(HarnessOptions{buildIndex}) {}
+  ~GameHarness();
+
+  ml::Engine& engine() { return *engine_; }
+  ml::Backend& backend() { return *backend_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  static constexpr float kFrame = 1.0f / 60.0f;
+  void Step(int frames = 1, float dt = kFrame);
+  void StepSeconds(float seconds, float dt = kFrame);
+
+  // Pointer input in window pixels (y down from the top-left), one frame each, like a replay.
+  void Down(float x, float y);
+  void Move(float x, float y);
+  void Up();
+  void Key(ml::Key key);
+  // A press, `frames` moves along the straight line, and a release.
+  void Drag(ml::Vec2 from, ml::Vec2 to, int frames = 10);
+  void Tap(float x, float y);
+  // The same in y-up screen pixels, as the engine reports positions.
+  void TapScreen(ml::Vec2 screen) { Tap(screen.x, static_cast<float>(size().h) - screen.y); }
+
+  ml::Size size() const { return engine_->screenSize(); }
+  ml::GameObject* Find(std::string_view path) const { return engine_->Find(path); }
+
+  // The last finished frame as RGB rows, top first.
+  std::vector<uint8_t> Capture(int& w, int& h);
+  // Writes the frame as PNG (when a test fails, or when asked).
+  bool SaveCapture(const std::string& path);
+
+  static bool Logged(std::string_view line, ml::Log::Level level = ml::Log::Level::Info) {
+    return ml::Log::Contains(line, level);
+  }
+
+ private:
+  std::unique_ptr<TempDir> temp_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<ml::Backend> backend_;
+  std::unique_ptr<ml::Engine> engine_;
+  ml::Vec2 last_;
+};
+
+}  // namespace mltest
