@@ -27,8 +27,6 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActive(bool nowShown) {
-  // Children that are themselves inactive see no change.
-  if (!activeSelf_) return;
   for (size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (c.destroyPending_) continue;
@@ -48,8 +46,9 @@ void GameObject::PropagateActive(bool nowShown) {
   std::vector<Ref<GameObject>> kids;
   kids.reserve(children_.size());
   for (auto& ch : children_) kids.emplace_back(ch.get());
+  // Children that are themselves inactive see no change.
   for (auto& k : kids)
-    if (k && k->parent_ == this) k->PropagateActive(nowShown);
+    if (k && k->parent_ == this && k->activeSelf_) k->PropagateActive(nowShown);
 }
 
 size_t GameObject::siblingIndex() const {

@@ -160,10 +160,11 @@ class OffscreenBackend final : public Backend {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   RenderDevice& device() override { return *device_; }
-  void PollEvents(Engine&) override {
+  // Events pushed into SDL's queue (by a test, say) arrive exactly as a window's would.
+  void PollEvents(Engine& engine) override {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-    }
+    Size output = device_->OutputSize();
+    while (SDL_PollEvent(&ev)) Translate(ev, engine, output, output);
   }
   void Present() override {}
   void Resize(Size size) override {
