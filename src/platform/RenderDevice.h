@@ -41,6 +41,9 @@ class RenderDevice {
   // Triangles with alpha blending; `texture` 0 draws plain colour.
   virtual void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                              TextureId texture = 0) = 0;
+  // A whole texture into a screen rectangle, rotated counter-clockwise about its centre:
+  // the fast path for sprites, images and text.
+  virtual void DrawTexture(TextureId texture, Rect dst, float angleDegrees, Color tint) = 0;
   // Clips drawing to a rectangle of screen pixels, or not at all.
   virtual void SetClip(std::optional<Rect> clip) = 0;
 

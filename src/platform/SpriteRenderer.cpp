@@ -32,10 +32,18 @@ void SpriteRenderer::Render(RenderDevice& device, const Camera& camera) {
   if (!tex) return;
   Vec2 lo{-sprite.pivot.x * sprite.size.x, -sprite.pivot.y * sprite.size.y};
   Vec2 hi = lo + sprite.size;
-  Vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-  Vec2 screen[4];
-  for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreenPoint(t.TransformPoint(local[i]));
-  DrawQuad(device, tex, screen, color);
+  if (scale.x < 0.0f || scale.y < 0.0f) {
+    // A mirrored sprite needs its corners mapped one by one.
+    Vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    Vec2 screen[4];
+    for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreenPoint(t.TransformPoint(local[i]));
+    DrawQuad(device, tex, screen, color);
+    return;
+  }
+  // Unmirrored sprites take the device's fast path: a rectangle turned about its centre.
+  Vec2 centre = camera.WorldToScreenPoint(t.TransformPoint((lo + hi) * 0.5f));
+  float w = sprite.size.x * scale.x * ppu, h = sprite.size.y * scale.y * ppu;
+  device.DrawTexture(tex, {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, t.rotation(), color);
 }
 
 }  // namespace ml

@@ -148,6 +148,19 @@ void SdlRenderDevice::DrawTriangles(std::span<const Vertex> vertices, std::span<
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
 
+void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegrees, Color tint) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end() || dst.w <= 0.0f || dst.h <= 0.0f) return;
+  SDL_Texture* tex = it->second;
+  SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+  const float height = static_cast<float>(OutputSize().h);
+  SDL_FRect r{dst.x, height - dst.y - dst.h, dst.w, dst.h};
+  // A positive SDL angle turns clockwise on screen; the engine's angles turn the other way.
+  SDL_RenderCopyExF(renderer_, tex, nullptr, &r, -static_cast<double>(angleDegrees), nullptr,
+                    SDL_FLIP_NONE);
+}
+
 void SdlRenderDevice::SetClip(std::optional<Rect> clip) {
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);

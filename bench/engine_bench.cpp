@@ -1,0 +1,84 @@
+// The engine's own costs: a frame of 1,000 objects, resuming routines, and drawing a full
+// phone-sized frame offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/LineRenderer.h"
+#include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
+
+namespace {
+
+struct Spinner : ml::Component {
+  float angle = 0.0f;
+  void Update() override { angle += engine().time().deltaTime; }
+};
+
+void BM_EngineStep(benchmark::State& state) {
+  ml::Engine engine;
+  for (int i = 0; i < state.range(0); ++i)
+    engine.CreateObject("obj" + std::to_string(i))->AddComponent<Spinner>();
+  engine.Step(1.0f / 60.0f);
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EngineStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+struct Ticker : ml::Component {
+  long long resumes = 0;
+  ml::Routine Tick() {
+    for (;;) {
+      ++resumes;
+      co_await ml::NextFrame{};
+    }
+  }
+};
+
+void BM_RoutineResume(benchmark::State& state) {
+  ml::Engine engine;
+  auto* t = engine.CreateObject("ticker")->AddComponent<Ticker>();
+  for (int i = 0; i < 100; ++i) t->StartRoutine(t->Tick());
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  state.SetItemsProcessed(t->resumes);
+}
+BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderFrame(benchmark::State& state) {
+  ml::Log::SetEcho(false);
+  std::string error;
+  auto backend = ml::CreateOffscreenBackend({{1080, 1920}}, error);
+  if (!backend) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  ml::Engine engine;
+  engine.SetDevice(&backend->device());
+  auto* cam = engine.CreateObject("cam")->AddComponent<ml::Camera>();
+  cam->orthographicSize = 4.0f / 1080.0f * 0.5f * 1920.0f;
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" )"
+      R"(r="28" fill="#F6C28B" stroke="#3B2A4A" stroke-width="6"/></svg>)";
+  for (int i = 0; i < 200; ++i) {
+    auto* s = engine.CreateObject("sprite")->AddComponent<ml::SpriteRenderer>();
+    s->sprite = ml::Sprite::FromSvg("dot", svg, {0.3f, 0.3f});
+    s->transform().localPosition = {-1.8f + 0.18f * static_cast<float>(i % 20),
+                                    -3.2f + 0.6f * static_cast<float>(i / 20)};
+  }
+  auto* line = engine.CreateObject("line")->AddComponent<ml::LineRenderer>();
+  line->SetPositionCount(2000);
+  for (int i = 0; i < 2000; ++i) {
+    float t = static_cast<float>(i) / 2000.0f;
+    line->SetPosition(i, {-1.8f + 3.6f * t, 2.0f * std::sin(t * 25.0f)});
+  }
+  engine.Step(1.0f / 60.0f);
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
