@@ -8,9 +8,11 @@ build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-de
   libsdl2-mixer-dev libfmt-dev nlohmann-json3-dev libpugixml-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core)
 test=(xvfb xauth xdotool mono-mcs mono-runtime clang libclang-rt-14-dev)
+bench=(hyperfine xvfb xauth mono-mcs mono-runtime)
 
 case "${1:-build}" in
-  build|play|bench) want=("${build[@]}") ;;
+  build|play) want=("${build[@]}") ;;
+  bench) want=("${build[@]}" "${bench[@]}") ;;
   test|fuzz) want=("${build[@]}" "${test[@]}") ;;
   *) echo "usage: $0 build|test|bench|fuzz" >&2; exit 2 ;;
 esac
