@@ -1,0 +1,49 @@
+#pragma once
+// Typed access to a graph read from a stream, and typed building of one to write: class
+// members by name as Int32, Single or List<Int32>. Every failure is an Error naming the record
+// of the object at fault, so a foreign or damaged file says where it went wrong.
+
+#include "platform/nrbf/Graph.h"
+#include "platform/nrbf/Result.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ml::nrbf {
+
+// The type name BinaryFormatter writes for System.Collections.Generic.List<int>.
+inline constexpr std::string_view kInt32ListType =
+    "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
+    "PublicKeyToken=b77a5c561934e089]]";
+
+Error ErrorAt(const Node& node, std::string reason);
+
+// The root object, which must be a class object named `className` (in any library).
+Result<const Node*> RootClass(const Graph& graph, std::string_view className);
+
+Result<std::int32_t> Int32Member(const Node& object, std::string_view member);
+Result<float> SingleMember(const Node& object, std::string_view member);
+// A List<Int32> member: its first _size items, or nothing when the member holds null.
+Result<std::optional<std::vector<std::int32_t>>> Int32ListMember(const Graph& graph, const Node& object,
+                                                                 std::string_view member);
+
+// Adds List<Int32> objects to a graph the way a list built from a collection looks: a backing
+// array exactly as long as the list, version 0, and one shared empty array for empty lists.
+class Int32ListBuilder {
+ public:
+  explicit Int32ListBuilder(Graph& graph) : graph_(graph) {}
+  // Adds a list and returns the reference a member should hold.
+  ObjectRef Add(std::span<const std::int32_t> items);
+  // The declared type of a member that holds such a list.
+  static const MemberType& MemberTypeOfList();
+
+ private:
+  Graph& graph_;
+  ObjectId emptyArray_ = 0;
+};
+
+}  // namespace ml::nrbf
