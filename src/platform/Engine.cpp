@@ -46,6 +46,8 @@ void Engine::Post(std::function<void()> task) {
 }
 
 void Engine::Step(float dt) {
+  assert(!inFrame_ && "Step called from inside a frame");
+  inFrame_ = true;
   if (dt < 0.0f) dt = 0.0f;
   ++time_.frameCount;
   time_.unscaledDeltaTime = dt;
@@ -86,6 +88,7 @@ void Engine::Step(float dt) {
     BuildScene(index);
   }
   std::erase_if(routines_, [](const auto& r) { return !r->handle; });
+  inFrame_ = false;
 }
 
 // ---------------------------------------------------------------- objects
@@ -248,7 +251,10 @@ void Engine::CompactComponents() {
 
 void Engine::LoadScene(int buildIndex) { queuedScene_ = buildIndex; }
 
-void Engine::LoadSceneNow(int buildIndex) { BuildScene(buildIndex); }
+void Engine::LoadSceneNow(int buildIndex) {
+  assert(!inFrame_ && "LoadSceneNow inside a frame; use LoadScene");
+  BuildScene(buildIndex);
+}
 
 void Engine::BuildScene(int buildIndex) {
   const SceneTable::Entry* entry = scenes_.Find(buildIndex);

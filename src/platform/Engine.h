@@ -102,7 +102,8 @@ class Engine {
   SceneTable& scenes() { return scenes_; }
   // Queues loading of a scene; it happens at the end of this frame.
   void LoadScene(int buildIndex);
-  // Loads a scene right away (start-up and tests), outside any frame.
+  // Loads a scene right away (start-up and tests); never from inside a frame, where the
+  // scene's objects are being walked (use LoadScene there).
   void LoadSceneNow(int buildIndex);
   int activeSceneIndex() const { return activeScene_; }
   const std::string& activeSceneName() const { return activeSceneName_; }
@@ -189,6 +190,7 @@ class Engine {
   std::vector<std::function<void()>> posted_;
   std::vector<EngineSystem*> systems_;
   bool quitRequested_ = false;
+  bool inFrame_ = false;
 };
 
 }  // namespace ml
