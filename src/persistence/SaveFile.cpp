@@ -1,0 +1,166 @@
+#include "persistence/SaveFile.h"
+
+#include "persistence/SaveCodec.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+#include <vector>
+
+namespace persistence {
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Writes all of `bytes`, retrying short writes and interrupted calls.
+bool WriteAll(int fd, const std::byte* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports the result (a failed close can mean lost data on some systems).
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::filesystem::path SaveFile::In(const std::string& folder) {
+  return std::filesystem::path(folder + "/" + std::string(kFileName));
+}
+
+SaveFile::WriteResult SaveFile::Write(const std::filesystem::path& path, const SaveData& data) {
+  auto bytes = SaveCodec::Encode(data);
+  if (!bytes) return {false, bytes.error().Message()};
+
+  const std::filesystem::path temp = path.string() + ".tmp";
+  const auto fail = [&](std::string what) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return WriteResult{false, fmt::format("{}: {}", what, Reason(error))};
+  };
+
+  Fd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (file.get() < 0) {
+    const int error = errno;
+    return {false, fmt::format("cannot create {}: {}", temp.string(), Reason(error))};
+  }
+  if (!WriteAll(file.get(), bytes.value().data(), bytes.value().size())) {
+    return fail(fmt::format("cannot write {}", temp.string()));
+  }
+  if (::fsync(file.get()) != 0) return fail(fmt::format("cannot flush {} to disk", temp.string()));
+  if (!file.Close()) return fail(fmt::format("cannot close {}", temp.string()));
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    return fail(fmt::format("cannot rename {} over {}", temp.string(), path.string()));
+  }
+
+  // Flushing the folder makes the rename itself survive a power cut. The new file is in place
+  // whatever this returns, and some file systems cannot flush a folder, so it cannot fail the save.
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return {true, {}};
+}
+
+SaveFile::ReadResult SaveFile::Read(const std::filesystem::path& path) {
+  ReadResult result;
+  Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return result;
+    result.status = ReadStatus::Unreadable;
+    result.reason = fmt::format("cannot open it: {}", Reason(error));
+    return result;
+  }
+  result.status = ReadStatus::Unreadable;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) {
+    result.reason = fmt::format("cannot inspect it: {}", Reason(errno));
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.reason = "it is not a regular file";
+    return result;
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxBytes) {
+    result.reason = fmt::format("it is {} bytes, far larger than any save", info.st_size);
+    return result;
+  }
+
+  std::vector<std::byte> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  while (true) {
+    // The file may have grown since fstat; read up to the cap and no further.
+    if (got == bytes.size()) {
+      if (bytes.size() >= kMaxBytes) break;
+      bytes.resize(std::min(kMaxBytes, bytes.size() + 4096));
+    }
+    const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.reason = fmt::format("cannot read it: {}", Reason(errno));
+      return result;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+
+  auto data = SaveCodec::Decode(bytes);
+  if (!data) {
+    result.reason = fmt::format("it is not a readable save ({})", data.error().Message());
+    return result;
+  }
+  result.status = ReadStatus::Loaded;
+  result.data = std::move(data.value());
+  return result;
+}
+
+SaveFile::MoveResult SaveFile::MoveAside(const std::filesystem::path& path) {
+  constexpr int kTries = 100;
+  for (int i = 0; i < kTries; ++i) {
+    std::filesystem::path target = path.string() + (i == 0 ? ".damaged" : fmt::format(".damaged.{}", i));
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(target, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      return {false, {}, fmt::format("cannot inspect {}: {}", target.string(), ec.message())};
+    }
+    if (std::filesystem::exists(status)) continue;
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+      return {false, {}, fmt::format("cannot rename it to {}: {}", target.string(), Reason(errno))};
+    }
+    return {true, std::move(target), {}};
+  }
+  return {false, {}, fmt::format("{} earlier damaged copies are already kept beside it", kTries)};
+}
+
+}  // namespace persistence
