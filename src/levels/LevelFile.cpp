@@ -1,0 +1,551 @@
+#include "levels/LevelFile.h"
+
+#include <fmt/format.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string_view>
+
+#include "levels/SvgGeometry.h"
+#include "platform/Paths.h"
+
+namespace levels {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPicture = "picture";
+constexpr std::string_view kShowPart = "ShowPart";
+constexpr std::string_view kHiddenPart = "hiddenPart";
+constexpr std::string_view kHint = "hint";
+constexpr std::string_view kCheckpoints = "checkpoints";
+constexpr std::string_view kSolution = "solution";
+constexpr std::array<std::string_view, 3> kCharacters = {"maleAnim", "femaleAnim", "vicarAnim"};
+constexpr std::array<std::string_view, 8> kLayers = {kPicture,      kShowPart,     kHiddenPart,
+                                                     kHint,         kCharacters[0], kCharacters[1],
+                                                     kCharacters[2], kCheckpoints};
+
+// Chord length when the solution's curves are cut into a polyline, in SVG user units.
+constexpr float kSolutionStep = 2.0f;
+// Room left around a cropped layer beyond its widest outline, in SVG user units.
+constexpr float kCropPadding = 6.0f;
+
+// Elements that our rasteriser draws wrongly or not at all (see docs/levels.md).
+constexpr std::array<std::string_view, 10> kForbidden = {
+    "use", "style", "clipPath", "text", "mask", "filter", "pattern", "image", "foreignObject",
+    "symbol"};
+
+// Thrown only inside this file, and caught in ParseLevelFile: a problem with the file.
+struct FileProblem {
+  std::string text;
+};
+
+class Parser {
+ public:
+  Parser(const std::string& text, std::string fileName)
+      : text_(text), fileName_(std::move(fileName)) {}
+
+  LevelFile Parse();
+
+ private:
+  [[noreturn]] void Fail(const std::string& what, const pugi::xml_node* at = nullptr) const {
+    if (at && at->offset_debug() >= 0)
+      throw FileProblem{fmt::format("line {}: {}", LineOf(*at), what)};
+    throw FileProblem{what};
+  }
+  int LineOf(const pugi::xml_node& n) const {
+    auto off = static_cast<size_t>(std::max<ptrdiff_t>(0, n.offset_debug()));
+    return 1 + static_cast<int>(std::count(text_.begin(),
+                                           text_.begin() + static_cast<ptrdiff_t>(std::min(off, text_.size())), '\n'));
+  }
+
+  void ReadViewBox(const pugi::xml_node& root);
+  int IntAttribute(const pugi::xml_node& root, const char* name, int minimum);
+  float Length(const pugi::xml_node& n, const char* name, float fallback, bool required);
+  Affine LocalTransform(const pugi::xml_node& n);
+  Affine TransformOf(const pugi::xml_node& n);  // from the root down to n, n's own included
+  void CheckAuthoringRules(const pugi::xml_node& root);
+  void ReadCheckpoints(const pugi::xml_node& layer);
+  void ReadSolution(const pugi::xml_node& path);
+  void AddBounds(const pugi::xml_node& n, Bounds& b, float& widestStroke, bool& unknown);
+  LayerArt MakeLayer(const std::string& key, const std::vector<pugi::xml_node>& parts,
+                     const pugi::xml_node& wrapper, const Bounds& crop);
+  Bounds CropOf(const pugi::xml_node& layer);
+  CharacterArt MakeCharacter(const pugi::xml_node& layer);
+
+  const std::string& text_;
+  std::string fileName_;
+  pugi::xml_document doc_;
+  LevelFile level_;
+  ml::Vec2 vbOrigin_, vbSize_;
+  std::vector<pugi::xml_node> defs_;
+  std::vector<pugi::xml_attribute> namespaces_;
+  pugi::xml_node solution_;
+};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// The value of one property in a `style` attribute ("fill:#fff;opacity:0.5"), or empty.
+std::string StyleProperty(const pugi::xml_node& n, std::string_view property) {
+  std::string_view style = n.attribute("style").value();
+  size_t i = 0;
+  while (i < style.size()) {
+    size_t end = style.find(';', i);
+    if (end == std::string_view::npos) end = style.size();
+    std::string_view decl = style.substr(i, end - i);
+    size_t colon = decl.find(':');
+    if (colon != std::string_view::npos && Trim(decl.substr(0, colon)) == property)
+      return std::string(Trim(decl.substr(colon + 1)));
+    i = end + 1;
+  }
+  return {};
+}
+
+// A presentation value, from the attribute or the style (the style wins, as in CSS).
+std::string Presentation(const pugi::xml_node& n, const char* name) {
+  std::string s = StyleProperty(n, name);
+  if (!s.empty()) return s;
+  return n.attribute(name).value();
+}
+
+std::optional<float> ParseFloat(std::string_view s) {
+  s = Trim(s);
+  if (s.size() > 2 && s.substr(s.size() - 2) == "px") s.remove_suffix(2);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  float v = 0.0f;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+bool IsDrawable(std::string_view name) {
+  static constexpr std::array<std::string_view, 8> kShapes = {
+      "path", "rect", "circle", "ellipse", "line", "polyline", "polygon", "g"};
+  return std::find(kShapes.begin(), kShapes.end(), name) != kShapes.end();
+}
+
+// Elements that carry no drawing: editor data, descriptions, gradients.
+bool IsInert(std::string_view name) {
+  return name.find(':') != std::string_view::npos || name == "metadata" || name == "title" ||
+         name == "desc" || name == "defs" || name == "linearGradient" ||
+         name == "radialGradient" || name == "stop";
+}
+
+struct StringWriter : pugi::xml_writer {
+  std::string out;
+  void write(const void* data, size_t size) override {
+    out.append(static_cast<const char*>(data), size);
+  }
+};
+
+std::string FormatNumber(float v) { return fmt::format("{:g}", v); }
+
+void Parser::ReadViewBox(const pugi::xml_node& root) {
+  if (auto vb = root.attribute("viewBox")) {
+    auto nums = ParseNumberList(vb.value());
+    if (!nums || nums->size() != 4 || (*nums)[2] <= 0.0f || (*nums)[3] <= 0.0f)
+      Fail(fmt::format("the viewBox \"{}\" is not four numbers with a positive width and height",
+                       vb.value()),
+           &root);
+    vbOrigin_ = {(*nums)[0], (*nums)[1]};
+    vbSize_ = {(*nums)[2], (*nums)[3]};
+    return;
+  }
+  auto w = ParseFloat(root.attribute("width").value());
+  auto h = ParseFloat(root.attribute("height").value());
+  if (!w || !h || *w <= 0.0f || *h <= 0.0f)
+    Fail("the <svg> has no viewBox (and no width and height in pixels); give it one, e.g. "
+         "viewBox=\"0 0 1080 1350\"",
+         &root);
+  vbSize_ = {*w, *h};
+}
+
+int Parser::IntAttribute(const pugi::xml_node& root, const char* name, int minimum) {
+  pugi::xml_attribute a = root.attribute(name);
+  if (!a)
+    Fail(fmt::format("the <svg> has no {} attribute (a whole number, {} or more)", name, minimum),
+         &root);
+  std::string_view v = Trim(a.value());
+  int out = 0;
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  if (ec != std::errc() || p != v.data() + v.size() || v.empty())
+    Fail(fmt::format("{}=\"{}\" is not a whole number", name, a.value()), &root);
+  if (out < minimum) Fail(fmt::format("{}={} must be {} or more", name, out, minimum), &root);
+  return out;
+}
+
+float Parser::Length(const pugi::xml_node& n, const char* name, float fallback, bool required) {
+  pugi::xml_attribute a = n.attribute(name);
+  if (!a) {
+    if (required) Fail(fmt::format("<{}> has no {}", n.name(), name), &n);
+    return fallback;
+  }
+  auto v = ParseFloat(a.value());
+  if (!v) Fail(fmt::format("<{}> {}=\"{}\" is not a number of user units", n.name(), name, a.value()), &n);
+  return *v;
+}
+
+Affine Parser::LocalTransform(const pugi::xml_node& n) {
+  pugi::xml_attribute t = n.attribute("transform");
+  if (!t) return {};
+  std::string error;
+  auto m = ParseTransform(t.value(), error);
+  if (!m) Fail(error, &n);
+  return *m;
+}
+
+Affine Parser::TransformOf(const pugi::xml_node& n) {
+  Affine m;
+  std::vector<pugi::xml_node> chain;
+  for (pugi::xml_node p = n; p && p != doc_.document_element(); p = p.parent()) chain.push_back(p);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m * LocalTransform(*it);
+  return m;
+}
+
+void Parser::CheckAuthoringRules(const pugi::xml_node& root) {
+  std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& n) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      std::string_view name = c.name();
+      if (std::find(kForbidden.begin(), kForbidden.end(), name) != kForbidden.end())
+        Fail(fmt::format("<{}> is not drawn by the game's rasteriser; see docs/levels.md", name),
+             &c);
+      if (c.attribute("clip-path") || !StyleProperty(c, "clip-path").empty() ||
+          c.attribute("mask") || !StyleProperty(c, "mask").empty() || c.attribute("filter") ||
+          !StyleProperty(c, "filter").empty())
+        Fail(fmt::format("<{}> uses a clip path, mask or filter, which the game cannot draw", name),
+             &c);
+      if (name == "g") {
+        std::string op = Presentation(c, "opacity");
+        if (!op.empty() && ParseFloat(op).value_or(0.0f) < 1.0f)
+          Fail("a group has opacity, which the game applies to each shape on its own (overlaps "
+               "show through); set the opacity on the shapes instead",
+               &c);
+      }
+      if (name == "linearGradient" || name == "radialGradient") {
+        bool userSpace = std::string_view(c.attribute("gradientUnits").value()) == "userSpaceOnUse";
+        for (const char* coord : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}) {
+          std::string_view v = Trim(c.attribute(coord).value());
+          if (!userSpace && !v.empty() && v.back() != '%')
+            Fail(fmt::format("the gradient \"{}\" gives {}=\"{}\" as a fraction; write it in % or "
+                             "use gradientUnits=\"userSpaceOnUse\"",
+                             c.attribute("id").value(), coord, v),
+                 &c);
+        }
+      }
+      LocalTransform(c);
+      if (std::string_view(c.attribute("id").value()) == kSolution) {
+        if (solution_) Fail("there are two elements with id=\"solution\"", &c);
+        solution_ = c;
+      }
+      walk(c);
+    }
+  };
+  walk(root);
+}
+
+void Parser::ReadCheckpoints(const pugi::xml_node& layer) {
+  std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& n) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element || IsInert(c.name())) continue;
+      std::string_view name = c.name();
+      if (name == "g") {
+        walk(c);
+        continue;
+      }
+      if (c == solution_) continue;
+      if (name != "circle")
+        Fail(fmt::format("the checkpoints layer holds a <{}>; it may hold only circles", name), &c);
+      float r = Length(c, "r", 0.0f, true);
+      if (r <= 0.0f) Fail("a checkpoint circle has no positive radius", &c);
+      Affine m = TransformOf(c);
+      ml::Vec2 centre = m.Apply({Length(c, "cx", 0.0f, false), Length(c, "cy", 0.0f, false)});
+      level_.checkpoints.push_back({level_.ToWorld(centre), r * m.MaxScale() * level_.unitsPerSvg});
+    }
+  };
+  walk(layer);
+}
+
+void Parser::ReadSolution(const pugi::xml_node& path) {
+  if (std::string_view(path.name()) != "path")
+    Fail(fmt::format("the solution is a <{}>; it must be a <path>", path.name()), &path);
+  std::string error;
+  auto polys = FlattenPath(path.attribute("d").value(), kSolutionStep, error);
+  if (!polys) Fail("the solution: " + error, &path);
+  if (polys->empty()) Fail("the solution path draws nothing (it needs a move and a line)", &path);
+  if (polys->size() > 1)
+    Fail(fmt::format("the solution path has {} separate strokes; it must be one stroke",
+                     polys->size()),
+         &path);
+  Affine m = TransformOf(path);
+  for (ml::Vec2 p : polys->front()) level_.solution.push_back(level_.ToWorld(m.Apply(p)));
+}
+
+void Parser::AddBounds(const pugi::xml_node& n, Bounds& b, float& widestStroke, bool& unknown) {
+  if (n == solution_) return;
+  std::string_view name = n.name();
+  if (IsInert(name)) return;
+  if (!IsDrawable(name)) {
+    unknown = true;
+    return;
+  }
+  if (auto sw = ParseFloat(Presentation(n, "stroke-width"))) widestStroke = std::max(widestStroke, *sw);
+  if (name == "g") {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element) AddBounds(c, b, widestStroke, unknown);
+    return;
+  }
+  Affine m = TransformOf(n);
+  auto add = [&](ml::Vec2 p) { b.Add(m.Apply(p)); };
+  if (name == "rect") {
+    float x = Length(n, "x", 0, false), y = Length(n, "y", 0, false);
+    float w = Length(n, "width", 0, false), h = Length(n, "height", 0, false);
+    add({x, y}), add({x + w, y}), add({x + w, y + h}), add({x, y + h});
+  } else if (name == "circle" || name == "ellipse") {
+    float cx = Length(n, "cx", 0, false), cy = Length(n, "cy", 0, false);
+    float rx = name == "circle" ? Length(n, "r", 0, false) : Length(n, "rx", 0, false);
+    float ry = name == "circle" ? rx : Length(n, "ry", 0, false);
+    add({cx - rx, cy - ry}), add({cx + rx, cy - ry}), add({cx + rx, cy + ry}), add({cx - rx, cy + ry});
+  } else if (name == "line") {
+    add({Length(n, "x1", 0, false), Length(n, "y1", 0, false)});
+    add({Length(n, "x2", 0, false), Length(n, "y2", 0, false)});
+  } else if (name == "polyline" || name == "polygon") {
+    auto nums = ParseNumberList(n.attribute("points").value());
+    if (!nums || nums->size() % 2 != 0) Fail(fmt::format("<{}> has a bad points list", name), &n);
+    for (size_t i = 0; i + 1 < nums->size(); i += 2) add({(*nums)[i], (*nums)[i + 1]});
+  } else if (name == "path") {
+    std::string error;
+    auto polys = FlattenPath(n.attribute("d").value(), 4.0f, error);
+    if (!polys) Fail(error, &n);
+    for (const auto& poly : *polys)
+      for (ml::Vec2 p : poly) add(p);
+  }
+}
+
+Bounds Parser::CropOf(const pugi::xml_node& layer) {
+  Bounds b;
+  float widest = 1.0f;
+  bool unknown = false;
+  AddBounds(layer, b, widest, unknown);
+  Bounds whole;
+  whole.Add(vbOrigin_);
+  whole.Add(vbOrigin_ + vbSize_);
+  if (unknown || b.empty()) return whole;
+  b.Grow(widest * 0.5f + kCropPadding);
+  // Whole user units, inside the picture: parts outside the viewBox are not shown anyway.
+  b.min = {std::max(whole.min.x, std::floor(b.min.x)), std::max(whole.min.y, std::floor(b.min.y))};
+  b.max = {std::min(whole.max.x, std::ceil(b.max.x)), std::min(whole.max.y, std::ceil(b.max.y))};
+  if (b.min.x >= b.max.x || b.min.y >= b.max.y) return whole;
+  return b;
+}
+
+LayerArt Parser::MakeLayer(const std::string& key, const std::vector<pugi::xml_node>& parts,
+                           const pugi::xml_node& wrapper, const Bounds& crop) {
+  pugi::xml_document out;
+  pugi::xml_node svg = out.append_child("svg");
+  for (const pugi::xml_attribute& a : namespaces_) svg.append_attribute(a.name()) = a.value();
+  if (!svg.attribute("xmlns")) svg.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
+  ml::Vec2 size = crop.max - crop.min;
+  svg.append_attribute("width") = FormatNumber(size.x).c_str();
+  svg.append_attribute("height") = FormatNumber(size.y).c_str();
+  svg.append_attribute("viewBox") = fmt::format("{} {} {} {}", FormatNumber(crop.min.x),
+                                                FormatNumber(crop.min.y), FormatNumber(size.x),
+                                                FormatNumber(size.y))
+                                        .c_str();
+  for (const pugi::xml_node& d : defs_) svg.append_copy(d);
+  pugi::xml_node holder = svg;
+  if (wrapper) {
+    // The layer's own group, without its children: its transform and style still apply.
+    holder = svg.append_child(wrapper.name());
+    for (const pugi::xml_attribute& a : wrapper.attributes()) holder.append_copy(a);
+  }
+  for (const pugi::xml_node& p : parts) holder.append_copy(p);
+  // The editor's visibility of the layer does not matter: the game shows and hides it.
+  if (wrapper) {
+    holder.remove_attribute("display");
+    holder.remove_attribute("visibility");
+    std::string style = holder.attribute("style").value();
+    if (!style.empty()) {
+      static const std::regex kHidden(R"((^|;)\s*(display|visibility)\s*:[^;]*)");
+      holder.attribute("style") = std::regex_replace(style, kHidden, "$1").c_str();
+    }
+  }
+  // The solution and checkpoints are never drawn.
+  for (pugi::xpath_node x : svg.select_nodes(".//*[@id='solution']")) x.node().parent().remove_child(x.node());
+
+  StringWriter w;
+  out.save(w, "", pugi::format_raw | pugi::format_no_declaration);
+  LayerArt art;
+  art.svg = std::move(w.out);
+  art.key = fmt::format("{}#{}#{:x}", fileName_, key, std::hash<std::string>{}(art.svg));
+  ml::Vec2 lo = level_.ToWorld(crop.min), hi = level_.ToWorld(crop.max);
+  art.centre = (lo + hi) * 0.5f;
+  art.size = {std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
+  return art;
+}
+
+CharacterArt Parser::MakeCharacter(const pugi::xml_node& layer) {
+  const std::string id = layer.attribute("id").value();
+  Bounds crop = CropOf(layer);
+  std::vector<pugi::xml_node> body;
+  pugi::xml_node idle, done;
+  for (pugi::xml_node c = layer.first_child(); c; c = c.next_sibling()) {
+    std::string_view cid = c.attribute("id").value();
+    if (cid == id + "-idle") idle = c;
+    else if (cid == id + "-done") done = c;
+    else body.push_back(c);
+  }
+  CharacterArt art;
+  art.body = MakeLayer(id, body, layer, crop);
+  if (idle) art.idle = MakeLayer(id + "-idle", {idle}, layer, crop);
+  if (done) art.done = MakeLayer(id + "-done", {done}, layer, crop);
+  return art;
+}
+
+LevelFile Parser::Parse() {
+  pugi::xml_parse_result r = doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default);
+  if (!r) {
+    size_t off = static_cast<size_t>(std::max<ptrdiff_t>(0, r.offset));
+    int line = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(std::min(off, text_.size())), '\n'));
+    throw FileProblem{fmt::format("line {}: not well-formed XML ({})", line, r.description())};
+  }
+  pugi::xml_node root = doc_.document_element();
+  if (std::string_view(root.name()) != "svg")
+    Fail(fmt::format("the document is a <{}>, not an <svg>", root.name()), &root);
+
+  ReadViewBox(root);
+  level_.svgOrigin = vbOrigin_;
+  level_.unitsPerSvg = kWorldWidth / vbSize_.x;
+  level_.worldSize = vbSize_ * level_.unitsPerSvg;
+  level_.pointsToCollect = IntAttribute(root, "pointsToCollect", 0);
+  level_.totalLineLength = IntAttribute(root, "totalLineLength", 1);
+  if (pugi::xml_attribute t = root.attribute("tutorial")) {
+    std::string_view v = Trim(t.value());
+    if (v == "true" || v == "1") level_.tutorial = true;
+    else if (v == "false" || v == "0") level_.tutorial = false;
+    else Fail(fmt::format("tutorial=\"{}\" must be true or false", t.value()), &root);
+  }
+  for (const pugi::xml_attribute& a : root.attributes()) {
+    std::string_view n = a.name();
+    if (n == "xmlns" || n.starts_with("xmlns:")) namespaces_.push_back(a);
+  }
+  CheckAuthoringRules(root);
+  if (!solution_) Fail("there is no <path id=\"solution\"> (the stroke that solves the level)");
+
+  std::map<std::string, pugi::xml_node, std::less<>> layers;
+  for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    std::string_view name = c.name();
+    if (name == "defs") {
+      defs_.push_back(c);
+      continue;
+    }
+    if (IsInert(name) || c == solution_) continue;
+    if (name != "g")
+      Fail(fmt::format("a <{}> sits outside every layer; put it in a layer such as \"picture\"", name), &c);
+    std::string id = c.attribute("id").value();
+    if (std::find(kLayers.begin(), kLayers.end(), id) == kLayers.end())
+      Fail(fmt::format("the layer id=\"{}\" is not one the game knows (picture, ShowPart, "
+                       "hiddenPart, hint, maleAnim, femaleAnim, vicarAnim, checkpoints)",
+                       id),
+           &c);
+    if (layers.contains(id)) Fail(fmt::format("there are two layers id=\"{}\"", id), &c);
+    layers[id] = c;
+  }
+  for (std::string_view required : {kPicture, kShowPart, kHiddenPart, kCheckpoints})
+    if (!layers.contains(required))
+      Fail(fmt::format("the layer <g id=\"{}\"> is missing", required));
+
+  ReadCheckpoints(layers[std::string(kCheckpoints)]);
+  if (level_.checkpoints.size() < static_cast<size_t>(level_.pointsToCollect))
+    Fail(fmt::format("pointsToCollect={} but the checkpoints layer has only {} circles",
+                     level_.pointsToCollect, level_.checkpoints.size()));
+  ReadSolution(solution_);
+
+  auto layerArt = [&](std::string_view id) {
+    pugi::xml_node g = layers[std::string(id)];
+    std::vector<pugi::xml_node> kids;
+    for (pugi::xml_node c = g.first_child(); c; c = c.next_sibling()) kids.push_back(c);
+    return MakeLayer(std::string(id), kids, g, CropOf(g));
+  };
+  level_.picture = layerArt(kPicture);
+  level_.showPart = layerArt(kShowPart);
+  level_.hiddenPart = layerArt(kHiddenPart);
+  if (layers.contains(kHint)) level_.hint = layerArt(kHint);
+  CharacterArt* chars[] = {&level_.male, &level_.female, &level_.vicar};
+  for (size_t i = 0; i < kCharacters.size(); ++i)
+    if (auto it = layers.find(kCharacters[i]); it != layers.end()) *chars[i] = MakeCharacter(it->second);
+  return std::move(level_);
+}
+
+}  // namespace
+
+ml::Vec2 LevelFile::ToWorld(ml::Vec2 svg) const {
+  // The picture's centre is the world origin; SVG y runs down, world y up.
+  ml::Vec2 p = (svg - svgOrigin) * unitsPerSvg;
+  return {p.x - worldSize.x * 0.5f, worldSize.y * 0.5f - p.y};
+}
+
+std::optional<LevelFile> ParseLevelFile(const std::string& text, const std::string& fileName,
+                                        std::string& error) {
+  try {
+    Parser p(text, fileName);
+    LevelFile level = p.Parse();
+    level.path = fileName;
+    static const std::regex kName(R"((\d{3})\.svg$)");
+    std::smatch m;
+    std::string base = fs::path(fileName).filename().string();
+    if (std::regex_match(base, m, kName)) level.number = std::stoi(m[1].str());
+    return level;
+  } catch (const FileProblem& p) {
+    error = fmt::format("{}: {}", fileName, p.text);
+    return std::nullopt;
+  }
+}
+
+std::optional<LevelFile> LoadLevelFile(const fs::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = fmt::format("{}: cannot be opened", path.string());
+    return std::nullopt;
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) {
+    error = fmt::format("{}: cannot be read", path.string());
+    return std::nullopt;
+  }
+  return ParseLevelFile(s.str(), path.string(), error);
+}
+
+std::vector<int> ListLevelNumbers(const fs::path& dir) {
+  std::vector<int> out;
+  std::error_code ec;
+  static const std::regex kName(R"((\d{3})\.svg)");
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    std::smatch m;
+    std::string name = e.path().filename().string();
+    if (!std::regex_match(name, m, kName)) continue;
+    int n = std::stoi(m[1].str());
+    if (n >= 1 && n <= 100) out.push_back(n);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+fs::path LevelFilePath(int number) { return ml::Paths::Asset(fmt::format("levels/{:03}.svg", number)); }
+
+}  // namespace levels

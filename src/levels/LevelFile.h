@@ -1,0 +1,81 @@
+#pragma once
+// A level file: one SVG picture per level, assets/levels/NNN.svg, cut into the layers the
+// level scene shows and hides, plus the level's numbers, its checkpoints and its solution.
+// The format is described for artists in docs/levels.md.
+//
+// Coordinates: the picture's viewBox width spans kWorldWidth world units; the viewBox centre
+// sits at the world origin; SVG y grows down, world y up.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace levels {
+
+// World units across the picture (the camera shows exactly this width).
+inline constexpr float kWorldWidth = 4.0f;
+
+// One layer as an SVG document of its own, cropped to what it draws.
+struct LayerArt {
+  std::string key;    // cache key for the rasteriser, unique per level and layer
+  std::string svg;    // a whole SVG document holding only this layer
+  ml::Vec2 centre;    // world units: where the middle of the cropped picture sits
+  ml::Vec2 size;      // world units: width and height of the cropped picture
+  bool empty() const { return svg.empty(); }
+};
+
+// A story character: its body, and the parts shown before (`idle`) and after (`done`) its
+// reaction. All three share one crop, so they line up when drawn at the same place.
+struct CharacterArt {
+  LayerArt body;
+  LayerArt idle;  // may be empty
+  LayerArt done;  // may be empty
+  bool present() const { return !body.empty(); }
+};
+
+// An invisible circle the stroke has to pass.
+struct Checkpoint {
+  ml::Vec2 position;  // world units
+  float radius = 0.0f;  // world units
+};
+
+struct LevelFile {
+  std::string path;        // the file it was read from
+  int number = 0;          // level number (1 for 001.svg); 0 when not named NNN.svg
+  ml::Vec2 worldSize;        // world units covered by the whole picture
+  ml::Vec2 svgOrigin;        // SVG user units: the viewBox's top-left corner
+  float unitsPerSvg = 0.0f;  // world units per SVG user unit
+
+  int pointsToCollect = 0;  // checkpoints a winning stroke must mark
+  int totalLineLength = 0;  // stroke length budget, in recorded points / 2
+  bool tutorial = false;    // level 1 shows the tutorial hand
+
+  LayerArt picture;
+  LayerArt showPart;    // shown until the win
+  LayerArt hiddenPart;  // shown from the win on
+  LayerArt hint;        // may be empty
+  CharacterArt male, female, vicar;
+
+  std::vector<Checkpoint> checkpoints;  // document order
+  std::vector<ml::Vec2> solution;       // world units, flattened; the stroke that solves it
+
+  // SVG user units -> world units.
+  ml::Vec2 ToWorld(ml::Vec2 svg) const;
+};
+
+// Reads a level file. On failure returns nothing and sets `error` to
+// "FILE: problem" (with "line N: " when the problem sits at a line).
+std::optional<LevelFile> LoadLevelFile(const std::filesystem::path& path, std::string& error);
+// The same from text already read; `fileName` names it in errors and fixes the level number.
+std::optional<LevelFile> ParseLevelFile(const std::string& text, const std::string& fileName,
+                                        std::string& error);
+
+// The level numbers that have a file NNN.svg (1 to 100) in `dir`, in order.
+std::vector<int> ListLevelNumbers(const std::filesystem::path& dir);
+// assets/levels/NNN.svg for a level number.
+std::filesystem::path LevelFilePath(int number);
+
+}  // namespace levels
