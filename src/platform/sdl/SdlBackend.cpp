@@ -103,6 +103,13 @@ class WindowBackend final : public Backend {
  public:
   bool Open(const BackendOptions& o, std::string& error) {
     if (!InitSdl(nullptr, error)) return false;
+    // With no display SDL falls back to drivers that show nothing; a window nobody can see
+    // would run forever, so say so instead.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+      error = "no display found (use --offscreen to run without one)";
+      return false;
+    }
     // A GL renderer: the windowed software renderer is slow without frame-buffer tricks.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2,opengl,software");
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
