@@ -20,6 +20,16 @@ struct Failure {
   Error error;
 };
 
+// What a field is, for messages: formatted only when something fails, so that reading a good
+// stream builds no message strings.
+struct What {
+  What(const char* text) : text(text) {}  // NOLINT: plain descriptions read naturally
+  What(std::string_view text, std::string_view member) : text(text), member(member) {}
+  std::string_view text;
+  std::string_view member;
+  std::string str() const { return fmt::format("{}{}", text, member); }
+};
+
 // Elements still covered by an ObjectNullMultiple record.
 struct NullRun {
   std::int64_t remaining = 0;
@@ -143,14 +153,14 @@ class Parser {
 
   std::size_t Left() const { return in_.size() - pos_; }
 
-  void Need(std::size_t bytes, std::string_view what) {
+  void Need(std::size_t bytes, What what) {
     if (bytes > Left()) {
-      Fail(fmt::format("{} needs {} bytes but only {} are left", what, bytes, Left()));
+      Fail(fmt::format("{} needs {} bytes but only {} are left", what.str(), bytes, Left()));
     }
   }
 
   template <class T>
-  T Fixed(std::string_view what) {
+  T Fixed(What what) {
     Need(sizeof(T), what);
     using U = std::make_unsigned_t<std::conditional_t<std::is_integral_v<T>, T, std::int64_t>>;
     std::uint64_t bits = 0;
@@ -167,33 +177,33 @@ class Parser {
     }
   }
 
-  std::uint8_t Byte(std::string_view what) { return Fixed<std::uint8_t>(what); }
-  std::int32_t Int32(std::string_view what) { return Fixed<std::int32_t>(what); }
+  std::uint8_t Byte(What what) { return Fixed<std::uint8_t>(what); }
+  std::int32_t Int32(What what) { return Fixed<std::int32_t>(what); }
 
   // A count that must be zero or more and that the bytes left could back, `each` bytes apiece.
-  std::size_t Count(std::string_view what, std::size_t each = 1) {
+  std::size_t Count(What what, std::size_t each = 1) {
     const std::size_t at = pos_;
     const std::int32_t n = Int32(what);
-    if (n < 0) FailAt(at, fmt::format("{} is negative ({})", what, n));
+    if (n < 0) FailAt(at, fmt::format("{} is negative ({})", what.str(), n));
     const auto count = static_cast<std::size_t>(n);
     if (count > Left() / each) {
-      FailAt(at, fmt::format("{} of {} is more than the {} bytes left can hold", what, count, Left()));
+      FailAt(at, fmt::format("{} of {} is more than the {} bytes left can hold", what.str(), count, Left()));
     }
     return count;
   }
 
   // A length-prefixed string: its length in 7-bit groups, low group first, then UTF-8 bytes.
-  std::string String(std::string_view what) {
+  std::string String(What what) {
     const std::size_t at = pos_;
     std::uint32_t length = 0;
     for (int group = 0;; ++group) {
       const std::uint8_t b = Byte(what);
-      if (group == 4 && (b & 0xF8) != 0) FailAt(at, fmt::format("the length of {} is malformed", what));
+      if (group == 4 && (b & 0xF8) != 0) FailAt(at, fmt::format("the length of {} is malformed", what.str()));
       length |= std::uint32_t{b & 0x7Fu} << (7 * group);
       if ((b & 0x80) == 0) break;
     }
     if (length > Left()) {
-      FailAt(at, fmt::format("{} of {} bytes is longer than the {} bytes left", what, length, Left()));
+      FailAt(at, fmt::format("{} of {} bytes is longer than the {} bytes left", what.str(), length, Left()));
     }
     std::string text(reinterpret_cast<const char*>(in_.data() + pos_), length);
     pos_ += length;
@@ -221,10 +231,10 @@ class Parser {
 
   // Values that records create (members, elements) count against the stream's size, so that
   // runs of nulls cannot make a small stream allocate without bound.
-  void Spend(std::size_t values, std::string_view what) {
+  void Spend(std::size_t values, What what) {
     if (values > budget_) {
       Fail(fmt::format("{} ({} values) would make the stream create more values than its {} bytes",
-                       what, values, in_.size()));
+                       what.str(), values, in_.size()));
     }
     budget_ -= values;
   }
@@ -336,15 +346,15 @@ class Parser {
     return Char{static_cast<char16_t>(code)};
   }
 
-  PrimitiveType PrimitiveCode(std::string_view what) {
+  PrimitiveType PrimitiveCode(What what) {
     const std::size_t at = pos_;
     const std::uint8_t code = Byte(what);
-    if (!IsValuePrimitive(code)) FailAt(at, fmt::format("{} has primitive type code {}", what, code));
+    if (!IsValuePrimitive(code)) FailAt(at, fmt::format("{} has primitive type code {}", what.str(), code));
     return static_cast<PrimitiveType>(code);
   }
 
   // The extra type information that follows a BinaryType in member and array metadata.
-  MemberType ReadTypeInfo(BinaryType binary, std::string_view what) {
+  MemberType ReadTypeInfo(BinaryType binary, What what) {
     MemberType type;
     type.binary = binary;
     switch (binary) {
@@ -366,11 +376,11 @@ class Parser {
     return type;
   }
 
-  BinaryType BinaryTypeCode(std::string_view what) {
+  BinaryType BinaryTypeCode(What what) {
     const std::size_t at = pos_;
     const std::uint8_t code = Byte(what);
     if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-      FailAt(at, fmt::format("{} has type code {}", what, code));
+      FailAt(at, fmt::format("{} has type code {}", what.str(), code));
     }
     return static_cast<BinaryType>(code);
   }
@@ -416,8 +426,12 @@ class Parser {
       case RecordType::ArraySingleObject:
       case RecordType::ArraySingleString: {
         ArrayObject array;
-        const std::size_t count = Count("the array length");
-        array.lengths = {static_cast<std::int32_t>(count)};
+        const std::size_t at = pos_;
+        const std::int32_t length = Int32("the array length");
+        if (length < 0) FailAt(at, fmt::format("the array length is negative ({})", length));
+        // Runs of nulls let an object array outgrow the bytes left; the value budget bounds it.
+        const auto count = static_cast<std::size_t>(length);
+        array.lengths = {length};
         array.element.binary =
             type == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
         ReadElements(array, count, depth);
@@ -443,10 +457,10 @@ class Parser {
     for (std::size_t i = 0; i < count; ++i) layout->memberNames.push_back(String("a member name"));
     Need(count, "the member types");
     std::vector<BinaryType> binary(count);
-    for (std::size_t i = 0; i < count; ++i) binary[i] = BinaryTypeCode("member " + layout->memberNames[i]);
+    for (std::size_t i = 0; i < count; ++i) binary[i] = BinaryTypeCode(What{"member ", layout->memberNames[i]});
     layout->memberTypes.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-      layout->memberTypes.push_back(ReadTypeInfo(binary[i], "the type of member " + layout->memberNames[i]));
+      layout->memberTypes.push_back(ReadTypeInfo(binary[i], What{"the type of member ", layout->memberNames[i]}));
     }
     if (withLibrary) {
       libraryUses_.push_back({Int32("the library id"), recordStart_, recordName_});
@@ -468,7 +482,7 @@ class Parser {
       if (type.binary == BinaryType::Primitive) {
         object.values.emplace_back(ReadPrimitive(type.primitive));
       } else {
-        object.values.push_back(ReadValue(type, depth, nullptr, "member " + layout->memberNames[i]));
+        object.values.push_back(ReadValue(type, depth, nullptr, What{"member ", layout->memberNames[i]}));
       }
     }
     object.layout = std::move(layout);
@@ -505,8 +519,9 @@ class Parser {
       for (std::int32_t i = 0; i < rank; ++i) array.lowerBounds.push_back(Int32("a lower bound"));
     }
     array.element = ReadTypeInfo(BinaryTypeCode("the element type"), "the element type");
-    const std::size_t each = array.element.binary == BinaryType::Primitive ? MinSize(array.element.primitive) : 1;
-    if (total > Left() / each) {
+    // Primitive elements are written out one by one; other elements may come as runs of nulls,
+    // which the value budget bounds instead.
+    if (array.element.binary == BinaryType::Primitive && total > Left() / MinSize(array.element.primitive)) {
       Fail(fmt::format("{} elements are more than the {} bytes left can hold", total, Left()));
     }
     ReadElements(array, static_cast<std::size_t>(total), depth);
@@ -536,10 +551,10 @@ class Parser {
   }
 
   // A member's or element's value written as a record of its own.
-  Value ReadValue(const MemberType& declared, int depth, NullRun* run, std::string_view what) {
+  Value ReadValue(const MemberType& declared, int depth, NullRun* run, What what) {
     Scope scope(*this);
     while (true) {
-      if (Left() == 0) Fail(fmt::format("the stream ends before the value of {}", what));
+      if (Left() == 0) Fail(fmt::format("the stream ends before the value of {}", what.str()));
       const RecordType type = BeginRecord();
       switch (type) {
         case RecordType::BinaryLibrary:
@@ -549,7 +564,7 @@ class Parser {
           return Null{};
         case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple: {
-          if (run == nullptr) Fail(fmt::format("a run of nulls cannot stand for {}", what));
+          if (run == nullptr) Fail(fmt::format("a run of nulls cannot stand for {}", what.str()));
           const std::int64_t count = type == RecordType::ObjectNullMultiple
                                          ? Int32("the null count")
                                          : std::int64_t{Byte("the null count")};
@@ -564,16 +579,16 @@ class Parser {
         }
         case RecordType::MemberPrimitiveTyped: {
           if (!Fits(declared.binary, type)) {
-            Fail(fmt::format("a primitive cannot stand for {}, declared {}", what, Name(declared.binary)));
+            Fail(fmt::format("a primitive cannot stand for {}, declared {}", what.str(), Name(declared.binary)));
           }
           return ReadPrimitive(PrimitiveCode("the primitive type"));
         }
         default:
           break;
       }
-      if (!IsObjectRecord(type)) Unexpected(type, fmt::format("for {}", what));
+      if (!IsObjectRecord(type)) Unexpected(type, fmt::format("for {}", what.str()));
       if (!Fits(declared.binary, type)) {
-        Fail(fmt::format("a {} record cannot stand for {}, declared {}", Name(type), what,
+        Fail(fmt::format("a {} record cannot stand for {}, declared {}", Name(type), what.str(),
                          Name(declared.binary)));
       }
       if (depth + 1 > kMaxNesting) Fail(fmt::format("records nest deeper than {}", kMaxNesting));
