@@ -229,7 +229,8 @@ class Emitter {
       return;
     }
     if (const auto* primitive = std::get_if<Primitive>(&value)) {
-      if (declared.binary != BinaryType::Object) {
+      // BinaryFormatter boxes primitives into members typed Object or a system class.
+      if (declared.binary != BinaryType::Object && declared.binary != BinaryType::SystemClass) {
         Fail(fmt::format("{} is declared {} and cannot hold a primitive", what(), Name(declared.binary)));
       }
       Byte(static_cast<std::uint8_t>(RecordType::MemberPrimitiveTyped));
