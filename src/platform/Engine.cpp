@@ -77,10 +77,7 @@ void Engine::Step(float dt) {
   RunRoutines(false);
   for (auto* s : std::vector(systems_)) s->AnimationStep(*this, time_.deltaTime);
 
-  if (device_) {
-    RenderWorld(*device_);
-    for (auto* s : std::vector(systems_)) s->RenderUi(*this, *device_);
-  }
+  if (device_) RenderFrame(*device_);
   RunRoutines(true);
   RunDestructions();
   if (queuedScene_ >= 0) {
@@ -295,6 +292,14 @@ void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
 void Engine::OpenURL(const std::string& url) {
   Log::Info("Opening {}", url);
   if (urlOpener) urlOpener(url);
+}
+
+void Engine::RenderFrame(RenderDevice& device) {
+  Size screen = screen_;
+  screen_ = device.OutputSize();
+  RenderWorld(device);
+  for (auto* s : std::vector(systems_)) s->RenderUi(*this, device);
+  screen_ = screen;
 }
 
 void Engine::RenderWorld(RenderDevice& device) {

@@ -55,6 +55,10 @@ class Engine {
   const std::vector<InputEvent>& pendingEvents() const { return events_; }
   // Runs `task` on the main thread at the start of the next frame; safe from any thread.
   void Post(std::function<void()> task);
+  // Draws the world, then the UI, into `device` at the device's own size (screenSize()
+  // reads that size meanwhile). Step draws the frame this way; a high-resolution capture
+  // draws the same frame again into a larger offscreen device.
+  void RenderFrame(RenderDevice& device);
 
   const Time& time() const { return time_; }
   void SetTimeScale(float s) { time_.timeScale = s; }
