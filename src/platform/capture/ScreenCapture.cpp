@@ -1,0 +1,122 @@
+#include "platform/capture/ScreenCapture.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Routine.h"
+
+namespace ml {
+namespace {
+
+struct CaptureBackend {
+  ScreenCapture::DeviceMaker makeDevice;
+  ScreenCapture::PngEncoder encodePng;
+};
+CaptureBackend& Backend() {
+  static CaptureBackend b;
+  return b;
+}
+
+// The largest picture a capture makes: a 5x capture of a 1440 x 3200 phone and more,
+// but not a size that would exhaust memory.
+constexpr long long kMaxPixels = 160'000'000;
+
+Routine CaptureAtEndOfFrame(Engine& engine, std::string path, int multiple) {
+  co_await EndOfFrame{};
+  ScreenCapture::SaveScreen(engine, path, multiple);
+}
+
+}  // namespace
+
+void ScreenCapture::InstallBackend(DeviceMaker makeDevice, PngEncoder encodePng) {
+  Backend() = {std::move(makeDevice), std::move(encodePng)};
+}
+
+bool ScreenCapture::ReadScreen(Engine& engine, Picture& out) {
+  RenderDevice* device = engine.device();
+  if (!device) {
+    Log::Error("Cannot capture the screen: nothing is drawn (no render device)");
+    return false;
+  }
+  if (!device->ReadPixels(out.rgb, out.w, out.h) || out.w <= 0 || out.h <= 0) {
+    Log::Error("Cannot capture the screen: its pixels cannot be read");
+    return false;
+  }
+  return true;
+}
+
+bool ScreenCapture::ReadScreen(Engine& engine, int multiple, Picture& out) {
+  if (multiple <= 1) return ReadScreen(engine, out);
+  Size screen = engine.screenSize();
+  Size big{screen.w * multiple, screen.h * multiple};
+  if (static_cast<long long>(big.w) * big.h > kMaxPixels) {
+    Log::Error("Cannot capture the screen at {}x its size: {}x{} pixels is too large", multiple,
+               big.w, big.h);
+    return false;
+  }
+  if (!Backend().makeDevice) {
+    Log::Error("Cannot capture the screen at {}x its size: no offscreen renderer is installed",
+               multiple);
+    return false;
+  }
+  std::string error;
+  std::unique_ptr<RenderDevice> device = Backend().makeDevice(big, error);
+  if (!device) {
+    Log::Error("Cannot capture the screen at {}x its size: {}", multiple, error);
+    return false;
+  }
+  engine.RenderFrame(*device);
+  if (!device->ReadPixels(out.rgb, out.w, out.h) || out.w <= 0 || out.h <= 0) {
+    Log::Error("Cannot capture the screen at {}x its size: its pixels cannot be read", multiple);
+    return false;
+  }
+  return true;
+}
+
+bool ScreenCapture::SavePng(const Picture& picture, const std::string& path, std::string& error) {
+  if (!Backend().encodePng) {
+    error = "no PNG encoder is installed";
+    return false;
+  }
+  if (picture.w <= 0 || picture.h <= 0 ||
+      picture.rgb.size() < static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h) * 3) {
+    error = "the picture is empty";
+    return false;
+  }
+  // The old file stays whole until the new one is: write beside it, then rename over it.
+  std::string part = path + ".part";
+  if (!Backend().encodePng(part, picture, error)) {
+    std::error_code ec;
+    std::filesystem::remove(part, ec);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, path, ec);
+  if (ec) {
+    error = ec.message();
+    std::filesystem::remove(part, ec);
+    return false;
+  }
+  return true;
+}
+
+bool ScreenCapture::SaveScreen(Engine& engine, const std::string& path, int multiple) {
+  Picture picture;
+  if (!ReadScreen(engine, multiple, picture)) return false;
+  std::string error;
+  if (!SavePng(picture, path, error)) {
+    Log::Error("Cannot write the screenshot {}: {}", path, error);
+    return false;
+  }
+  Log::Info("Screenshot written to {} ({}x{})", path, picture.w, picture.h);
+  return true;
+}
+
+void ScreenCapture::CaptureScreenshot(Component& owner, std::string path, int multiple) {
+  owner.StartRoutine(CaptureAtEndOfFrame(owner.engine(), std::move(path), multiple));
+}
+
+}  // namespace ml

@@ -1,0 +1,167 @@
+// AudioDevice over SDL2_mixer: clips are decoded chunks mixed on channels, music streams.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/sdl/SdlMedia.h"
+
+namespace ml {
+namespace {
+
+int ToMixVolume(float v) {
+  return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+bool OpenMixer(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+class SdlAudioDevice final : public AudioDevice {
+ public:
+  SdlAudioDevice() {
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(kChannels);
+    voices_.assign(kChannels, 0);
+  }
+  ~SdlAudioDevice() override {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [id, c] : chunks_) Mix_FreeChunk(c);
+    for (auto& [path, m] : music_) Mix_FreeMusic(m);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  ClipId LoadClip(const std::string& path, std::string& error) override {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+      error = Mix_GetError();
+      return 0;
+    }
+    ClipId id = nextClip_++;
+    chunks_[id] = chunk;
+    return id;
+  }
+
+  float ClipLength(ClipId clip) const override {
+    auto it = chunks_.find(clip);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (it == chunks_.end() || !Mix_QuerySpec(&freq, &format, &channels)) return 0.0f;
+    int bytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    return bytes > 0 && freq > 0
+               ? static_cast<float>(it->second->alen) / static_cast<float>(bytes * freq)
+               : 0.0f;
+  }
+
+  VoiceId Play(ClipId clip, float volume, bool loop) override {
+    auto it = chunks_.find(clip);
+    if (it == chunks_.end()) return 0;
+    int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    if (ch < 0) {
+      // Every channel is busy: make room for more rather than drop the sound.
+      int n = Mix_AllocateChannels(-1);
+      Mix_AllocateChannels(n * 2);
+      voices_.resize(static_cast<size_t>(n) * 2, 0);
+      ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+      if (ch < 0) return 0;
+    }
+    Mix_Volume(ch, ToMixVolume(volume));
+    VoiceId v = nextVoice_++;
+    voices_[static_cast<size_t>(ch)] = v;
+    return v;
+  }
+
+  void Stop(VoiceId voice) override {
+    int ch = ChannelOf(voice);
+    if (ch >= 0) Mix_HaltChannel(ch);
+  }
+
+  void SetVolume(VoiceId voice, float volume) override {
+    int ch = ChannelOf(voice);
+    if (ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
+  }
+
+  bool IsPlaying(VoiceId voice) const override {
+    int ch = ChannelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+  }
+
+  bool PlayMusic(const std::string& path, float volume, bool loop, std::string& error) override {
+    Mix_Music* m = nullptr;
+    if (auto it = music_.find(path); it != music_.end()) {
+      m = it->second;
+    } else {
+      m = Mix_LoadMUS(path.c_str());
+      if (!m) {
+        error = Mix_GetError();
+        return false;
+      }
+      music_[path] = m;
+    }
+    Mix_VolumeMusic(ToMixVolume(volume));
+    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+      error = Mix_GetError();
+      return false;
+    }
+    return true;
+  }
+  void StopMusic() override { Mix_HaltMusic(); }
+  void SetMusicVolume(float volume) override { Mix_VolumeMusic(ToMixVolume(volume)); }
+  bool IsMusicPlaying() const override { return Mix_PlayingMusic() != 0; }
+
+ private:
+  static constexpr int kChannels = 16;
+
+  int ChannelOf(VoiceId voice) const {
+    if (!voice) return -1;
+    for (size_t i = 0; i < voices_.size(); ++i)
+      if (voices_[i] == voice) return static_cast<int>(i);
+    return -1;
+  }
+
+  std::map<ClipId, Mix_Chunk*> chunks_;
+  std::map<std::string, Mix_Music*> music_;
+  std::vector<VoiceId> voices_;  // the voice each channel last started
+  ClipId nextClip_ = 1;
+  VoiceId nextVoice_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string& why) {
+  std::string error;
+  if (OpenMixer(error)) return std::make_unique<SdlAudioDevice>();
+  why = error;
+  // A machine without a sound card: the dummy driver keeps the game's timing without output.
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  if (chosen && *chosen) return nullptr;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  std::string dummyError;
+  if (!OpenMixer(dummyError)) {
+    why += "; the silent driver failed too: " + dummyError;
+    return nullptr;
+  }
+  why += "; sound goes to the silent driver";
+  return std::make_unique<SdlAudioDevice>();
+}
+
+}  // namespace ml

@@ -1,0 +1,62 @@
+#pragma once
+// EventSystem: turns the frame's touches and mouse buttons into pointer events for the
+// controls, in the engine's input step (before any component's every-frame step).
+//
+// Per pointer, frame by frame:
+//   goes down   the topmost raycast target under it is hit; the nearest object from there
+//               up that handles pointer-down gets OnPointerDown and becomes the pressed
+//               object (or, if none does, the nearest that handles clicks); the nearest
+//               that takes drags becomes the drag target and gets OnInitializePotentialDrag
+//   moves       once it is `dragThreshold` from where it went down, the drag target gets
+//               OnBeginDrag; if that is not the pressed object, the pressed object gets
+//               OnPointerUp at once and will not be clicked; later moves give OnDrag
+//   goes up     the pressed object gets OnPointerUp, then OnPointerClick if it is still
+//               the nearest click handler under the pointer and no drag took the press;
+//               a drag target that was dragging gets OnEndDrag
+//   cancelled   as going up, without the click
+// Only the primary button drags; secondary and middle buttons go down, up and click.
+// Handlers are components that are enabled on shown objects; every such component on the
+// chosen object hears the event.
+
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/ui/PointerEvent.h"
+
+namespace ml {
+
+class CanvasSystem;
+
+class EventSystem : public EngineSystem {
+ public:
+  EventSystem(Engine& engine, CanvasSystem& canvases) : engine_(engine), canvases_(canvases) {}
+
+  // The event system of the live engine (installed on first use).
+  static EventSystem& current();
+
+  float dragThreshold = 10.0f;  // canvas units a pointer moves before a drag begins
+
+  // The object of the topmost raycast target under a screen point (y up), or nullptr.
+  GameObject* Raycast(Vec2 screen) const;
+  // Whether the primary pointer (the first touch, the left mouse button) is over a raycast
+  // target: the drawing code ignores touches that land on controls.
+  bool IsPointerOverControl() const;
+  bool IsPointerOverControl(Vec2 screen) const { return Raycast(screen) != nullptr; }
+  // The state of a pointer that is down, or nullptr.
+  const PointerEvent* pointer(int pointerId,
+                              PointerButton button = PointerButton::Primary) const;
+
+  void InputStep(Engine& engine) override;
+
+ private:
+  PointerEvent* Find(int pointerId, PointerButton button);
+  void Press(PointerEvent& e);
+  void Move(PointerEvent& e, Vec2 position);
+  void Release(PointerEvent& e, bool cancelled);
+
+  Engine& engine_;
+  CanvasSystem& canvases_;
+  std::vector<PointerEvent> pointers_;
+};
+
+}  // namespace ml

@@ -1,0 +1,60 @@
+#pragma once
+// Text: a label. The string is rasterised once at the size the canvas draws it and kept as
+// a texture until the text, the font, the size or the wrap width changes; colour changes are
+// a tint and cost nothing. Lines wrap at the rectangle's width; the block of lines is placed
+// inside the rectangle by `alignment` and may overflow it.
+//
+// Not a raycast target unless asked: labels on buttons and over the picture must not take
+// the pointer from what lies under them.
+
+#include <string>
+
+#include "platform/ui/FontRasterizer.h"
+#include "platform/ui/Graphic.h"
+
+namespace ml {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Graphic {
+ public:
+  Text() { raycastTarget = false; }
+  ~Text() override;
+
+  std::string text;                       // UTF-8
+  std::string font = "fonts/DejaVuSans.ttf";  // asset path of a TrueType font
+  bool bold = false;                      // uses the font's "-Bold" file next to it
+  float fontSize = 40.0f;                 // canvas units (a 1080-unit-wide screen)
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;                       // break lines at the rectangle's width
+
+  void Draw(UiDrawContext& ctx, const RectPlacement& placement) override;
+
+  // How many times the text was rasterised (drawing the same text again costs nothing).
+  int rasterizations() const { return rasterizations_; }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  struct Key {
+    std::string text, font;
+    int pixelSize = 0, wrapWidth = 0;
+    HorizontalAlign align = HorizontalAlign::Left;
+    bool operator==(const Key&) const = default;
+  };
+  void DropTexture();
+
+  Key key_;
+  RenderDevice* device_ = nullptr;
+  TextureId texture_ = 0;
+  Size textureSize_;
+  int rasterizations_ = 0;
+  bool tried_ = false;
+};
+
+}  // namespace ml

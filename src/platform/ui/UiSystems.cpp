@@ -1,0 +1,152 @@
+#include "platform/ui/UiSystems.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "platform/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace ml {
+namespace {
+
+const Mask* ActiveMask(const GameObject& obj) {
+  const Mask* m = obj.GetComponent<Mask>();
+  return m && m->enabled() ? m : nullptr;
+}
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+  if (!a) return b;
+  float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+  float x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
+  return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+struct DrawWalk {
+  UiDrawContext& ctx;
+  int drawn = 0;
+
+  void Visit(const GameObject& obj, const RectPlacement& parent, const std::optional<Rect>& clip) {
+    if (!obj.activeSelf()) return;
+    RectPlacement p = RectTransform::PlaceChild(obj, parent);
+    const Mask* mask = ActiveMask(obj);
+    if (!mask || mask->showMaskGraphic) {
+      for (const auto& c : obj.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->isActiveAndEnabled()) {
+          g->Draw(ctx, p);
+          ++drawn;
+        }
+      }
+    }
+    if (obj.childCount() == 0) return;
+    std::optional<Rect> inner = clip;
+    if (mask) {
+      Vec2 corners[4];
+      CornersOf(p, corners);
+      inner = Intersect(clip, BoundsOf(corners));
+      ctx.device.SetClip(inner);
+    }
+    for (const auto& child : obj.children()) Visit(*child, p, inner);
+    if (mask) ctx.device.SetClip(clip);
+  }
+};
+
+struct RaycastWalk {
+  Vec2 point;
+  GameObject* best = nullptr;
+
+  void Visit(GameObject& obj, const RectPlacement& parent) {
+    if (!obj.activeSelf()) return;
+    RectPlacement p = RectTransform::PlaceChild(obj, parent);
+    auto inv = p.toScreen.Inverse();
+    bool inside = inv && p.rect.Contains(inv->Apply(point));
+    if (inside) {
+      for (const auto& c : obj.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->raycastTarget && g->isActiveAndEnabled()) {
+          best = &obj;
+          break;
+        }
+      }
+    }
+    // Nothing of a mask's children is hit outside the mask.
+    if (!inside && ActiveMask(obj)) return;
+    for (const auto& child : obj.children()) Visit(*child, p);
+  }
+};
+
+}  // namespace
+
+std::vector<Canvas*> CanvasSystem::RootCanvases() const {
+  std::vector<Canvas*> list = engine_.FindAll<Canvas>();
+  std::erase_if(list, [](Canvas* c) { return !c->enabled() || !c->isRootCanvas(); });
+  std::stable_sort(list.begin(), list.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return list;
+}
+
+GameObject* CanvasSystem::Raycast(Vec2 screen) const {
+  std::vector<Canvas*> canvases = RootCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    GameObject& obj = (*it)->gameObject();
+    RaycastWalk walk{screen};
+    walk.Visit(obj, RectTransform::PlacementOf(obj));
+    if (walk.best) return walk.best;
+  }
+  return nullptr;
+}
+
+void CanvasSystem::AnimationStep(Engine& engine, float) {
+  float dt = engine.time().unscaledDeltaTime;
+  for (ScrollRect* s : engine.FindAll<ScrollRect>())
+    if (s->isActiveAndEnabled()) s->LateStep(dt);
+}
+
+void CanvasSystem::RenderUi(Engine& engine, RenderDevice& device) {
+  drawn_ = 0;
+  for (Canvas* canvas : RootCanvases()) {
+    UiDrawContext ctx{device, canvas->scaleFactor(), &device == engine.device()};
+    DrawWalk walk{ctx};
+    GameObject& obj = canvas->gameObject();
+    walk.Visit(obj, RectTransform::PlacementOf(obj), std::nullopt);
+    device.SetClip(std::nullopt);
+    drawn_ += walk.drawn;
+  }
+}
+
+namespace ui {
+namespace {
+
+struct Installed {
+  std::unique_ptr<CanvasSystem> canvases;
+  std::unique_ptr<EventSystem> events;
+};
+
+Installed& Holder() {
+  static Installed installed;
+  return installed;
+}
+
+}  // namespace
+
+Systems Install(Engine& engine) {
+  Installed& h = Holder();
+  // Already in this engine: the same pair. Otherwise the engine is a new one (there is one
+  // at a time, so the old pair's engine is gone) and gets a fresh pair.
+  if (!h.events || engine.FindSystem<EventSystem>() != h.events.get()) {
+    h.canvases = std::make_unique<CanvasSystem>(engine);
+    h.events = std::make_unique<EventSystem>(engine, *h.canvases);
+    engine.AddSystem(h.events.get());
+    engine.AddSystem(h.canvases.get());
+  }
+  return {h.events.get(), h.canvases.get()};
+}
+
+}  // namespace ui
+}  // namespace ml
