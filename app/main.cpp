@@ -18,7 +18,9 @@
 #include "platform/Paths.h"
 #include "platform/PngWriter.h"
 #include "platform/Replay.h"
+#include "platform/sdl/SdlMedia.h"
 #include "scenes/Autoplay.h"
+#include "scenes/Gallery.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Setup.h"
 
@@ -27,15 +29,16 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "usage: missing-line [--data-dir DIR] [--offscreen] [--size WxH] [--scene N] [--frames N]\n"
-    "                    [--replay FILE] [--record FILE] [--screenshot FILE] [--autoplay]\n"
-    "                    [--levels A-B]\n";
+    "usage: missing-line [--data-dir DIR] [--offscreen] [--size WxH] [--scene N|gallery]\n"
+    "                    [--frames N] [--replay FILE] [--record FILE] [--screenshot FILE]\n"
+    "                    [--autoplay] [--levels A-B]\n";
 
 struct Options {
   std::optional<std::string> dataDir;
   bool offscreen = false;
   std::optional<ml::Size> size;
   int scene = 0;
+  bool gallery = false;  // --scene gallery: the control gallery, outside the scene table
   long long frames = 0;  // 0: run until quit
   std::optional<std::string> replay, record, screenshot;
   bool autoplay = false;
@@ -75,7 +78,11 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       o.size = ml::Size{static_cast<int>(w), static_cast<int>(h)};
     } else if (a == "--scene") {
       long long n = 0;
-      if (!value(v) || !ParseInt(v, n) || n < 0 || n > 100000) return "--scene needs a build index";
+      if (value(v) && v == "gallery") {
+        o.gallery = true;
+        continue;
+      }
+      if (v.empty() || !ParseInt(v, n) || n < 0 || n > 100000) return "--scene needs a build index or gallery";
       o.scene = static_cast<int>(n);
     } else if (a == "--frames") {
       long long n = 0;
@@ -160,8 +167,9 @@ int main(int argc, char** argv) {
   engine.SetScreenSize(backend->device().OutputSize());
   engine.urlOpener = [&](const std::string& url) { backend->OpenUrl(url); };
   scenes::SetUpEngine(engine);
+  ml::InstallSdlMedia(engine);
   scenes::RegisterGameScenes(engine.scenes());
-  if (!engine.scenes().Find(opt.scene)) {
+  if (!opt.gallery && !engine.scenes().Find(opt.scene)) {
     std::fprintf(stderr, "missing-line: there is no scene %d\n", opt.scene);
     return kUsageError;
   }
@@ -174,7 +182,8 @@ int main(int argc, char** argv) {
     return scenes::RunAutoplay(engine, ao);
   }
 
-  engine.LoadSceneNow(opt.scene);
+  if (opt.gallery) scenes::BuildGallery(engine);
+  else engine.LoadSceneNow(opt.scene);
   std::optional<ml::ReplayRecorder> recorder;
   if (opt.record) recorder.emplace(backend->device().OutputSize());
 
