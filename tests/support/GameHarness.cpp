@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/Camera.h"
 #include "platform/Paths.h"
 #include "platform/PngWriter.h"
 #include "platform/Prefs.h"
+#include "platform/sdl/SdlMedia.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Setup.h"
 
@@ -43,6 +46,7 @@ GameHarness::GameHarness(HarnessOptions o) {
   engine_ = std::make_unique<ml::Engine>();
   engine_->SetDevice(&backend_->device());
   engine_->SetScreenSize(backend_->device().OutputSize());
+  ml::InstallSdlMedia(*engine_);
   scenes::SetUpEngine(*engine_);
   scenes::RegisterGameScenes(engine_->scenes());
   if (o.loadScene) engine_->LoadSceneNow(o.buildIndex);
@@ -118,6 +122,29 @@ bool GameHarness::SaveCapture(const std::string& path) {
   std::vector<uint8_t> rgb = Capture(w, h);
   std::string error;
   return ml::SavePng(path, rgb, w, h, error);
+}
+
+}  // namespace mltest
+
+namespace mltest {
+
+std::optional<ml::Vec2> GameHarness::ScreenPointOf(std::string_view path) const {
+  ml::GameObject* obj = engine_->Find(path);
+  if (!obj || !obj->activeInHierarchy()) return std::nullopt;
+  if (auto* rt = obj->GetComponent<ml::RectTransform>()) {
+    ml::Rect b = rt->screenBounds();
+    return ml::Vec2{b.x + b.w * 0.5f, b.y + b.h * 0.5f};
+  }
+  ml::Camera* cam = engine_->mainCamera();
+  if (!cam) return std::nullopt;
+  return cam->WorldToScreenPoint(obj->transform().position().xy());
+}
+
+bool GameHarness::TapObject(std::string_view path) {
+  std::optional<ml::Vec2> p = ScreenPointOf(path);
+  if (!p) return false;
+  TapScreen(*p);
+  return true;
 }
 
 }  // namespace mltest

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ class GameHarness {
   void Tap(float x, float y);
   // The same in y-up screen pixels, as the engine reports positions.
   void TapScreen(ml::Vec2 screen) { Tap(screen.x, static_cast<float>(size().h) - screen.y); }
+  // Taps the middle of a shown object found by name or path: a control by its rectangle, a
+  // world object by its collider or position. False (and no tap) when it is not found.
+  bool TapObject(std::string_view path);
+  // Where a player would touch that object, in y-up screen pixels.
+  std::optional<ml::Vec2> ScreenPointOf(std::string_view path) const;
 
   ml::Size size() const { return engine_->screenSize(); }
   ml::GameObject* Find(std::string_view path) const { return engine_->Find(path); }
