@@ -14,6 +14,9 @@
 namespace ml {
 namespace {
 
+// A clip of 0.2 s ends after twelve frames of 1/60 s despite rounding.
+constexpr float kEndSlack = 1e-5f;
+
 Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 Color Lerp(Color a, Color b, float t) {
@@ -111,7 +114,7 @@ void Animator::Step(float scaledDt) {
   float length = s->clip.duration();
   if (s->clip.loop) {
     if (length > 0.0f) time_ = std::fmod(time_, length);
-  } else if (time_ >= length) {
+  } else if (time_ + kEndSlack >= length) {
     for (const AnimatorTransition& t : controller->transitions) {
       if (!t.trigger.empty() || t.from != state_) continue;
       if (const AnimatorState* next = controller->Find(t.to)) {

@@ -51,11 +51,16 @@ class SdlAudioDevice final : public AudioDevice {
   }
 
   ClipId LoadClip(const std::string& path, std::string& error) override {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-      error = Mix_GetError();
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+      error = SDL_GetError();
       return 0;
     }
+    // The file is closed here: SDL_mixer 2.6 leaks it when it cannot read the sound.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    if (!chunk) error = Mix_GetError();
+    SDL_RWclose(rw);
+    if (!chunk) return 0;
     ClipId id = nextClip_++;
     chunks_[id] = chunk;
     return id;
