@@ -5,7 +5,6 @@
 #include "platform/nrbf/Writer.h"
 
 #include <array>
-#include <memory>
 
 namespace persistence {
 namespace {
@@ -42,18 +41,18 @@ const std::array<Field, 13>& Fields() {
 
 constexpr std::int32_t kLibraryId = 1;
 
-const std::shared_ptr<const ml::nrbf::ClassLayout>& Layout() {
-  static const auto layout = [] {
-    auto l = std::make_shared<ml::nrbf::ClassLayout>();
-    l->name = std::string(SaveCodec::kClass);
-    l->libraryId = kLibraryId;
+const ml::nrbf::ClassLayout& Layout() {
+  static const ml::nrbf::ClassLayout layout = [] {
+    ml::nrbf::ClassLayout l;
+    l.name = SaveCodec::kClass;
+    l.libraryId = kLibraryId;
     for (const Field& f : Fields()) {
-      l->memberNames.emplace_back(f.name);
-      l->memberTypes.push_back(f.kind == Field::Int     ? MemberType::Of(PrimitiveType::Int32)
-                               : f.kind == Field::Float ? MemberType::Of(PrimitiveType::Single)
-                                                        : ml::nrbf::Int32ListBuilder::MemberTypeOfList());
+      l.memberNames.emplace_back(f.name);
+      l.memberTypes.push_back(f.kind == Field::Int     ? MemberType::Of(PrimitiveType::Int32)
+                              : f.kind == Field::Float ? MemberType::Of(PrimitiveType::Single)
+                                                       : ml::nrbf::Int32ListBuilder::MemberTypeOfList());
     }
-    return std::shared_ptr<const ml::nrbf::ClassLayout>(std::move(l));
+    return l;
   }();
   return layout;
 }
@@ -62,45 +61,51 @@ const std::shared_ptr<const ml::nrbf::ClassLayout>& Layout() {
 
 ml::nrbf::Result<std::vector<std::byte>> SaveCodec::Encode(const SaveData& data) {
   ml::nrbf::Graph graph;
-  graph.AddLibrary(kLibraryId, std::string(kLibrary));
+  // The root, six lists and at most six arrays; the lists' values and the root's.
+  graph.Reserve(13, 6 * 3 + Fields().size());
+  graph.AddLibrary(kLibraryId, kLibrary);
   ml::nrbf::Int32ListBuilder lists(graph);
-  ml::nrbf::ClassObject root{Layout(), {}};
-  root.values.reserve(Fields().size());
-  for (const Field& f : Fields()) {
+  std::array<ml::nrbf::Value, 13> values;
+  for (std::size_t i = 0; i < Fields().size(); ++i) {
+    const Field& f = Fields()[i];
     switch (f.kind) {
-      case Field::Int: root.values.emplace_back(ml::nrbf::Primitive{data.*f.integer}); break;
-      case Field::Float: root.values.emplace_back(ml::nrbf::Primitive{data.savedFloat}); break;
-      case Field::List: root.values.emplace_back(lists.Add(data.*f.list)); break;
+      case Field::Int: values[i] = ml::nrbf::Primitive{data.*f.integer}; break;
+      case Field::Float: values[i] = ml::nrbf::Primitive{data.savedFloat}; break;
+      // The graph borrows the record's own lists; it is gone before they can change.
+      case Field::List: values[i] = lists.Add(data.*f.list); break;
     }
   }
   graph.root = graph.NextId();
-  graph.Add(graph.root, std::move(root));
+  graph.AddClass(graph.root, &Layout(), values);
   return ml::nrbf::Write(graph);
 }
 
 ml::nrbf::Result<SaveData> SaveCodec::Decode(std::span<const std::byte> bytes) {
-  auto graph = ml::nrbf::Read(bytes);
+  // The graph is used and gone within this call, so it can borrow the bytes.
+  auto graph = ml::nrbf::ReadBorrowed(bytes);
   if (!graph) return graph.error();
   auto root = ml::nrbf::RootClass(graph.value(), kClass);
   if (!root) return root.error();
   const ml::nrbf::Node& node = *root.value();
+  ml::nrbf::Int32ListReader lists(graph.value());
   SaveData data;
-  for (const Field& f : Fields()) {
+  for (std::size_t i = 0; i < Fields().size(); ++i) {
+    const Field& f = Fields()[i];
     switch (f.kind) {
       case Field::Int: {
-        auto value = ml::nrbf::Int32Member(node, f.name);
+        auto value = ml::nrbf::Int32Member(graph.value(), node, f.name, i);
         if (!value) return value.error();
         data.*f.integer = value.value();
         break;
       }
       case Field::Float: {
-        auto value = ml::nrbf::SingleMember(node, f.name);
+        auto value = ml::nrbf::SingleMember(graph.value(), node, f.name, i);
         if (!value) return value.error();
         data.savedFloat = value.value();
         break;
       }
       case Field::List: {
-        auto value = ml::nrbf::Int32ListMember(graph.value(), node, f.name);
+        auto value = lists.Member(node, f.name, i);
         if (!value) return value.error();
         if (value.value()) data.*f.list = std::move(*value.value());
         break;

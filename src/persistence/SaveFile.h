@@ -16,7 +16,7 @@ namespace persistence {
 struct SaveFile {
   static constexpr std::string_view kFileName = "MyGameSaveData.dat";
   // No save comes near this; a bigger file is not ours and is not read into memory.
-  static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
+  static constexpr std::size_t kMaxBytes = 1024 * 1024;
 
   // The save file in a data folder: the folder followed by "/MyGameSaveData.dat".
   static std::filesystem::path In(const std::string& folder);

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <memory>
+#include <cstring>
 
 namespace ml::nrbf {
 namespace {
@@ -13,10 +13,11 @@ std::string_view ClassName(const Node& node) {
   return "string";
 }
 
-Result<const Primitive*> PrimitiveMember(const Node& node, std::string_view member, PrimitiveType type) {
+Result<const Primitive*> PrimitiveMember(const Graph& graph, const Node& node, std::string_view member,
+                                         PrimitiveType type, std::size_t hint) {
   const auto* cls = std::get_if<ClassObject>(&node.object);
   if (cls == nullptr) return ErrorAt(node, fmt::format("a {} has no member {}", ClassName(node), member));
-  const Value* value = cls->Member(member);
+  const Value* value = graph.Member(*cls, member, hint);
   if (value == nullptr) return ErrorAt(node, fmt::format("{} has no member {}", cls->layout->name, member));
   const auto* primitive = std::get_if<Primitive>(value);
   if (primitive == nullptr || TypeOf(*primitive) != type) {
@@ -28,13 +29,12 @@ Result<const Primitive*> PrimitiveMember(const Node& node, std::string_view memb
   return primitive;
 }
 
-const std::shared_ptr<const ClassLayout>& ListLayout() {
-  static const auto layout = std::make_shared<const ClassLayout>(
-      ClassLayout{std::string(kInt32ListType),
-                  std::nullopt,
-                  {"_items", "_size", "_version"},
-                  {MemberType::ArrayOf(PrimitiveType::Int32), MemberType::Of(PrimitiveType::Int32),
-                   MemberType::Of(PrimitiveType::Int32)}});
+const ClassLayout& ListLayout() {
+  static const ClassLayout layout{kInt32ListType,
+                                  std::nullopt,
+                                  {"_items", "_size", "_version"},
+                                  {MemberType::ArrayOf(PrimitiveType::Int32), MemberType::Of(PrimitiveType::Int32),
+                                   MemberType::Of(PrimitiveType::Int32)}};
   return layout;
 }
 
@@ -53,82 +53,95 @@ Result<const Node*> RootClass(const Graph& graph, std::string_view className) {
   return root;
 }
 
-Result<std::int32_t> Int32Member(const Node& object, std::string_view member) {
-  auto primitive = PrimitiveMember(object, member, PrimitiveType::Int32);
+Result<std::int32_t> Int32Member(const Graph& graph, const Node& object, std::string_view member, std::size_t hint) {
+  auto primitive = PrimitiveMember(graph, object, member, PrimitiveType::Int32, hint);
   if (!primitive) return primitive.error();
   return std::get<std::int32_t>(*primitive.value());
 }
 
-Result<float> SingleMember(const Node& object, std::string_view member) {
-  auto primitive = PrimitiveMember(object, member, PrimitiveType::Single);
+Result<float> SingleMember(const Graph& graph, const Node& object, std::string_view member, std::size_t hint) {
+  auto primitive = PrimitiveMember(graph, object, member, PrimitiveType::Single, hint);
   if (!primitive) return primitive.error();
   return std::get<float>(*primitive.value());
 }
 
 Result<std::optional<std::vector<std::int32_t>>> Int32ListMember(const Graph& graph, const Node& object,
-                                                                 std::string_view member) {
+                                                                 std::string_view member, std::size_t hint) {
+  return Int32ListReader(graph).Member(object, member, hint);
+}
+
+Result<std::optional<std::vector<std::int32_t>>> Int32ListReader::Member(const Node& object, std::string_view member,
+                                                                         std::size_t hint) {
   const auto* cls = std::get_if<ClassObject>(&object.object);
-  const Value* value = cls != nullptr ? cls->Member(member) : nullptr;
+  const Value* value = cls != nullptr ? graph_.Member(*cls, member, hint) : nullptr;
   if (value == nullptr) return ErrorAt(object, fmt::format("{} has no member {}", ClassName(object), member));
   if (std::holds_alternative<Null>(*value)) return std::optional<std::vector<std::int32_t>>{};
   const auto* ref = std::get_if<ObjectRef>(value);
   if (ref == nullptr) return ErrorAt(object, fmt::format("member {} holds a primitive, not a list", member));
-  const Node* list = graph.Find(ref->id);
-  if (list == nullptr) return ErrorAt(object, fmt::format("member {} refers to missing object {}", member, ref->id));
-
-  // Any version of the system library: only the list's element type matters.
-  constexpr std::string_view kPrefix = "System.Collections.Generic.List`1[[System.Int32,";
-  if (!ClassName(*list).starts_with(kPrefix)) {
-    return ErrorAt(*list, fmt::format("member {} is a {}, not a List<Int32>", member, ClassName(*list)));
+  const Node* list = graph_.Find(ref->id);
+  const auto* listObject = list != nullptr ? std::get_if<ClassObject>(&list->object) : nullptr;
+  if (listObject == nullptr) {
+    return ErrorAt(list != nullptr ? *list : object,
+                   fmt::format("member {} is a {}, not a List<Int32>", member, list != nullptr ? ClassName(*list) : "missing object"));
   }
-  auto size = Int32Member(*list, "_size");
-  if (!size) return size.error();
-  if (size.value() < 0) return ErrorAt(*list, fmt::format("the list in {} has size {}", member, size.value()));
-  const Value* items = std::get<ClassObject>(list->object).Member("_items");
-  if (items == nullptr) return ErrorAt(*list, fmt::format("the list in {} has no _items", member));
+
+  if (listObject->layout != checked_) {
+    // Any version of the system library: only the list's element type matters.
+    constexpr std::string_view kPrefix = "System.Collections.Generic.List`1[[System.Int32,";
+    const ClassLayout& layout = *listObject->layout;
+    const auto items = layout.IndexOf("_items", 0);
+    const auto size = layout.IndexOf("_size", 1);
+    if (!layout.name.starts_with(kPrefix) || !items || !size) {
+      return ErrorAt(*list, fmt::format("member {} is a {}, not a List<Int32>", member, layout.name));
+    }
+    checked_ = &layout;
+    items_ = *items;
+    size_ = *size;
+  }
+  const std::span<const Value> values = graph_.Values(*listObject);
+  const auto* sizeValue = std::get_if<Primitive>(&values[size_]);
+  if (sizeValue == nullptr || !std::holds_alternative<std::int32_t>(*sizeValue)) {
+    return ErrorAt(*list, fmt::format("the _size of the list in {} is not an Int32", member));
+  }
+  const std::int32_t size = std::get<std::int32_t>(*sizeValue);
+  if (size < 0) return ErrorAt(*list, fmt::format("the list in {} has size {}", member, size));
   std::vector<std::int32_t> result;
-  if (std::holds_alternative<Null>(*items) && size.value() == 0) return std::optional{std::move(result)};
-  const auto* itemsRef = std::get_if<ObjectRef>(items);
-  const Node* array = itemsRef != nullptr ? graph.Find(itemsRef->id) : nullptr;
+  const Value& items = values[items_];
+  if (std::holds_alternative<Null>(items) && size == 0) return std::optional{std::move(result)};
+  const auto* itemsRef = std::get_if<ObjectRef>(&items);
+  const Node* array = itemsRef != nullptr ? graph_.Find(itemsRef->id) : nullptr;
   const auto* arrayObject = array != nullptr ? std::get_if<ArrayObject>(&array->object) : nullptr;
-  if (arrayObject == nullptr || arrayObject->lengths.size() != 1 ||
+  if (arrayObject == nullptr || arrayObject->lengths.count != 1 ||
       arrayObject->element.binary != BinaryType::Primitive ||
       arrayObject->element.primitive != PrimitiveType::Int32) {
     return ErrorAt(*list, fmt::format("the _items of the list in {} is not an Int32 array", member));
   }
-  const auto count = static_cast<std::size_t>(size.value());
-  if (count > arrayObject->items.size()) {
+  const auto count = static_cast<std::size_t>(size);
+  if (count > graph_.ElementCount(*arrayObject)) {
     return ErrorAt(*list, fmt::format("the list in {} has size {} but only {} items", member, count,
-                                      arrayObject->items.size()));
+                                      graph_.ElementCount(*arrayObject)));
   }
-  result.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    result.push_back(std::get<std::int32_t>(std::get<Primitive>(arrayObject->items[i])));
-  }
+  result.resize(count);
+  if (count > 0) std::memcpy(result.data(), arrayObject->raw.data(), count * sizeof(std::int32_t));
   return std::optional{std::move(result)};
 }
 
 const MemberType& Int32ListBuilder::MemberTypeOfList() {
-  static const MemberType type = MemberType::SystemClass(std::string(kInt32ListType));
+  static constexpr MemberType type = MemberType::SystemClass(kInt32ListType);
   return type;
 }
 
 ObjectRef Int32ListBuilder::Add(std::span<const std::int32_t> items) {
   ObjectId arrayId = emptyArray_;
   if (!items.empty() || emptyArray_ == 0) {
-    ArrayObject array;
-    array.lengths = {static_cast<std::int32_t>(items.size())};
-    array.element = MemberType::Of(PrimitiveType::Int32);
-    array.items.reserve(items.size());
-    for (std::int32_t item : items) array.items.emplace_back(Primitive{item});
     arrayId = graph_.NextId();
-    graph_.Add(arrayId, std::move(array), 0, RecordType::ArraySinglePrimitive);
+    graph_.AddBorrowedPrimitiveArray(arrayId, PrimitiveType::Int32, std::as_bytes(items));
     if (items.empty()) emptyArray_ = arrayId;
   }
-  ClassObject list{ListLayout(),
-                   {ObjectRef{arrayId}, Primitive{static_cast<std::int32_t>(items.size())}, Primitive{std::int32_t{0}}}};
+  const Value values[] = {ObjectRef{arrayId}, Primitive{static_cast<std::int32_t>(items.size())},
+                          Primitive{std::int32_t{0}}};
   const ObjectId listId = graph_.NextId();
-  graph_.Add(listId, std::move(list), 0, RecordType::SystemClassWithMembersAndTypes);
+  graph_.AddClass(listId, &ListLayout(), values);
   return ObjectRef{listId};
 }
 

@@ -25,18 +25,36 @@ Error ErrorAt(const Node& node, std::string reason);
 // The root object, which must be a class object named `className` (in any library).
 Result<const Node*> RootClass(const Graph& graph, std::string_view className);
 
-Result<std::int32_t> Int32Member(const Node& object, std::string_view member);
-Result<float> SingleMember(const Node& object, std::string_view member);
+// `hint` is the member's usual position; a stream in that order finds it at once.
+Result<std::int32_t> Int32Member(const Graph& graph, const Node& object, std::string_view member,
+                                 std::size_t hint = 0);
+Result<float> SingleMember(const Graph& graph, const Node& object, std::string_view member, std::size_t hint = 0);
 // A List<Int32> member: its first _size items, or nothing when the member holds null.
 Result<std::optional<std::vector<std::int32_t>>> Int32ListMember(const Graph& graph, const Node& object,
-                                                                 std::string_view member);
+                                                                 std::string_view member, std::size_t hint = 0);
+
+// Reads many List<Int32> members of one graph, checking each list class only once.
+class Int32ListReader {
+ public:
+  explicit Int32ListReader(const Graph& graph) : graph_(graph) {}
+  Result<std::optional<std::vector<std::int32_t>>> Member(const Node& object, std::string_view member,
+                                                          std::size_t hint = 0);
+
+ private:
+  const Graph& graph_;
+  // The last list layout found to be a List<Int32>, and where its _items and _size are.
+  const ClassLayout* checked_ = nullptr;
+  std::size_t items_ = 0;
+  std::size_t size_ = 0;
+};
 
 // Adds List<Int32> objects to a graph the way a list built from a collection looks: a backing
 // array exactly as long as the list, version 0, and one shared empty array for empty lists.
 class Int32ListBuilder {
  public:
   explicit Int32ListBuilder(Graph& graph) : graph_(graph) {}
-  // Adds a list and returns the reference a member should hold.
+  // Adds a list and returns the reference a member should hold. The graph borrows the items,
+  // which must outlive it.
   ObjectRef Add(std::span<const std::int32_t> items);
   // The declared type of a member that holds such a list.
   static const MemberType& MemberTypeOfList();

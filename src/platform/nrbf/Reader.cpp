@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory_resource>
 #include <new>
 #include <stdexcept>
 
@@ -122,9 +123,27 @@ bool IsDecimalText(std::string_view text) {
   return digits && text.back() != '.';
 }
 
+}  // namespace
+
+namespace detail {
+
 class Parser {
  public:
-  explicit Parser(std::span<const std::byte> in) : in_(in), budget_(in.size()) {}
+  Parser(std::span<const std::byte> stream, bool borrow)
+      : budget_(stream.size()), graph_(2 * stream.size() + 4096) {
+    if (borrow) {
+      in_ = stream;
+    } else {
+      // The graph keeps the stream: its names and strings are views into this copy.
+      std::byte* copy = graph_.Allocate(stream.size());
+      if (!stream.empty()) std::memcpy(copy, stream.data(), stream.size());
+      in_ = std::span<const std::byte>(copy, stream.size());
+    }
+    // Enough for a save record without growing; larger graphs grow as usual.
+    graph_.nodes_.reserve(16);
+    graph_.values_.reserve(64);
+    graph_.dims_.reserve(16);
+  }
 
   Graph Run() {
     ReadHeader();
@@ -161,20 +180,13 @@ class Parser {
 
   template <class T>
   T Fixed(What what) {
+    // The format is little-endian, like every machine the game runs on.
+    static_assert(std::endian::native == std::endian::little);
     Need(sizeof(T), what);
-    using U = std::make_unsigned_t<std::conditional_t<std::is_integral_v<T>, T, std::int64_t>>;
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-      bits |= std::uint64_t{std::to_integer<std::uint8_t>(in_[pos_ + i])} << (8 * i);
-    }
+    T value;
+    std::memcpy(&value, in_.data() + pos_, sizeof(T));
     pos_ += sizeof(T);
-    if constexpr (std::is_same_v<T, float>) {
-      return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-    } else if constexpr (std::is_same_v<T, double>) {
-      return std::bit_cast<double>(bits);
-    } else {
-      return static_cast<T>(static_cast<U>(bits));
-    }
+    return value;
   }
 
   std::uint8_t Byte(What what) { return Fixed<std::uint8_t>(what); }
@@ -193,7 +205,7 @@ class Parser {
   }
 
   // A length-prefixed string: its length in 7-bit groups, low group first, then UTF-8 bytes.
-  std::string String(What what) {
+  std::string_view String(What what) {
     const std::size_t at = pos_;
     std::uint32_t length = 0;
     for (int group = 0;; ++group) {
@@ -205,7 +217,7 @@ class Parser {
     if (length > Left()) {
       FailAt(at, fmt::format("{} of {} bytes is longer than the {} bytes left", what.str(), length, Left()));
     }
-    std::string text(reinterpret_cast<const char*>(in_.data() + pos_), length);
+    const std::string_view text(reinterpret_cast<const char*>(in_.data() + pos_), length);
     pos_ += length;
     return text;
   }
@@ -287,8 +299,8 @@ class Parser {
 
   void ReadLibrary() {
     const std::int32_t id = Int32("the library id");
-    std::string name = String("the library name");
-    if (!graph_.AddLibrary(id, std::move(name))) Fail(fmt::format("library id {} is defined twice", id));
+    const std::string_view name = String("the library name");
+    if (!graph_.libraries_.emplace(id, name).second) Fail(fmt::format("library id {} is defined twice", id));
   }
 
   Primitive ReadPrimitive(PrimitiveType type) {
@@ -299,9 +311,9 @@ class Parser {
       case PrimitiveType::Char: return ReadChar();
       case PrimitiveType::Decimal: {
         const std::size_t at = pos_;
-        std::string text = String("a Decimal");
+        const std::string_view text = String("a Decimal");
         if (!IsDecimalText(text)) FailAt(at, fmt::format("\"{}\" is not a decimal", text));
-        return Decimal{std::move(text)};
+        return Decimal{text};
       }
       case PrimitiveType::Double: return Fixed<double>("a Double");
       case PrimitiveType::Single: return Fixed<float>("a Single");
@@ -418,9 +430,9 @@ class Parser {
           FailAt(at, fmt::format("{} elements of {} are more than the {} bytes left can hold", count,
                                  Name(array.element.primitive), Left()));
         }
-        array.lengths = {length};
+        array.lengths = Dims(std::span(&length, 1));
         ReadElements(array, count, depth);
-        object = std::move(array);
+        object = array;
         break;
       }
       case RecordType::ArraySingleObject:
@@ -431,11 +443,11 @@ class Parser {
         if (length < 0) FailAt(at, fmt::format("the array length is negative ({})", length));
         // Runs of nulls let an object array outgrow the bytes left; the value budget bounds it.
         const auto count = static_cast<std::size_t>(length);
-        array.lengths = {length};
+        array.lengths = Dims(std::span(&length, 1));
         array.element.binary =
             type == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
         ReadElements(array, count, depth);
-        object = std::move(array);
+        object = array;
         break;
       }
       case RecordType::BinaryArray:
@@ -444,49 +456,67 @@ class Parser {
       default:
         Unexpected(type, "for an object");
     }
-    nodes_.push_back(Node{id, start, type, std::move(object)});
+    graph_.nodes_.emplace_back(id, start, type, std::move(object));
     return id;
   }
 
+  Range Dims(std::span<const std::int32_t> dims) {
+    const Range range{static_cast<std::uint32_t>(graph_.dims_.size()), static_cast<std::uint32_t>(dims.size())};
+    graph_.dims_.insert(graph_.dims_.end(), dims.begin(), dims.end());
+    return range;
+  }
+
   ClassObject ReadClass(ObjectId id, bool withLibrary, int depth) {
-    auto layout = std::make_shared<ClassLayout>();
-    layout->name = String("the class name");
+    ClassLayout& layout = graph_.layouts_.emplace_back(
+        ClassLayout{{}, std::nullopt, std::pmr::vector<std::string_view>(graph_.arena_.get()),
+                    std::pmr::vector<MemberType>(graph_.arena_.get())});
+    layout.name = String("the class name");
     const std::size_t count = Count("the member count");
     Spend(count, "the member list");
-    layout->memberNames.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) layout->memberNames.push_back(String("a member name"));
+    layout.memberNames.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) layout.memberNames.push_back(String("a member name"));
     Need(count, "the member types");
-    std::vector<BinaryType> binary(count);
-    for (std::size_t i = 0; i < count; ++i) binary[i] = BinaryTypeCode(What{"member ", layout->memberNames[i]});
-    layout->memberTypes.reserve(count);
+    layout.memberTypes.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-      layout->memberTypes.push_back(ReadTypeInfo(binary[i], What{"the type of member ", layout->memberNames[i]}));
+      layout.memberTypes[i].binary = BinaryTypeCode(What{"member ", layout.memberNames[i]});
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      layout.memberTypes[i] = ReadTypeInfo(layout.memberTypes[i].binary, What{"the type of member ", layout.memberNames[i]});
     }
     if (withLibrary) {
       libraryUses_.push_back({Int32("the library id"), recordStart_, recordName_});
-      layout->libraryId = libraryUses_.back().id;
+      layout.libraryId = libraryUses_.back().id;
     }
-    if (!layouts_.emplace(id, layout).second) Fail(fmt::format("object id {} is defined twice", id));
-    return ReadClassValues(std::move(layout), depth);
+    if (!layouts_.emplace(id, &layout).second) Fail(fmt::format("object id {} is defined twice", id));
+    return ReadClassValues(&layout, depth);
   }
 
-  ClassObject ReadClassValues(std::shared_ptr<const ClassLayout> layout, int depth) {
-    ClassObject object;
+  ClassObject ReadClassValues(const ClassLayout* layout, int depth) {
     const std::size_t count = layout->memberTypes.size();
     // Every member value takes at least a byte.
     Need(count, "the member values");
     Spend(count, "the member values");
-    object.values.reserve(count);
+    // The values' places are taken now: records nested in them add values of their own.
+    const Range range = TakeValues(count);
     for (std::size_t i = 0; i < count; ++i) {
       const MemberType& type = layout->memberTypes[i];
-      if (type.binary == BinaryType::Primitive) {
-        object.values.emplace_back(ReadPrimitive(type.primitive));
+      if (type.binary != BinaryType::Primitive) {
+        const Value value = ReadValue(type, depth, nullptr, What{"member ", layout->memberNames[i]});
+        graph_.values_[range.first + i] = value;
+      } else if (type.primitive == PrimitiveType::Int32) {
+        // The common case, read without building a Primitive on the way.
+        graph_.values_[range.first + i].emplace<Primitive>(std::in_place_type<std::int32_t>, Int32("an Int32"));
       } else {
-        object.values.push_back(ReadValue(type, depth, nullptr, What{"member ", layout->memberNames[i]}));
+        graph_.values_[range.first + i].emplace<Primitive>(ReadPrimitive(type.primitive));
       }
     }
-    object.layout = std::move(layout);
-    return object;
+    return ClassObject{layout, range};
+  }
+
+  Range TakeValues(std::size_t count) {
+    const Range range{static_cast<std::uint32_t>(graph_.values_.size()), static_cast<std::uint32_t>(count)};
+    graph_.values_.resize(graph_.values_.size() + count);
+    return range;
   }
 
   ArrayObject ReadBinaryArray(int depth) {
@@ -503,20 +533,23 @@ class Parser {
     const bool single = array.shape == BinaryArrayType::Single || array.shape == BinaryArrayType::SingleOffset;
     if (single && rank != 1) FailAt(rankAt, fmt::format("a single-dimension array has rank {}", rank));
     std::uint64_t total = 1;
+    std::array<std::int32_t, kMaxRank> dims{};
     for (std::int32_t i = 0; i < rank; ++i) {
       const std::size_t lengthAt = pos_;
       const std::int32_t length = Int32("a dimension length");
       if (length < 0) FailAt(lengthAt, fmt::format("dimension length {} is negative", length));
-      array.lengths.push_back(length);
+      dims[static_cast<std::size_t>(i)] = length;
       total *= static_cast<std::uint64_t>(length);
       // Past the bytes left the array is refused below anyway; stopping here avoids overflow.
       if (total > in_.size()) total = in_.size() + 1;
     }
+    array.lengths = Dims(std::span(dims).first(static_cast<std::size_t>(rank)));
     const bool offset = array.shape == BinaryArrayType::SingleOffset ||
                         array.shape == BinaryArrayType::JaggedOffset ||
                         array.shape == BinaryArrayType::RectangularOffset;
     if (offset) {
-      for (std::int32_t i = 0; i < rank; ++i) array.lowerBounds.push_back(Int32("a lower bound"));
+      for (std::int32_t i = 0; i < rank; ++i) dims[static_cast<std::size_t>(i)] = Int32("a lower bound");
+      array.lowerBounds = Dims(std::span(dims).first(static_cast<std::size_t>(rank)));
     }
     array.element = ReadTypeInfo(BinaryTypeCode("the element type"), "the element type");
     // Primitive elements are written out one by one; other elements may come as runs of nulls,
@@ -529,20 +562,31 @@ class Parser {
   }
 
   void ReadElements(ArrayObject& array, std::size_t count, int depth) {
+    if (array.IsRaw()) {
+      // Fixed-size primitives stay as the stream's bytes: one view, nothing to decode.
+      const std::size_t bytes = count * FixedSize(array.element.primitive);
+      Need(bytes, "the array elements");
+      array.raw = in_.subspan(pos_, bytes);
+      pos_ += bytes;
+      return;
+    }
     Spend(count, "the array elements");
-    array.items.reserve(count);
+    array.items = TakeValues(count);
     if (array.element.binary == BinaryType::Primitive) {
-      for (std::size_t i = 0; i < count; ++i) array.items.emplace_back(ReadPrimitive(array.element.primitive));
+      for (std::size_t i = 0; i < count; ++i) {
+        graph_.values_[array.items.first + i] = ReadPrimitive(array.element.primitive);
+      }
       return;
     }
     NullRun run;
     for (std::size_t i = 0; i < count; ++i) {
       if (run.remaining > 0) {
         --run.remaining;
-        array.items.emplace_back(Null{});
+        graph_.values_[array.items.first + i] = Null{};
         continue;
       }
-      array.items.push_back(ReadValue(array.element, depth, &run, "an element"));
+      const Value value = ReadValue(array.element, depth, &run, "an element");
+      graph_.values_[array.items.first + i] = value;
       if (run.remaining > static_cast<std::int64_t>(count - i - 1)) {
         Fail(fmt::format("a run of {} nulls is longer than the {} elements left", run.remaining + 1,
                          count - i));
@@ -551,7 +595,7 @@ class Parser {
   }
 
   // A member's or element's value written as a record of its own.
-  Value ReadValue(const MemberType& declared, int depth, NullRun* run, What what) {
+  Value ReadValue(const MemberType& declared, int depth, NullRun* run, const What& what) {
     Scope scope(*this);
     while (true) {
       if (Left() == 0) Fail(fmt::format("the stream ends before the value of {}", what.str()));
@@ -599,23 +643,23 @@ class Parser {
   // --- the whole graph --------------------------------------------------------------------
 
   Graph Finish() {
-    std::stable_sort(nodes_.begin(), nodes_.end(),
-                     [](const Node& a, const Node& b) { return a.id < b.id; });
-    for (std::size_t i = 1; i < nodes_.size(); ++i) {
-      if (nodes_[i].id == nodes_[i - 1].id) {
-        throw Failure{Error{std::string(Name(nodes_[i].record)), nodes_[i].offset,
-                            fmt::format("object id {} is defined twice", nodes_[i].id)}};
+    auto& nodes = graph_.nodes_;
+    const auto byId = [](const Node& a, const Node& b) { return a.id < b.id; };
+    // BinaryFormatter writes objects in rising id order; only other writers need the sort.
+    if (!std::is_sorted(nodes.begin(), nodes.end(), byId)) std::stable_sort(nodes.begin(), nodes.end(), byId);
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+      if (nodes[i].id == nodes[i - 1].id) {
+        throw Failure{Error{std::string(Name(nodes[i].record)), nodes[i].offset,
+                            fmt::format("object id {} is defined twice", nodes[i].id)}};
       }
     }
-    graph_.Adopt(std::move(nodes_));
     for (const auto& [id, offset] : refs_) {
       if (graph_.Find(id) == nullptr) {
-        throw Failure{Error{"MemberReference", offset,
-                            fmt::format("object {} is not in the stream", id)}};
+        throw Failure{Error{"MemberReference", offset, fmt::format("object {} is not in the stream", id)}};
       }
     }
     for (const auto& use : libraryUses_) {
-      if (graph_.Library(use.id) == nullptr) {
+      if (!graph_.Library(use.id)) {
         throw Failure{Error{std::string(use.record), use.offset,
                             fmt::format("library {} is not in the stream", use.id)}};
       }
@@ -640,18 +684,23 @@ class Parser {
   std::size_t recordStart_ = 0;
   std::string_view recordName_ = "stream";
   ObjectId root_ = 0;
-  std::vector<Node> nodes_;
-  std::map<ObjectId, std::shared_ptr<const ClassLayout>> layouts_;
-  std::vector<std::pair<ObjectId, std::size_t>> refs_;
-  std::vector<LibraryUse> libraryUses_;
+  // The parser's own bookkeeping lives on the stack unless the stream is large.
+  std::array<std::byte, 2048> scratch_;
+  std::pmr::monotonic_buffer_resource local_{scratch_.data(), scratch_.size()};
+  // Class layouts by the id of the record that described them, for ClassWithId.
+  std::pmr::map<ObjectId, const ClassLayout*> layouts_{&local_};
+  std::pmr::vector<std::pair<ObjectId, std::size_t>> refs_{&local_};
+  std::pmr::vector<LibraryUse> libraryUses_{&local_};
   Graph graph_;
 };
 
-}  // namespace
+}  // namespace detail
 
-Result<Graph> Read(std::span<const std::byte> stream) {
+namespace {
+
+Result<Graph> ReadStream(std::span<const std::byte> stream, bool borrow) {
   try {
-    return Parser(stream).Run();
+    return detail::Parser(stream, borrow).Run();
   } catch (const Failure& failure) {
     return failure.error;
   } catch (const std::bad_alloc&) {
@@ -660,5 +709,11 @@ Result<Graph> Read(std::span<const std::byte> stream) {
     return Error{"stream", 0, e.what()};
   }
 }
+
+}  // namespace
+
+Result<Graph> Read(std::span<const std::byte> stream) { return ReadStream(stream, false); }
+
+Result<Graph> ReadBorrowed(std::span<const std::byte> stream) { return ReadStream(stream, true); }
 
 }  // namespace ml::nrbf

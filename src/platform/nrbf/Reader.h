@@ -18,6 +18,10 @@ namespace ml::nrbf {
 // How deeply records may nest inside member values before the stream counts as hostile.
 inline constexpr int kMaxNesting = 64;
 
+// The graph keeps its own copy of the stream.
 Result<Graph> Read(std::span<const std::byte> stream);
+// The graph's names and strings are views into `stream`, which must outlive it: for reading a
+// record out of a buffer at once, without the copy.
+Result<Graph> ReadBorrowed(std::span<const std::byte> stream);
 
 }  // namespace ml::nrbf

@@ -19,10 +19,11 @@ class Emitter {
  public:
   explicit Emitter(const Graph& graph) : graph_(graph), streamIds_(graph.nodes().size(), 0) {
     out_.reserve(2048);
+    queue_.reserve(graph.nodes().size());
   }
 
   std::vector<std::byte> Run() {
-    const std::size_t root = IndexOf(graph_.root, "the root");
+    const std::size_t root = IndexOf(graph_.root, [] { return "the root"; });
     streamIds_[root] = nextId_++;
     Byte(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
     Int32(streamIds_[root]);
@@ -41,17 +42,16 @@ class Emitter {
 
   void Byte(std::uint8_t b) { out_.push_back(std::byte{b}); }
 
+  void Append(const void* bytes, std::size_t size) {
+    const auto* begin = static_cast<const std::byte*>(bytes);
+    out_.insert(out_.end(), begin, begin + size);
+  }
+
   template <class T>
   void Fixed(T value) {
-    std::uint64_t bits = 0;
-    if constexpr (std::is_same_v<T, float>) {
-      bits = std::bit_cast<std::uint32_t>(value);
-    } else if constexpr (std::is_same_v<T, double>) {
-      bits = std::bit_cast<std::uint64_t>(value);
-    } else {
-      bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
-    }
-    for (std::size_t i = 0; i < sizeof(T); ++i) Byte(static_cast<std::uint8_t>(bits >> (8 * i)));
+    // The format is little-endian, like every machine the game runs on.
+    static_assert(std::endian::native == std::endian::little);
+    Append(&value, sizeof(T));
   }
 
   void Int32(std::int32_t value) { Fixed(value); }
@@ -64,8 +64,7 @@ class Emitter {
       length >>= 7;
       Byte(length != 0 ? group | 0x80 : group);
     } while (length != 0);
-    const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
-    out_.insert(out_.end(), bytes, bytes + text.size());
+    Append(text.data(), text.size());
   }
 
   void Char(char16_t unit) {
@@ -105,9 +104,10 @@ class Emitter {
 
   // --- ids --------------------------------------------------------------------------------
 
-  std::size_t IndexOf(ObjectId id, std::string_view what) {
+  template <class What>
+  std::size_t IndexOf(ObjectId id, const What& what) {
     const Node* node = graph_.Find(id);
-    if (node == nullptr) Fail(fmt::format("{} refers to object {}, which the graph does not hold", what, id));
+    if (node == nullptr) Fail(fmt::format("{} refers to object {}, which the graph does not hold", what(), id));
     return static_cast<std::size_t>(node - graph_.nodes().data());
   }
 
@@ -116,8 +116,8 @@ class Emitter {
     for (const auto& [id, streamId] : libraries_) {
       if (id == graphId) return streamId;
     }
-    const std::string* name = graph_.Library(graphId);
-    if (name == nullptr) Fail(fmt::format("library {} is not in the graph", graphId));
+    const auto name = graph_.Library(graphId);
+    if (!name) Fail(fmt::format("library {} is not in the graph", graphId));
     const std::int32_t streamId = nextId_++;
     libraries_.emplace_back(graphId, streamId);
     Byte(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
@@ -169,10 +169,11 @@ class Emitter {
   }
 
   void WriteClass(const ClassObject& object, std::int32_t id, ObjectId graphId) {
-    if (!object.layout) Fail(fmt::format("class object {} has no layout", graphId));
+    if (object.layout == nullptr) Fail(fmt::format("class object {} has no layout", graphId));
     const ClassLayout& layout = *object.layout;
     const std::size_t count = layout.memberNames.size();
-    if (layout.memberTypes.size() != count || object.values.size() != count) {
+    const std::span<const Value> values = graph_.Values(object);
+    if (layout.memberTypes.size() != count || values.size() != count) {
       Fail(fmt::format("class object {} ({}) does not have one type and one value per member",
                        graphId, layout.name));
     }
@@ -193,7 +194,7 @@ class Emitter {
       Int32(id);
       String(layout.name);
       Int32(static_cast<std::int32_t>(count));
-      for (const std::string& name : layout.memberNames) String(name);
+      for (std::string_view name : layout.memberNames) String(name);
       for (const MemberType& type : layout.memberTypes) Byte(static_cast<std::uint8_t>(type.binary));
       for (const MemberType& type : layout.memberTypes) TypeInfo(type);
       if (layout.libraryId) Int32(library);
@@ -202,7 +203,7 @@ class Emitter {
 
     for (std::size_t i = 0; i < count; ++i) {
       const MemberType& type = layout.memberTypes[i];
-      const Value& value = object.values[i];
+      const Value& value = values[i];
       const auto what = [&] { return fmt::format("member {} of {}", layout.memberNames[i], layout.name); };
       if (type.binary == BinaryType::Primitive) {
         RawOfType(value, type.primitive, what);
@@ -238,7 +239,7 @@ class Emitter {
       Raw(*primitive);
       return;
     }
-    const std::size_t target = IndexOf(std::get<ObjectRef>(value).id, what());
+    const std::size_t target = IndexOf(std::get<ObjectRef>(value).id, what);
     const Node& node = graph_.nodes()[target];
     if (streamIds_[target] != 0) {
       Byte(static_cast<std::uint8_t>(RecordType::MemberReference));
@@ -258,52 +259,60 @@ class Emitter {
   }
 
   void WriteArray(const ArrayObject& array, std::int32_t id, ObjectId graphId) {
+    const auto lengths = graph_.Lengths(array);
+    const auto lowerBounds = graph_.LowerBounds(array);
+    const std::size_t count = graph_.ElementCount(array);
     std::uint64_t total = 1;
-    for (std::int32_t length : array.lengths) {
+    for (std::int32_t length : lengths) {
       if (length < 0) Fail(fmt::format("array {} has a negative length", graphId));
       total *= static_cast<std::uint64_t>(length);
-      if (total > array.items.size()) break;
+      if (total > count) break;
     }
-    if (array.lengths.empty() || total != array.items.size()) {
-      Fail(fmt::format("array {} holds {} elements, which do not fill its lengths", graphId,
-                       array.items.size()));
+    if (lengths.empty() || total != count) {
+      Fail(fmt::format("array {} holds {} elements, which do not fill its lengths", graphId, count));
     }
     const bool offset = array.shape == BinaryArrayType::SingleOffset ||
                         array.shape == BinaryArrayType::JaggedOffset ||
                         array.shape == BinaryArrayType::RectangularOffset;
-    if (array.lowerBounds.size() != (offset ? array.lengths.size() : 0)) {
-      Fail(fmt::format("array {} has {} lower bounds for its shape", graphId, array.lowerBounds.size()));
+    if (lowerBounds.size() != (offset ? lengths.size() : 0)) {
+      Fail(fmt::format("array {} has {} lower bounds for its shape", graphId, lowerBounds.size()));
     }
     if (array.element.binary == BinaryType::Class) Library(array.element.libraryId);
 
     const BinaryType element = array.element.binary;
-    if (array.shape == BinaryArrayType::Single && array.lengths.size() == 1 &&
+    if (array.shape == BinaryArrayType::Single && lengths.size() == 1 &&
         (element == BinaryType::Primitive || element == BinaryType::String || element == BinaryType::Object)) {
       const RecordType record = element == BinaryType::Primitive ? RecordType::ArraySinglePrimitive
                                 : element == BinaryType::String  ? RecordType::ArraySingleString
                                                                  : RecordType::ArraySingleObject;
       Byte(static_cast<std::uint8_t>(record));
       Int32(id);
-      Int32(array.lengths[0]);
+      Int32(lengths[0]);
       if (element == BinaryType::Primitive) Byte(static_cast<std::uint8_t>(array.element.primitive));
     } else {
       Byte(static_cast<std::uint8_t>(RecordType::BinaryArray));
       Int32(id);
       Byte(static_cast<std::uint8_t>(array.shape));
-      Int32(static_cast<std::int32_t>(array.lengths.size()));
-      for (std::int32_t length : array.lengths) Int32(length);
-      for (std::int32_t bound : array.lowerBounds) Int32(bound);
+      Int32(static_cast<std::int32_t>(lengths.size()));
+      for (std::int32_t length : lengths) Int32(length);
+      for (std::int32_t bound : lowerBounds) Int32(bound);
       Byte(static_cast<std::uint8_t>(element));
       TypeInfo(array.element);
     }
 
+    if (array.IsRaw()) {
+      // Fixed-size primitives are already the bytes the stream holds.
+      Append(array.raw.data(), array.raw.size());
+      return;
+    }
     const auto what = [&] { return fmt::format("an element of array {}", graphId); };
+    const std::span<const Value> items = graph_.Items(array);
     if (element == BinaryType::Primitive) {
-      for (const Value& item : array.items) RawOfType(item, array.element.primitive, what);
+      for (const Value& item : items) RawOfType(item, array.element.primitive, what);
       return;
     }
     std::size_t nulls = 0;
-    for (const Value& item : array.items) {
+    for (const Value& item : items) {
       if (std::holds_alternative<Null>(item)) {
         ++nulls;
         continue;

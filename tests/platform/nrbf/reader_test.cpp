@@ -67,17 +67,17 @@ TEST(NrbfReader, FollowsReferencesInAnyRecordOrderAndInlineRecords) {
   EXPECT_EQ(thing.layout->name, "Thing");
   EXPECT_EQ(*g.Library(*thing.layout->libraryId), "Lib");
   EXPECT_EQ(*g.Library(7), "Late");
-  EXPECT_EQ(std::get<std::int32_t>(std::get<Primitive>(*thing.Member("count"))), 42);
-  EXPECT_EQ(std::get<StringObject>(g.Find(RefIn(thing.Member("name")))->object).value, "hello");
-  EXPECT_EQ(RefIn(thing.Member("again")), RefIn(thing.Member("name")));
-  const auto& items = std::get<ArrayObject>(g.Find(RefIn(thing.Member("items")))->object);
-  ASSERT_EQ(items.items.size(), 3u);
-  EXPECT_EQ(std::get<std::int32_t>(std::get<Primitive>(items.items[2])), 9);
-  EXPECT_EQ(ClassAt(g, RefIn(thing.Member("other"))).layout->name, "Other");
-  EXPECT_EQ(std::get<double>(std::get<Primitive>(*thing.Member("boxed"))), 2.5);
+  EXPECT_EQ(*g.Member(thing, "count"), Value{Primitive{std::int32_t{42}}});
+  EXPECT_EQ(std::get<StringObject>(g.Find(RefIn(g.Member(thing, "name")))->object).value, "hello");
+  EXPECT_EQ(RefIn(g.Member(thing, "again")), RefIn(g.Member(thing, "name")));
+  const auto& items = std::get<ArrayObject>(g.Find(RefIn(g.Member(thing, "items")))->object);
+  ASSERT_EQ(g.ElementCount(items), 3u);
+  EXPECT_EQ(g.Element(items, 2), Value{Primitive{std::int32_t{9}}});
+  EXPECT_EQ(ClassAt(g, RefIn(g.Member(thing, "other"))).layout->name, "Other");
+  EXPECT_EQ(*g.Member(thing, "boxed"), Value{Primitive{2.5}});
   const ClassObject& second = ClassAt(g, 6);
   EXPECT_EQ(second.layout->name, "Other");
-  EXPECT_EQ(std::get<std::int32_t>(std::get<Primitive>(second.values[0])), 2);
+  EXPECT_EQ(g.Values(second)[0], Value{Primitive{std::int32_t{2}}});
 }
 
 TEST(NrbfReader, ReadsEveryPrimitiveType) {
@@ -109,7 +109,7 @@ TEST(NrbfReader, ReadsEveryPrimitiveType) {
     s.Bytes(c.raw).End();
     auto read = Read(s.bytes);
     ASSERT_TRUE(read) << "type " << int{c.code} << ": " << read.error().Message();
-    EXPECT_EQ(std::get<Primitive>(*ClassAt(read.value(), 1).Member("m")), c.want) << "type " << int{c.code};
+    EXPECT_EQ(*read.value().Member(ClassAt(read.value(), 1), "m"), Value{c.want}) << "type " << int{c.code};
   }
 }
 
@@ -133,26 +133,26 @@ TEST(NrbfReader, ReadsArraysOfEveryShapeWithNullRuns) {
   const Graph& g = read.value();
 
   const auto& objects = std::get<ArrayObject>(g.Find(1)->object);
-  ASSERT_EQ(objects.items.size(), 8u);
-  for (int i : {0, 1, 2, 3, 5, 6}) EXPECT_TRUE(std::holds_alternative<Null>(objects.items[i])) << i;
-  EXPECT_EQ(std::get<ObjectRef>(objects.items[4]).id, 2);
-  EXPECT_EQ(std::get<Primitive>(objects.items[7]), Primitive{std::int32_t{5}});
+  ASSERT_EQ(g.ElementCount(objects), 8u);
+  for (int i : {0, 1, 2, 3, 5, 6}) EXPECT_EQ(g.Element(objects, i), Value{Null{}}) << i;
+  EXPECT_EQ(g.Element(objects, 4), Value{ObjectRef{2}});
+  EXPECT_EQ(g.Element(objects, 7), Value{Primitive{std::int32_t{5}}});
 
   const auto& strings = std::get<ArrayObject>(g.Find(3)->object);
   EXPECT_EQ(strings.element.binary, BinaryType::String);
-  EXPECT_EQ(std::get<ObjectRef>(strings.items[1]).id, 2);
+  EXPECT_EQ(g.Element(strings, 1), Value{ObjectRef{2}});
 
   const auto& grid = std::get<ArrayObject>(g.Find(5)->object);
-  EXPECT_EQ(grid.lengths, (std::vector<std::int32_t>{2, 3}));
-  EXPECT_EQ(std::get<Primitive>(grid.items[5]), Primitive{std::int32_t{6}});
+  EXPECT_THAT(g.Lengths(grid), ::testing::ElementsAre(2, 3));
+  EXPECT_EQ(g.Element(grid, 5), Value{Primitive{std::int32_t{6}}});
 
   const auto& offset = std::get<ArrayObject>(g.Find(6)->object);
-  EXPECT_EQ(offset.lowerBounds, (std::vector<std::int32_t>{1}));
-  EXPECT_EQ(offset.items.size(), 2u);
+  EXPECT_THAT(g.LowerBounds(offset), ::testing::ElementsAre(1));
+  EXPECT_EQ(g.ElementCount(offset), 2u);
 
   const auto& jagged = std::get<ArrayObject>(g.Find(7)->object);
-  EXPECT_EQ(std::get<ObjectRef>(jagged.items[0]).id, 8);
-  EXPECT_TRUE(std::holds_alternative<Null>(jagged.items[1]));
+  EXPECT_EQ(g.Element(jagged, 0), Value{ObjectRef{8}});
+  EXPECT_EQ(g.Element(jagged, 1), Value{Null{}});
 }
 
 struct BadStream {

@@ -8,69 +8,52 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 using namespace ml::nrbf;
 using ::testing::HasSubstr;
 
-std::shared_ptr<const ClassLayout> Layout(std::string name, std::optional<std::int32_t> library,
-                                          std::vector<std::pair<std::string, MemberType>> members) {
-  auto layout = std::make_shared<ClassLayout>();
-  layout->name = std::move(name);
-  layout->libraryId = library;
-  for (auto& [member, type] : members) {
-    layout->memberNames.push_back(member);
-    layout->memberTypes.push_back(type);
-  }
-  return layout;
-}
+enum class Spoil { None, MissingRoot, DanglingMember, WrongPrimitive, PrimitiveForString, ShortArray };
 
-MemberType Of(BinaryType binary) { return MemberType{binary, PrimitiveType::Int32, {}, 0}; }
-
-// A graph that uses every record the writer can produce.
-Graph Sample() {
+// A graph that uses every record the writer can produce, or one spoiled in one way.
+Graph Sample(Spoil spoil = Spoil::None) {
   Graph g;
   g.AddLibrary(10, "LibA, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
   g.AddLibrary(20, "LibB");
   const MemberType child{BinaryType::Class, PrimitiveType::Int32, "Child", 20};
-  const auto childLayout = Layout("Child", 20, {{"v", MemberType::Of(PrimitiveType::Int32)}});
-  g.Add(2, ClassObject{childLayout, {Primitive{std::int32_t{1}}}});
-  g.Add(3, ClassObject{childLayout, {Primitive{std::int32_t{2}}}});
-  g.Add(4, StringObject{"shared text"});
+  const ClassLayout* childLayout = g.AddLayout({"Child", 20, {"v"}, {MemberType::Of(PrimitiveType::Int32)}});
+  g.AddClass(2, childLayout, std::vector<Value>{Primitive{std::int32_t{1}}});
+  g.AddClass(3, childLayout, std::vector<Value>{Primitive{std::int32_t{2}}});
+  g.AddString(4, "shared text");
 
-  ArrayObject objects;
-  objects.lengths = {309};
-  objects.element = Of(BinaryType::Object);
-  objects.items.assign(309, Null{});
-  objects.items[6] = ObjectRef{4};
-  objects.items[307] = Primitive{true};
-  objects.items[308] = ObjectRef{2};
-  g.Add(5, std::move(objects));
+  std::vector<Value> objects(309, Null{});
+  objects[6] = ObjectRef{4};
+  objects[307] = Primitive{true};
+  objects[308] = ObjectRef{2};
+  g.AddArray(5, ArrayShape{BinaryArrayType::Single, MemberType::Kind(BinaryType::Object), {309}, {}}, objects);
 
-  ArrayObject grid;
-  grid.shape = BinaryArrayType::Rectangular;
-  grid.lengths = {2, 2};
-  grid.element = MemberType::Of(PrimitiveType::Double);
-  for (double d : {0.5, -1.0, 1e300, 0.0}) grid.items.emplace_back(Primitive{d});
-  g.Add(6, std::move(grid));
+  std::vector<Value> grid;
+  for (double d : {0.5, -1.0, 1e300, 0.0}) grid.emplace_back(Primitive{d});
+  if (spoil == Spoil::ShortArray) grid.pop_back();
+  g.AddArray(6, ArrayShape{BinaryArrayType::Rectangular, MemberType::Of(PrimitiveType::Double), {2, 2}, {}}, grid);
 
-  const auto rootLayout = Layout("Root", 10,
-                                 {{"i", MemberType::Of(PrimitiveType::Int32)},
-                                  {"f", MemberType::Of(PrimitiveType::Single)},
-                                  {"s", Of(BinaryType::String)},
-                                  {"s2", Of(BinaryType::String)},
-                                  {"child", child},
-                                  {"child2", child},
-                                  {"objs", Of(BinaryType::ObjectArray)},
-                                  {"grid", Of(BinaryType::Object)},
-                                  {"nothing", Of(BinaryType::Object)},
-                                  {"boxed", Of(BinaryType::Object)}});
-  g.Add(7, ClassObject{rootLayout,
-                       {Primitive{std::int32_t{-7}}, Primitive{1.5f}, ObjectRef{4}, ObjectRef{4}, ObjectRef{2},
-                        ObjectRef{3}, ObjectRef{5}, ObjectRef{6}, Null{}, Primitive{std::int64_t{1} << 40}}});
-  g.root = 7;
+  const ClassLayout* rootLayout = g.AddLayout({"Root",
+                                               10,
+                                               {"i", "f", "s", "s2", "child", "child2", "objs", "grid", "nothing", "boxed"},
+                                               {MemberType::Of(PrimitiveType::Int32), MemberType::Of(PrimitiveType::Single),
+                                                MemberType::Kind(BinaryType::String), MemberType::Kind(BinaryType::String),
+                                                child, child, MemberType::Kind(BinaryType::ObjectArray),
+                                                MemberType::Kind(BinaryType::Object), MemberType::Kind(BinaryType::Object),
+                                                MemberType::Kind(BinaryType::Object)}});
+  std::vector<Value> values = {Primitive{std::int32_t{-7}}, Primitive{1.5f}, ObjectRef{4}, ObjectRef{4},
+                               ObjectRef{2}, ObjectRef{3}, ObjectRef{5}, ObjectRef{6}, Null{},
+                               Primitive{std::int64_t{1} << 40}};
+  if (spoil == Spoil::DanglingMember) values[4] = ObjectRef{42};
+  if (spoil == Spoil::WrongPrimitive) values[0] = Primitive{2.0};
+  if (spoil == Spoil::PrimitiveForString) values[2] = Primitive{std::int32_t{1}};
+  g.AddClass(7, rootLayout, values);
+  g.root = spoil == Spoil::MissingRoot ? 99 : 7;
   return g;
 }
 
@@ -79,6 +62,8 @@ bool Contains(const std::vector<std::byte>& bytes, std::initializer_list<std::ui
   for (auto b : pattern) p.push_back(std::byte{b});
   return std::search(bytes.begin(), bytes.end(), p.begin(), p.end()) != bytes.end();
 }
+
+ObjectId RefIn(const Value* value) { return std::get<ObjectRef>(*value).id; }
 
 TEST(NrbfWriter, WritesAGraphThatReadsBackTheSame) {
   auto bytes = Write(Sample());
@@ -94,34 +79,33 @@ TEST(NrbfWriter, WritesAGraphThatReadsBackTheSame) {
 
   const auto& root = std::get<ClassObject>(g.Root()->object);
   EXPECT_EQ(root.layout->name, "Root");
-  EXPECT_EQ(std::get<Primitive>(*root.Member("f")), Primitive{1.5f});
-  EXPECT_EQ(std::get<Primitive>(*root.Member("boxed")), Primitive{std::int64_t{1} << 40});
-  EXPECT_TRUE(std::holds_alternative<Null>(*root.Member("nothing")));
+  EXPECT_EQ(*g.Member(root, "f"), Value{Primitive{1.5f}});
+  EXPECT_EQ(*g.Member(root, "boxed"), Value{Primitive{std::int64_t{1} << 40}});
+  EXPECT_EQ(*g.Member(root, "nothing"), Value{Null{}});
   // One string object behind both members.
-  EXPECT_EQ(std::get<ObjectRef>(*root.Member("s")), std::get<ObjectRef>(*root.Member("s2")));
+  EXPECT_EQ(RefIn(g.Member(root, "s")), RefIn(g.Member(root, "s2")));
   EXPECT_EQ(std::count_if(g.nodes().begin(), g.nodes().end(),
                           [](const Node& n) { return std::holds_alternative<StringObject>(n.object); }),
             1);
   // The second Child reuses the first one's metadata.
-  const Node* second = g.Find(std::get<ObjectRef>(*root.Member("child2")).id);
+  const Node* second = g.Find(RefIn(g.Member(root, "child2")));
   EXPECT_EQ(second->record, RecordType::ClassWithId);
-  EXPECT_EQ(std::get<Primitive>(std::get<ClassObject>(second->object).values[0]), Primitive{std::int32_t{2}});
+  EXPECT_EQ(g.Values(std::get<ClassObject>(second->object))[0], Value{Primitive{std::int32_t{2}}});
 
-  const auto& objs = std::get<ArrayObject>(g.Find(std::get<ObjectRef>(*root.Member("objs")).id)->object);
-  ASSERT_EQ(objs.items.size(), 309u);
-  EXPECT_EQ(std::get<StringObject>(g.Find(std::get<ObjectRef>(objs.items[6]).id)->object).value, "shared text");
-  EXPECT_EQ(std::get<Primitive>(objs.items[307]), Primitive{true});
-  EXPECT_EQ(std::get<ObjectRef>(objs.items[308]), std::get<ObjectRef>(*root.Member("child")));
-  EXPECT_EQ(std::count_if(objs.items.begin(), objs.items.end(),
-                          [](const Value& v) { return std::holds_alternative<Null>(v); }),
-            306);
+  const auto& objs = std::get<ArrayObject>(g.Find(RefIn(g.Member(root, "objs")))->object);
+  ASSERT_EQ(g.ElementCount(objs), 309u);
+  EXPECT_EQ(std::get<StringObject>(g.Find(std::get<ObjectRef>(g.Element(objs, 6)).id)->object).value, "shared text");
+  EXPECT_EQ(g.Element(objs, 307), Value{Primitive{true}});
+  EXPECT_EQ(g.Element(objs, 308), *g.Member(root, "child"));
+  const auto items = g.Items(objs);
+  EXPECT_EQ(std::count(items.begin(), items.end(), Value{Null{}}), 306);
   // Runs of 6 and 300 nulls, folded into ObjectNullMultiple256 and ObjectNullMultiple.
   EXPECT_TRUE(Contains(bytes.value(), {13, 6}));
   EXPECT_TRUE(Contains(bytes.value(), {14, 0x2C, 0x01, 0, 0}));
 
-  const auto& grid = std::get<ArrayObject>(g.Find(std::get<ObjectRef>(*root.Member("grid")).id)->object);
+  const auto& grid = std::get<ArrayObject>(g.Find(RefIn(g.Member(root, "grid")))->object);
   EXPECT_EQ(grid.shape, BinaryArrayType::Rectangular);
-  EXPECT_EQ(std::get<Primitive>(grid.items[2]), Primitive{1e300});
+  EXPECT_EQ(g.Element(grid, 2), Value{Primitive{1e300}});
 
   // Writing what was read gives the same bytes again.
   auto again = Write(g);
@@ -130,36 +114,17 @@ TEST(NrbfWriter, WritesAGraphThatReadsBackTheSame) {
 }
 
 TEST(NrbfWriter, RefusesAGraphItCannotWrite) {
-  struct Case {
-    const char* name;
-    void (*spoil)(Graph&);
-    const char* reason;
+  const std::pair<Spoil, const char*> cases[] = {
+      {Spoil::MissingRoot, "the root refers to object 99"},
+      {Spoil::DanglingMember, "member child of Root refers to object 42"},
+      {Spoil::WrongPrimitive, "member i of Root must hold a Int32"},
+      {Spoil::PrimitiveForString, "declared String and cannot hold a primitive"},
+      {Spoil::ShortArray, "do not fill its lengths"},
   };
-  const Case cases[] = {
-      {"missing root", [](Graph& g) { g.root = 99; }, "the root refers to object 99"},
-      {"dangling member",
-       [](Graph& g) { std::get<ClassObject>(const_cast<Node*>(g.Root())->object).values[4] = ObjectRef{42}; },
-       "member child of Root refers to object 42"},
-      {"primitive of the wrong type",
-       [](Graph& g) {
-         std::get<ClassObject>(const_cast<Node*>(g.Root())->object).values[0] = Primitive{2.0};
-       },
-       "member i of Root must hold a Int32"},
-      {"primitive where a string belongs",
-       [](Graph& g) {
-         std::get<ClassObject>(const_cast<Node*>(g.Root())->object).values[2] = Primitive{std::int32_t{1}};
-       },
-       "declared String and cannot hold a primitive"},
-      {"array short of its lengths",
-       [](Graph& g) { std::get<ArrayObject>(const_cast<Node*>(g.Find(6))->object).items.pop_back(); },
-       "do not fill its lengths"},
-  };
-  for (const Case& c : cases) {
-    Graph g = Sample();
-    c.spoil(g);
-    auto bytes = Write(g);
-    ASSERT_FALSE(bytes) << c.name;
-    EXPECT_THAT(bytes.error().Message(), HasSubstr(c.reason)) << c.name;
+  for (const auto& [spoil, reason] : cases) {
+    auto bytes = Write(Sample(spoil));
+    ASSERT_FALSE(bytes) << reason;
+    EXPECT_THAT(bytes.error().Message(), HasSubstr(reason));
   }
 }
 

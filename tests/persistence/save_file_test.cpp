@@ -1,0 +1,183 @@
+// The save file on disk: crash-safe writes, failures that leave the previous file alone, and
+// files that cannot be read reported with their reason and kept for support.
+
+#include "SaveFixtures.h"
+#include "persistence/SaveFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace persistence;
+using ::testing::HasSubstr;
+using savetest::MidGame;
+using savetest::TempDir;
+namespace fs = std::filesystem;
+
+TEST(SaveFile, WritesAndReadsBackAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const fs::path file = SaveFile::In(dir.path().string());
+  EXPECT_EQ(file, dir.path() / "MyGameSaveData.dat");
+  ASSERT_TRUE(SaveFile::Write(file, SaveData{}).ok);
+  ASSERT_TRUE(SaveFile::Write(file, MidGame()).ok);
+  const auto read = SaveFile::Read(file);
+  ASSERT_EQ(read.status, SaveFile::ReadStatus::Loaded) << read.reason;
+  EXPECT_EQ(read.data, MidGame());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+}
+
+TEST(SaveFile, NoFileIsMissingNotAnError) {
+  TempDir dir;
+  EXPECT_EQ(SaveFile::Read(dir / "MyGameSaveData.dat").status, SaveFile::ReadStatus::Missing);
+  EXPECT_EQ(SaveFile::Read(dir / "no-folder/MyGameSaveData.dat").status, SaveFile::ReadStatus::Missing);
+}
+
+TEST(SaveFile, AFileThatCannotBeReadIsReportedWithItsReason) {
+  TempDir dir;
+  const auto midgame = savetest::ReadBytes(savetest::Fixture("midgame.dat"));
+  const auto cut = std::vector<std::byte>(midgame.begin(), midgame.begin() + midgame.size() / 2);
+  const std::string text = "{\"coins\": 135}";
+  const std::vector<std::byte> json(reinterpret_cast<const std::byte*>(text.data()),
+                                    reinterpret_cast<const std::byte*>(text.data() + text.size()));
+  const std::pair<std::vector<std::byte>, const char*> cases[] = {
+      {cut, "bytes left"},
+      {std::vector<std::byte>(midgame.begin(), midgame.end() - 1), "without a MessageEnd"},
+      {{}, "the stream is empty"},
+      {json, "not a SerializedStreamHeader"},
+      {savetest::ReadBytes(savetest::Fixture("foreign-root.dat")), "not a SaveData"},
+  };
+  const fs::path file = dir / "MyGameSaveData.dat";
+  for (const auto& [bytes, reason] : cases) {
+    savetest::WriteBytes(file, bytes);
+    const auto read = SaveFile::Read(file);
+    EXPECT_EQ(read.status, SaveFile::ReadStatus::Unreadable) << reason;
+    EXPECT_THAT(read.reason, HasSubstr(reason));
+  }
+
+  // Far larger than any save: refused without being read into memory.
+  ASSERT_EQ(::truncate(file.c_str(), SaveFile::kMaxBytes + 1), 0);
+  EXPECT_THAT(SaveFile::Read(file).reason, HasSubstr("larger than any save"));
+
+  fs::remove(file);
+  fs::create_directory(file);
+  EXPECT_THAT(SaveFile::Read(file).reason, HasSubstr("not a regular file"));
+}
+
+TEST(SaveFile, MovingAsideNeverOverwritesAnEarlierCopy) {
+  TempDir dir;
+  const fs::path file = dir / "MyGameSaveData.dat";
+  savetest::WriteBytes(file, {std::byte{1}});
+  const auto first = SaveFile::MoveAside(file);
+  ASSERT_TRUE(first.ok) << first.reason;
+  EXPECT_EQ(first.movedTo, dir / "MyGameSaveData.dat.damaged");
+  EXPECT_FALSE(fs::exists(file));
+
+  savetest::WriteBytes(file, {std::byte{2}});
+  const auto second = SaveFile::MoveAside(file);
+  ASSERT_TRUE(second.ok) << second.reason;
+  EXPECT_EQ(second.movedTo, dir / "MyGameSaveData.dat.damaged.1");
+  EXPECT_EQ(savetest::ReadBytes(first.movedTo), std::vector<std::byte>{std::byte{1}});
+  EXPECT_EQ(savetest::ReadBytes(second.movedTo), std::vector<std::byte>{std::byte{2}});
+}
+
+// Sets a file-size limit for the life of the object, so that writes fail as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(SaveFile, ASaveThatCannotBeWrittenLeavesThePreviousFileAsItWas) {
+  TempDir dir;
+  const fs::path file = dir / "MyGameSaveData.dat";
+  ASSERT_TRUE(SaveFile::Write(file, MidGame()).ok);
+  const auto before = savetest::ReadBytes(file);
+  SaveData next = MidGame();
+  next.savedInt = 999;
+
+  {
+    // A disk that fills up part way through the file.
+    FileSizeLimit full(100);
+    const auto result = SaveFile::Write(file, next);
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.reason, HasSubstr("MyGameSaveData.dat.tmp"));
+    EXPECT_THAT(result.reason, HasSubstr("File too large"));
+  }
+  EXPECT_EQ(savetest::ReadBytes(file), before);
+  EXPECT_FALSE(fs::exists(dir / "MyGameSaveData.dat.tmp"));
+
+  // A folder that cannot exist, because a file stands where it should be (even root cannot).
+  savetest::WriteBytes(dir / "not-a-folder", {});
+  const auto nowhere = SaveFile::Write(dir / "not-a-folder/MyGameSaveData.dat", next);
+  EXPECT_FALSE(nowhere.ok);
+  EXPECT_THAT(nowhere.reason, HasSubstr("not-a-folder/MyGameSaveData.dat.tmp: Not a directory"));
+
+  // A read-only folder; root writes into it regardless, so only other users can check this.
+  if (geteuid() != 0) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
+    const auto readOnly = SaveFile::Write(file, next);
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_FALSE(readOnly.ok);
+    EXPECT_THAT(readOnly.reason, HasSubstr("Permission denied"));
+    EXPECT_EQ(savetest::ReadBytes(file), before);
+  }
+}
+
+TEST(SaveFile, AKillAtAnyInstantLeavesTheOldOrTheNewCompleteFile) {
+  TempDir dir;
+  const fs::path file = dir / "MyGameSaveData.dat";
+  // Two records of different sizes, so that a torn or truncated file would show.
+  const SaveData small = MidGame();
+  SaveData large = MidGame();
+  for (int i = 0; i < 1000; ++i) large.savedList.push_back(i);
+  ASSERT_TRUE(SaveFile::Write(file, small).ok);
+
+  std::mt19937 random(20260101);
+  constexpr int kRounds = 150;
+  int killedMidSave = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Saves until killed; nothing here returns into the test framework.
+      for (unsigned i = 0;; ++i) SaveFile::Write(file, i % 2 == 0 ? large : small);
+    }
+    ::usleep(random() % 20000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    if (fs::exists(dir / "MyGameSaveData.dat.tmp")) ++killedMidSave;
+
+    const auto read = SaveFile::Read(file);
+    ASSERT_EQ(read.status, SaveFile::ReadStatus::Loaded) << "round " << round << ": " << read.reason;
+    ASSERT_TRUE(read.data == small || read.data == large) << "round " << round;
+  }
+  // The kills must really have landed inside saves for the check above to mean anything.
+  EXPECT_GT(killedMidSave, kRounds / 10);
+}
+
+}  // namespace
