@@ -1,0 +1,59 @@
+#pragma once
+// RewardedAdLocalService: rewarded videos with no network, for the desktop game and tests.
+//
+//   LoadAd        after `loadSeconds` of real time a worker thread answers: an ad unit that
+//                 is not one of `adUnits` fails ("unknown ad unit"), a known one fills with
+//                 the chance `fillRate` and otherwise fails ("no fill")
+//   Show          a loaded video opens RewardedAdOverlay for `videoSeconds`; watched to the
+//                 end it raises the reward (`reward`), and the close control raises closed
+// Every event is raised on the worker thread and posted to the main thread
+// (Engine::Post), so handlers run at the start of a frame, like a real service's.
+//
+// The service must not outlive its engine; its destructor stops the worker and takes an
+// open overlay down. A video dropped while loading never answers; one on screen still
+// reports its reward and close.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/RewardedAdService.h"
+
+namespace ml {
+
+class Engine;
+class RewardedAdOverlay;
+
+class RewardedAdLocalService : public RewardedAdService {
+ public:
+  struct Config {
+    float loadSeconds = 1.5f;   // real seconds from LoadAd to its answer
+    double fillRate = 1.0;      // chance, 0 to 1, that a known ad unit fills
+    float videoSeconds = 5.0f;  // real seconds a video plays before its reward
+    std::vector<std::string> adUnits;  // ad units served; any other fails to load
+    AdReward reward{"coins", 20.0};    // what each ad unit reports as its reward
+    unsigned seed = 0;                 // of the fill draw; 0 draws a random seed
+  };
+
+  // From the "ads" keys of settings.json: loadSeconds, fillRate, videoSeconds, rewardType,
+  // rewardAmount, and the four ad units coinUnit, giftUnit, chapterUnit, skipUnit. A value
+  // out of range logs an error line naming the key and keeps the default.
+  static Config ConfigFromSettings();
+
+  RewardedAdLocalService(Engine& engine, Config config);
+  ~RewardedAdLocalService() override;
+
+  std::unique_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
+
+  const Config& config() const { return config_; }
+  // The video on screen now, or nullptr.
+  RewardedAdOverlay* overlay() const;
+
+  class Core;
+
+ private:
+  Config config_;
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace ml
