@@ -456,7 +456,7 @@ class Parser {
       default:
         Unexpected(type, "for an object");
     }
-    graph_.nodes_.emplace_back(id, start, type, std::move(object));
+    graph_.nodes_.push_back(Node{id, start, type, std::move(object)});
     return id;
   }
 
