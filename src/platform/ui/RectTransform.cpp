@@ -80,7 +80,7 @@ RectPlacement RectTransform::PlaceIn(const RectPlacement& parent) const {
 }
 
 RectPlacement RectTransform::PlaceChild(const GameObject& obj, const RectPlacement& parent) {
-  if (const Canvas* c = RootCanvasOn(obj)) return CanvasPlacement(*c);
+  // Below a root canvas every Canvas is a plain rectangle, so only the rectangle counts.
   if (const auto* rt = obj.GetComponent<RectTransform>()) return rt->PlaceIn(parent);
   return parent;
 }

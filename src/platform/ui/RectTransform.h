@@ -55,6 +55,7 @@ class RectTransform : public Component {
 
   // The placement of any UI object: its RectTransform's, or its parent's when it has none.
   static RectPlacement PlacementOf(const GameObject& obj);
+  // The placement of an object below a root canvas, given its parent's.
   static RectPlacement PlaceChild(const GameObject& obj, const RectPlacement& parent);
 };
 

@@ -71,7 +71,13 @@ void Text::Draw(UiDrawContext& ctx, const RectPlacement& p) {
     return;
   }
   const float scale = ctx.canvasScale;
-  Key key{text, Paths::Asset(bold ? BoldFile(font) : font).string(),
+  // Finding the assets folder costs file-system calls: once per font choice, not per frame.
+  std::string file = bold ? BoldFile(font) : font;
+  if (file != fontFile_) {
+    fontFile_ = file;
+    fontPath_ = Paths::Asset(file).string();
+  }
+  Key key{text, fontPath_,
           static_cast<int>(std::lround(fontSize * scale)),
           wrap ? std::max(1, static_cast<int>(std::floor(p.rect.w * scale))) : 0,
           AlignOf(alignment)};

@@ -50,6 +50,7 @@ class Text : public Graphic {
   void DropTexture();
 
   Key key_;
+  std::string fontFile_, fontPath_;  // the asset path chosen and where it was found
   RenderDevice* device_ = nullptr;
   TextureId texture_ = 0;
   Size textureSize_;

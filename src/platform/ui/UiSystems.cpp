@@ -15,11 +15,6 @@
 namespace ml {
 namespace {
 
-const Mask* ActiveMask(const GameObject& obj) {
-  const Mask* m = obj.GetComponent<Mask>();
-  return m && m->enabled() ? m : nullptr;
-}
-
 std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
   if (!a) return b;
   float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
@@ -27,15 +22,43 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
   return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// What the walks need of one object, found in one pass over its components.
+struct Parts {
+  const RectTransform* rect = nullptr;
+  const Mask* mask = nullptr;
+  bool hasGraphic = false;
+
+  explicit Parts(const GameObject& obj) {
+    for (const auto& c : obj.components()) {
+      Component* p = c.get();
+      if (!rect)
+        if (auto* r = dynamic_cast<const RectTransform*>(p)) {
+          rect = r;
+          continue;
+        }
+      if (dynamic_cast<Graphic*>(p)) {
+        hasGraphic = true;
+        continue;
+      }
+      if (!mask)
+        if (auto* m = dynamic_cast<const Mask*>(p); m && m->enabled()) mask = m;
+    }
+  }
+  RectPlacement Place(const RectPlacement& parent) const {
+    return rect ? rect->PlaceIn(parent) : parent;
+  }
+};
+
 struct DrawWalk {
   UiDrawContext& ctx;
   int drawn = 0;
 
-  void Visit(const GameObject& obj, const RectPlacement& parent, const std::optional<Rect>& clip) {
+  void Visit(const GameObject& obj, const RectPlacement& parent, const std::optional<Rect>& clip,
+             bool root = false) {
     if (!obj.activeSelf()) return;
-    RectPlacement p = RectTransform::PlaceChild(obj, parent);
-    const Mask* mask = ActiveMask(obj);
-    if (!mask || mask->showMaskGraphic) {
+    Parts parts(obj);
+    RectPlacement p = root ? parent : parts.Place(parent);
+    if (parts.hasGraphic && (!parts.mask || parts.mask->showMaskGraphic)) {
       for (const auto& c : obj.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (g && g->isActiveAndEnabled()) {
@@ -46,14 +69,14 @@ struct DrawWalk {
     }
     if (obj.childCount() == 0) return;
     std::optional<Rect> inner = clip;
-    if (mask) {
+    if (parts.mask) {
       Vec2 corners[4];
       CornersOf(p, corners);
       inner = Intersect(clip, BoundsOf(corners));
       ctx.device.SetClip(inner);
     }
     for (const auto& child : obj.children()) Visit(*child, p, inner);
-    if (mask) ctx.device.SetClip(clip);
+    if (parts.mask) ctx.device.SetClip(clip);
   }
 };
 
@@ -61,12 +84,13 @@ struct RaycastWalk {
   Vec2 point;
   GameObject* best = nullptr;
 
-  void Visit(GameObject& obj, const RectPlacement& parent) {
+  void Visit(GameObject& obj, const RectPlacement& parent, bool root = false) {
     if (!obj.activeSelf()) return;
-    RectPlacement p = RectTransform::PlaceChild(obj, parent);
+    Parts parts(obj);
+    RectPlacement p = root ? parent : parts.Place(parent);
     auto inv = p.toScreen.Inverse();
     bool inside = inv && p.rect.Contains(inv->Apply(point));
-    if (inside) {
+    if (inside && parts.hasGraphic) {
       for (const auto& c : obj.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (g && g->raycastTarget && g->isActiveAndEnabled()) {
@@ -76,7 +100,7 @@ struct RaycastWalk {
       }
     }
     // Nothing of a mask's children is hit outside the mask.
-    if (!inside && ActiveMask(obj)) return;
+    if (!inside && parts.mask) return;
     for (const auto& child : obj.children()) Visit(*child, p);
   }
 };
@@ -96,7 +120,7 @@ GameObject* CanvasSystem::Raycast(Vec2 screen) const {
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     GameObject& obj = (*it)->gameObject();
     RaycastWalk walk{screen};
-    walk.Visit(obj, RectTransform::PlacementOf(obj));
+    walk.Visit(obj, RectTransform::PlacementOf(obj), true);
     if (walk.best) return walk.best;
   }
   return nullptr;
@@ -114,7 +138,7 @@ void CanvasSystem::RenderUi(Engine& engine, RenderDevice& device) {
     UiDrawContext ctx{device, canvas->scaleFactor(), &device == engine.device()};
     DrawWalk walk{ctx};
     GameObject& obj = canvas->gameObject();
-    walk.Visit(obj, RectTransform::PlacementOf(obj), std::nullopt);
+    walk.Visit(obj, RectTransform::PlacementOf(obj), std::nullopt, true);
     device.SetClip(std::nullopt);
     drawn_ += walk.drawn;
   }
