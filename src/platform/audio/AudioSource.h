@@ -18,7 +18,7 @@ namespace ml {
 
 class AudioSource : public Component {
  public:
-  std::shared_ptr<const AudioClip> clip;
+  std::shared_ptr<const AudioClip> clip;  // what Play plays
   float volume = 1.0f;      // 0 to 1
   bool loop = false;
   bool mute = false;        // silent while set, keeps playing

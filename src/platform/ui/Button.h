@@ -18,7 +18,7 @@ namespace ml {
 
 class Button : public Selectable, public PointerClickHandler {
  public:
-  UiEvent<> onClick;
+  UiEvent<> onClick;  // the click actions, run in order
 
   void OnPointerClick(PointerEvent& e) override;
   // Runs the click actions as a click would (only when interactable).

@@ -22,8 +22,8 @@ class Slider : public Selectable, public InitializeDragHandler, public DragHandl
  public:
   Ref<RectTransform> fillRect;    // stretched from the start of the track to the value
   Ref<RectTransform> handleRect;  // placed at the value
-  FillDirection direction = FillDirection::LeftToRight;
-  UiEvent<float> onValueChanged;
+  FillDirection direction = FillDirection::LeftToRight;  // where 0 and 1 lie
+  UiEvent<float> onValueChanged;  // runs with the new value (0 to 1) on every change
 
   float value() const { return value_; }
   void SetValue(float v) { Set(v, true); }

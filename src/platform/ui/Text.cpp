@@ -86,7 +86,10 @@ void Text::Draw(UiDrawContext& ctx, const RectPlacement& p) {
   TextureId tex = texture_;
   Size texSize = textureSize_;
   // A failed text is not tried again until something about it changes.
-  bool fresh = !ctx.keepTextures || !tried_ || device_ != &ctx.device || !(key == key_);
+  // A device made anew at the same address (a resized offscreen surface) no longer holds the
+  // texture: its size tells.
+  bool fresh = !ctx.keepTextures || !tried_ || device_ != &ctx.device || !(key == key_) ||
+               (texture_ && ctx.device.TextureSize(texture_) != textureSize_);
   if (fresh) {
     TextBitmap bmp;
     std::string error;
