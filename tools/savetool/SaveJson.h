@@ -1,0 +1,20 @@
+#pragma once
+// The save record as one JSON object, keyed by the SaveData member names in the file's order:
+//   {"savedInt": 135, "savedFloat": 3, "savedList": [1, 2, 3], ..., "carpetChoosedSaved": 0}
+// The claimed days are a number, or one of the strings "NaN", "Infinity" and "-Infinity" for
+// values JSON numbers cannot hold. Reading: a missing member is 0 or empty; an unknown key, a
+// value of the wrong type or an integer outside Int32 is an error.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "persistence/SaveData.h"
+
+namespace savetool {
+
+nlohmann::ordered_json ToJson(const persistence::SaveData& data);
+// False, with `error` saying which member and why, when `json` is not such an object.
+bool FromJson(const nlohmann::json& json, persistence::SaveData& out, std::string& error);
+
+}  // namespace savetool

@@ -1,0 +1,101 @@
+// savetool: looks into and writes the game's save file.
+//   savetool dump FILE         prints the record as one JSON object
+//   savetool write JSON FILE   writes FILE, crash-safely, from a JSON object (a file, or - for
+//                              standard input)
+//   savetool check FILE        exits 0 when FILE is a readable save record, 1 with the reason
+// Exit status: 0 done, 1 the file or the JSON is not right, 2 the command line is wrong.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "SaveJson.h"
+#include "persistence/SaveFile.h"
+
+namespace {
+
+using persistence::SaveFile;
+
+constexpr int kDone = 0;
+constexpr int kBadInput = 1;
+constexpr int kUsage = 2;
+
+int Usage() {
+  std::cerr << "usage: savetool dump FILE\n"
+               "       savetool write JSON FILE    (JSON is a file, or - for standard input)\n"
+               "       savetool check FILE\n";
+  return kUsage;
+}
+
+// The record in `file`, or the exit status with the reason printed.
+int Load(const std::string& file, persistence::SaveData& data) {
+  const SaveFile::ReadResult read = SaveFile::Read(file);
+  if (read.status == SaveFile::ReadStatus::Missing) {
+    std::cerr << file << ": no such file\n";
+    return kBadInput;
+  }
+  if (read.status == SaveFile::ReadStatus::Unreadable) {
+    std::cerr << file << ": " << read.reason << "\n";
+    return kBadInput;
+  }
+  data = read.data;
+  return kDone;
+}
+
+int Dump(const std::string& file) {
+  persistence::SaveData data;
+  if (const int status = Load(file, data); status != kDone) return status;
+  std::cout << savetool::ToJson(data).dump() << "\n";
+  return kDone;
+}
+
+int Check(const std::string& file) {
+  persistence::SaveData data;
+  if (const int status = Load(file, data); status != kDone) return status;
+  std::cout << file << ": a readable save record\n";
+  return kDone;
+}
+
+int Write(const std::string& source, const std::string& file) {
+  std::string text;
+  if (source == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), {});
+  } else {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+      std::cerr << source << ": cannot be read\n";
+      return kBadInput;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) {
+    std::cerr << source << ": not valid JSON\n";
+    return kBadInput;
+  }
+  persistence::SaveData data;
+  std::string error;
+  if (!savetool::FromJson(json, data, error)) {
+    std::cerr << source << ": " << error << "\n";
+    return kBadInput;
+  }
+  const SaveFile::WriteResult written = SaveFile::Write(file, data);
+  if (!written.ok) {
+    std::cerr << file << ": " << written.reason << "\n";
+    return kBadInput;
+  }
+  return kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view command = argc > 1 ? argv[1] : "";
+  if (command == "dump" && argc == 3) return Dump(argv[2]);
+  if (command == "check" && argc == 3) return Check(argv[2]);
+  if (command == "write" && argc == 4) return Write(argv[2], argv[3]);
+  return Usage();
+}
