@@ -1,0 +1,98 @@
+#include "gameplay/DetectShapes.h"
+
+#include <algorithm>
+
+#include "economy/UIController.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/PointsScript.h"
+#include "levels/canvasmanager.h"
+#include "persistence/PlayerSettings.h"
+#include "persistence/SaveSystem.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics2D.h"
+#include "platform/services/Vibration.h"
+
+namespace gameplay {
+
+void DetectShapes::Awake() { points.clear(); }
+
+void DetectShapes::Start() {
+  pointsAdded = 0;
+  IsChange = false;
+  lineLength = 0;
+  if (!pointsParent) return;
+  for (const auto& child : pointsParent->children())
+    if (auto* p = child->GetComponent<PointsScript>()) points.emplace_back(p);
+}
+
+void DetectShapes::Update() { rayMethod(); }
+
+void DetectShapes::rayMethod() {
+  const ml::Input& input = engine().input();
+  ml::Camera* cam = engine().mainCamera();
+  if (!cam) return;
+  ml::Vec2 at = cam->ScreenToWorldPoint(input.pointerPosition());
+  ml::RaycastHit2D hit = ml::Physics2D::Raycast(engine(), at, {0.0f, 0.0f}, 0.0f);
+  if (!input.pointerHeld() || !hit) return;
+  // Every collider the pointer can reach is meant to be a checkpoint; anything else is
+  // not ours to count.
+  auto* point = hit.collider->gameObject().GetComponent<PointsScript>();
+  if (point && !point->isTouched) {
+    point->isTouched = true;
+    ++pointsAdded;
+  }
+}
+
+void DetectShapes::CheckPointMethod() {
+  if (pointsAdded >= pointsToCollect && lineLength <= totalLineLength) Win();
+  else Lose();
+}
+
+void DetectShapes::Win() {
+  pointsAdded = 0;
+  IsChange = true;
+  lineLength = 0;
+  if (hiddenPart) hiddenPart->SetActive(true);
+  if (ShowPart) ShowPart->SetActive(false);
+
+  const auto& screen = levels::canvasmanager::instance;
+  const int levelNo = screen ? screen->levelNo : engine().activeSceneIndex();
+  const auto& save = persistence::SaveSystem::instance;
+  if (save) {
+    auto& list = save->playableLevelList;
+    if (std::find(list.begin(), list.end(), levelNo) == list.end()) {
+      list.push_back(levelNo);
+      if ((levelNo - 1) % 5 == 0) {
+        save->intToSave += kFifthLevelBonus;
+        if (const auto& hud = economy::UIController::instance) {
+          hud->initValue = hud->currentValue;
+          hud->designedValue += static_cast<float>(kFifthLevelBonus);
+          hud->OpenSuggestWatchAds();
+        }
+      }
+    }
+    save->SaveGame();
+  } else {
+    ml::Log::Error("A level was won with no save record in the scene; the win is not saved");
+  }
+  if (Ting && persistence::PlayerSettings::isSound()) Ting->SetActive(true);
+  ml::Log::Info("Ta Daaa !! Game Win");
+  if (screen && screen->hintImage) screen->hintImage->SetActive(false);
+  if (const auto& manager = GameManager::Instance) StartRoutine(manager->GameCompleteMethod());
+  if (pointsParent) pointsParent->SetActive(false);
+}
+
+void DetectShapes::Lose() {
+  const auto& hud = economy::UIController::instance;
+  const bool paused = hud && hud->isPause;
+  if (persistence::PlayerSettings::isVibrate() && !paused && lineLength > kVibrateAbove)
+    ml::services::Vibration::Vibrate(kLostStrokeVibrationMs);
+  lineLength = 0;
+  pointsAdded = 0;
+  for (const auto& p : points)
+    if (p) p->isTouched = false;
+}
+
+}  // namespace gameplay

@@ -1,0 +1,75 @@
+#include "gameplay/DrawLine.h"
+
+#include "economy/UIController.h"
+#include "gameplay/DetectShapes.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ui/EventSystem.h"
+
+namespace gameplay {
+
+ml::Ref<DrawLine> DrawLine::Instance;
+
+void DrawLine::Awake() {
+  if (!Instance) Instance = this;
+}
+
+void DrawLine::Start() {
+  fingerPositions.clear();
+  if (lineRenderer) lineRenderer->SetPositionCount(0);
+}
+
+ml::Vec2 DrawLine::ToWorld(ml::Vec2 screen) const {
+  return cam ? cam->ScreenToWorldPoint(screen) : screen;
+}
+
+void DrawLine::Update() {
+  if (!shapesDetector) return;
+  const auto& hud = economy::UIController::instance;
+  if (shapesDetector->IsChange || (hud && hud->isPause)) return;
+  const ml::Input& input = engine().input();
+  if (input.touchCount() == 0) return;
+  const ml::Touch& touch = input.GetTouch(0);
+
+  if (touch.phase == ml::TouchPhase::Began) CreateLine();
+
+  if (touch.phase == ml::TouchPhase::Moved) {
+    // A finger on a control (a button, a pop-up) records nothing.
+    auto* events = engine().FindSystem<ml::EventSystem>();
+    if (events && events->IsPointerOverControl()) return;
+    ml::Vec2 p = ToWorld(touch.position);
+    // A touch that began while drawing was blocked has no line and records nothing.
+    if (!fingerPositions.empty() && lineRenderer &&
+        ml::Distance(p, fingerPositions.back()) > kMinimumMovement) {
+      UpdateLine(p);
+      shapesDetector->lineLength = lineRenderer->positionCount() / 2;
+    }
+  }
+
+  if (touch.phase == ml::TouchPhase::Ended) {
+    shapesDetector->CheckPointMethod();
+    fingerPositions.clear();
+    if (currentLine) engine().Destroy(currentLine.get());
+  }
+}
+
+void DrawLine::CreateLine() {
+  currentLine = engine().Instantiate(linePrefab, nullptr, ml::Vec3{});
+  lineRenderer = currentLine->GetComponent<ml::LineRenderer>();
+  if (!lineRenderer) ml::Log::Error("The line template {} has no line renderer", linePrefab.name);
+  fingerPositions.clear();
+  // Two equal seeds for the movement test; the drawn line starts at the first movement.
+  ml::Vec2 p = ToWorld(engine().input().GetTouch(0).position);
+  fingerPositions.push_back(p);
+  fingerPositions.push_back(p);
+}
+
+void DrawLine::UpdateLine(ml::Vec2 newFingerPos) {
+  fingerPositions.push_back(newFingerPos);
+  if (!lineRenderer) return;
+  int count = lineRenderer->positionCount() + 1;
+  lineRenderer->SetPositionCount(count);
+  lineRenderer->SetPosition(count - 1, ml::Vec3(newFingerPos));
+}
+
+}  // namespace gameplay

@@ -1,0 +1,65 @@
+#pragma once
+// DrawLine: turns the first touch into a drawn line. A new touch copies the line template;
+// each movement of more than 0.001 world units records a point and keeps the stroke length
+// (half the line's position count) in the checkpoint collector; lifting the finger has the
+// collector judge the stroke and removes the line. Nothing happens while the level is won
+// or the HUD's pause flag is set.
+//
+// Stroke step, every frame, for the first touch only:
+//   won or paused            -> nothing at all (a touch that ends now is not judged)
+//   touch began              -> CreateLine()
+//   touch moved, over the UI -> nothing this frame
+//   touch moved elsewhere    -> UpdateLine(p) when p is > 0.001 from the last point
+//   touch ended              -> judge, forget the points, destroy the line
+//   held still or cancelled  -> nothing
+
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/LineRenderer.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Template.h"
+
+namespace gameplay {
+
+class DetectShapes;
+
+class DrawLine : public ml::Component {
+ public:
+  // The drawing component of the running level scene (LineDestroy uses it).
+  static ml::Ref<DrawLine> Instance;
+
+  // The line template: an object with a LineRenderer and no positions, copied per stroke.
+  ml::Template linePrefab;
+  // The copy made for the latest stroke; destroyed when that stroke ends.
+  ml::Ref<ml::GameObject> currentLine;
+  // The scene's renderer until the first stroke (emptied at start), then currentLine's.
+  ml::Ref<ml::LineRenderer> lineRenderer;
+  // World points of the stroke in progress, oldest first; the last is the movement reference.
+  std::vector<ml::Vec2> fingerPositions;
+  // Turns touch positions into world positions.
+  ml::Ref<ml::Camera> cam;
+  // The level's checkpoint collector.
+  ml::Ref<DetectShapes> shapesDetector;
+
+  // Starts a new line for a touch that has just begun.
+  void CreateLine();
+  // Appends a world point to the stroke and to the line.
+  void UpdateLine(ml::Vec2 newFingerPos);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  ml::Vec2 ToWorld(ml::Vec2 screen) const;
+};
+
+// Recorded movements closer than this to the last point (world units) are not recorded.
+inline constexpr float kMinimumMovement = 0.001f;
+
+}  // namespace gameplay

@@ -1,0 +1,74 @@
+#include "gameplay/GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "levels/canvasmanager.h"
+#include "persistence/SaveSystem.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "platform/ui/Button.h"
+
+namespace gameplay {
+
+ml::Ref<GameManager> GameManager::Instance;
+
+void GameManager::Awake() {
+  if (!Instance) Instance = this;
+  levelNo = engine().activeSceneIndex() - 1;
+  if (levelText) levelText->text = std::to_string(levelNo);
+}
+
+void GameManager::turnOffTuto() {
+  if (tutorial && Hand) Hand->SetActive(false);
+}
+
+void GameManager::OpenMusic() {
+  ml::GameObject* ads = engine().Find("AdManager");
+  ml::AudioSource* music = ads ? ads->GetComponent<ml::AudioSource>() : nullptr;
+  if (music) music->volume = isMusic() ? 1.0f : 0.0f;
+}
+
+ml::Routine GameManager::GameCompleteMethod() {
+  // The routine runs on the checkpoint collector; this manager may go first.
+  ml::Ref<GameManager> self(this);
+  const auto fifthLevel = [] {
+    const auto& screen = levels::canvasmanager::instance;
+    return screen && (screen->levelNo - 1) % 5 == 0;
+  };
+
+  turnOffTuto();
+  if (maleAnim) maleAnim->SetTrigger("Done");
+  if (femaleAnim) femaleAnim->SetTrigger("Done2");
+  if (vicarAnim) vicarAnim->SetTrigger("Done3");
+  if (HitEffect) HitEffect->SetActive(true);
+  if (const auto& screen = levels::canvasmanager::instance) {
+    if (screen->hintButton) screen->hintButton->gameObject().SetActive(false);
+    if (screen->addRewardedCoin) screen->addRewardedCoin->gameObject().SetActive(false);
+  }
+  co_await ml::Wait{0.5f};
+  if (!self) co_return;
+
+  if (const auto& save = persistence::SaveSystem::instance) save->SaveGame();
+  if (FinalEffect) FinalEffect->SetActive(true);
+  if (tick) {
+    if (auto* sound = tick->GetComponent<ml::AudioSource>())
+      sound->playOnShow = isSound();
+    tick->SetActive(true);
+  }
+  const int buildIndex = engine().activeSceneIndex();
+  if (!ml::Prefs::HasKey("Rated") && rateUs &&
+      std::find(std::begin(kRatingBuildIndices), std::end(kRatingBuildIndices), buildIndex) !=
+          std::end(kRatingBuildIndices))
+    rateUs->SetActive(true);
+  co_await ml::Wait{0.3f};
+  if (!self) co_return;
+
+  if (fifthLevel()) {
+    co_await ml::Wait{1.2f};
+    if (!self) co_return;
+  }
+  if (NextLevel) NextLevel->SetActive(true);
+}
+
+}  // namespace gameplay

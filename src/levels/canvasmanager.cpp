@@ -1,0 +1,106 @@
+#include "levels/canvasmanager.h"
+
+#include <algorithm>
+
+#include "economy/UIController.h"
+#include "persistence/PlayerSettings.h"
+#include "persistence/SaveSystem.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace levels {
+
+ml::Ref<canvasmanager> canvasmanager::instance;
+
+void canvasmanager::Awake() {
+  if (!instance) instance = this;
+  levelNo = engine().activeSceneIndex();
+}
+
+void canvasmanager::Update() {
+  const float volume = persistence::PlayerSettings::isSound() ? 1.0f : 0.0f;
+  if (fiveLevelAudio) fiveLevelAudio->volume = volume;
+  if (chapterCompleteAudio) chapterCompleteAudio->volume = volume;
+  if (engine().input().backPressed() && settingButton) settingButton->SetActive(true);
+}
+
+void canvasmanager::NextLevel() {
+  // One move per visit: a second press inside the wait would raise levelNo again and jump
+  // over a level nobody played.
+  if (loadPending_) return;
+  loadPending_ = true;
+  levelNo += 1;
+  StartRoutine(LoadNext());
+}
+
+ml::Routine canvasmanager::LoadNext() {
+  co_await ml::Wait{kNextLevelDelay};
+  // levelNo is read now, after the wait.
+  engine().LoadScene(levelNo);
+}
+
+void canvasmanager::LoadNext1() { engine().LoadScene(levelNo); }
+
+void canvasmanager::hintMethod() {
+  if (hintImage) hintImage->SetActive(true);
+}
+
+void canvasmanager::OpenHint() {
+  const auto& save = persistence::SaveSystem::instance;
+  const auto& hud = economy::UIController::instance;
+  if (save && save->intToSave >= kHintPrice) {
+    if (instance) instance->hintMethod();
+    save->intToSave -= kHintPrice;
+    save->SaveGame();
+    if (hud) hud->Substract(static_cast<float>(kHintPrice));
+    if (hintButton) hintButton->gameObject().SetActive(false);
+    return;
+  }
+  if (hud) {
+    if (hud->PopUpNoMoney) hud->PopUpNoMoney->SetActive(true);
+    hud->isPause = true;
+  }
+}
+
+void canvasmanager::ShowVideo(int rewardKind) {
+  // The rewarded-video service is not in the game yet: no video is ever ready, and the
+  // player sees what the service shows then, the no-video pop-up.
+  ml::Log::Info("No rewarded video is ready (reward kind {})", rewardKind);
+  if (const auto& hud = economy::UIController::instance) {
+    if (hud->PopUpNoReward) hud->PopUpNoReward->SetActive(true);
+    hud->isPause = true;
+  }
+}
+
+void canvasmanager::AdsCoin_Button() { ShowVideo(1); }
+void canvasmanager::AdsGift_Button() { ShowVideo(2); }
+void canvasmanager::AdsChapter_Button() { ShowVideo(3); }
+void canvasmanager::AdsSkip_Button() { ShowVideo(4); }
+
+void canvasmanager::RequestAllAds() {
+  // Reloading a video belongs to the rewarded-video service, which is not in the game yet.
+}
+
+void canvasmanager::skipMethod() {
+  const auto& save = persistence::SaveSystem::instance;
+  if (save) {
+    auto& list = save->playableLevelList;
+    if (std::find(list.begin(), list.end(), levelNo) == list.end()) {
+      list.push_back(levelNo);
+      save->SaveGame();
+      if ((levelNo - 1) % 10 == 0) {
+        save->intToSave += kTenthLevelSkipBonus;
+        save->SaveGame();
+        if (const auto& hud = economy::UIController::instance) {
+          hud->AddCoin(static_cast<float>(kTenthLevelSkipBonus));
+          hud->OpenSuggestWatchAds();
+        }
+        return;
+      }
+    }
+  }
+  levelNo += 1;
+  engine().LoadScene(levelNo);
+}
+
+}  // namespace levels

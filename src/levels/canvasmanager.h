@@ -1,0 +1,72 @@
+#pragma once
+// canvasmanager: the level screen. It knows which level runs, moves on to the next one,
+// sells the hint picture, hands the video buttons to the advert service, performs a skip
+// once a skip video was watched, and maps the back key to the settings panel.
+//
+//   NextLevel       levelNo + 1, then that scene loads 0.5 s later (a second press while
+//                   the load is pending changes nothing, so a double tap cannot skip a level)
+//   LoadNext1       loads levelNo at once (the restart control)
+//   OpenHint        20 coins or more: shows the hint, -20 coins, saved, hides the hint button;
+//                   fewer: the no-money pop-up and the pause flag
+//   skipMethod      records the level; at levels 10, 20, 30... a first skip gives 10 coins
+//                   and stays for the pop-ups; otherwise the next level loads at once
+//   every frame     the two reward sounds follow the sound setting; the back key opens the
+//                   settings panel
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+
+namespace levels {
+
+class canvasmanager : public ml::Component {
+ public:
+  // The level screen of the running scene.
+  static ml::Ref<canvasmanager> instance;
+
+  // Build index of the level being played (level k is build index k + 1).
+  int levelNo = 0;
+  // Hidden once the hint is bought.
+  ml::Ref<ml::Button> hintButton;
+  // A coin-video button; hidden when the level is won.
+  ml::Ref<ml::Button> addRewardedCoin;
+  // The hint picture, hidden until bought (may be absent).
+  ml::Ref<ml::GameObject> hintImage;
+  // The settings panel the back key opens (may be absent).
+  ml::Ref<ml::GameObject> settingButton;
+  // The five-level and chapter-complete reward sounds, kept in step with the sound setting.
+  ml::Ref<ml::AudioSource> fiveLevelAudio;
+  ml::Ref<ml::AudioSource> chapterCompleteAudio;
+
+  void NextLevel();
+  ml::Routine LoadNext();
+  void LoadNext1();
+  void OpenHint();
+  void hintMethod();
+  void AdsCoin_Button();
+  void AdsGift_Button();
+  void AdsChapter_Button();
+  void AdsSkip_Button();
+  void skipMethod();
+  void RequestAllAds();
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void ShowVideo(int rewardKind);
+  bool loadPending_ = false;
+};
+
+// Coins a hint costs.
+inline constexpr int kHintPrice = 20;
+// Coins for the first skip of every tenth level.
+inline constexpr int kTenthLevelSkipBonus = 10;
+// Seconds between the next-level control and the next level's scene.
+inline constexpr float kNextLevelDelay = 0.5f;
+
+}  // namespace levels
