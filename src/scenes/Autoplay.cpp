@@ -1,42 +1,137 @@
 #include "scenes/Autoplay.h"
 
-#include <cmath>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
 #include <cstdio>
 
+#include "gameplay/DetectShapes.h"
+#include "levels/LevelFile.h"
+#include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
-#include "platform/LineRenderer.h"
+#include "platform/GameObject.h"
+#include "scenes/LevelPlayer.h"
+#include "scenes/LevelScene.h"
 
 namespace scenes {
+namespace {
+
+struct Range {
+  int first = 0;
+  int last = 0;
+};
+
+// "A-B" (or "A") with 1 <= A <= B <= 100; nothing when malformed.
+std::optional<Range> ParseRange(const std::string& text) {
+  auto number = [](std::string_view s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+  };
+  Range r;
+  size_t dash = text.find('-');
+  std::string_view all(text);
+  if (dash == std::string::npos) {
+    if (!number(all, r.first)) return std::nullopt;
+    r.last = r.first;
+  } else if (!number(all.substr(0, dash), r.first) || !number(all.substr(dash + 1), r.last)) {
+    return std::nullopt;
+  }
+  if (r.first < 1 || r.last > 100 || r.first > r.last) return std::nullopt;
+  return r;
+}
+
+int Coins() {
+  const auto& save = persistence::SaveSystem::instance;
+  return save ? save->intToSave : 0;
+}
+
+gameplay::DetectShapes* Collector(ml::Engine& engine) {
+  ml::GameObject* obj = engine.Find("DetectShapes");
+  return obj ? obj->GetComponent<gameplay::DetectShapes>() : nullptr;
+}
+
+// Closes whatever pop-up the win opened, the way a player taps through them; true when
+// the chapter-complete pop-up's "Continue" already moved on to the next level.
+bool DismissPopUps(LevelPlayer& player) {
+  if (player.Shown("rateUs")) player.TapControl("rateUs/Card/Later");
+  if (player.Shown("PopUpWatchAds")) player.TapControl("PopUpWatchAds/Card/NoThanks");
+  if (player.Shown("PopUpCompleteChapter")) {
+    player.TapControl("PopUpCompleteChapter/Card/Continue");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options) {
-  engine.LoadSceneNow(0);
-  auto frame = [&](std::optional<ml::InputEvent> e) {
-    if (options.poll) options.poll();
-    if (e) engine.PushEvent(*e);
-    engine.Step(1.0f / 60.0f);
-    if (options.present) options.present();
-  };
-  // A demo stroke: a loop around the middle of the screen, one point a frame.
-  ml::Size s = engine.screenSize();
-  const float cx = s.w * 0.5f, cy = s.h * 0.5f, r = s.w * 0.3f;
-  const int steps = 90;
-  for (int i = 0; i <= steps; ++i) {
-    float a = 6.2831853f * static_cast<float>(i) / steps;
-    ml::InputEvent e;
-    e.type = i == 0 ? ml::InputEvent::Type::PointerDown : ml::InputEvent::Type::PointerMove;
-    e.x = cx + r * std::cos(a);
-    e.y = cy + r * std::sin(a);
-    frame(e);
+  const std::vector<int>& available = AvailableLevels();
+  if (available.empty()) {
+    std::printf("autoplay: there are no level files in the assets folder\n");
+    return 1;
   }
-  ml::InputEvent up;
-  up.type = ml::InputEvent::Type::PointerUp;
-  frame(up);
-  for (int i = 0; i < 30; ++i) frame(std::nullopt);
-  int points = 0;
-  for (auto* l : engine.FindAll<ml::LineRenderer>()) points += l->positionCount();
-  std::printf("demo: drew a stroke of %d points\n", points);
-  std::printf("autoplay: 1 scene played, 0 lost\n");
-  return points > 0 ? 0 : 1;
+  Range range{available.front(), available.back()};
+  if (options.levels) {
+    auto r = ParseRange(*options.levels);
+    if (!r) {
+      std::fprintf(stderr, "autoplay: --levels needs A-B with 1 <= A <= B <= 100, not \"%s\"\n",
+                   options.levels->c_str());
+      return 2;
+    }
+    range = *r;
+  }
+  LevelPlayer player(engine, [&] {
+    if (options.poll) options.poll();
+    if (options.present) options.present();
+  });
+
+  int played = 0, won = 0, lost = 0;
+  bool arrived = false;  // the previous level's next-level control already opened this one
+  for (int level = range.first; level <= range.last; ++level) {
+    if (std::find(available.begin(), available.end(), level) == available.end()) {
+      std::printf("level %d: no level file, skipped\n", level);
+      arrived = false;
+      continue;
+    }
+    std::string error;
+    auto file = levels::LoadLevelFile(levels::LevelFilePath(level), error);
+    if (!file) {
+      std::printf("level %d: lost (%s), coins %d\n", level, error.c_str(), Coins());
+      ++played;
+      ++lost;
+      arrived = false;
+      continue;
+    }
+    if (!arrived || engine.activeSceneIndex() != LevelBuildIndex(level)) {
+      engine.LoadSceneNow(LevelBuildIndex(level));
+    }
+    // Let the scene start and its pictures load, as a player looks before drawing.
+    player.Wait(0.3f);
+    player.Stroke(file->solution);
+    ++played;
+    gameplay::DetectShapes* collector = Collector(engine);
+    bool win = collector && collector->IsChange;
+    if (!win) {
+      ++lost;
+      arrived = false;
+      std::printf("level %d: lost, coins %d\n", level, Coins());
+      continue;
+    }
+    ++won;
+    // The next-level control shows 0.8 s (2.0 s at every fifth level) after the win; the
+    // watch-video suggestion comes 1.5 s after a coin bonus.
+    player.WaitFor([&] { return player.Shown("NextLevel"); }, 3.0f);
+    player.Wait(0.2f);
+    std::printf("level %d: won, coins %d\n", level, Coins());
+    if (level == range.last) break;
+    bool movedOn = DismissPopUps(player);
+    if (!movedOn) player.TapControl("NextLevel");
+    arrived = player.WaitFor([&] { return engine.activeSceneIndex() == LevelBuildIndex(level + 1); }, 2.0f);
+  }
+  std::printf("autoplay: %d levels played, %d won, %d lost, %d coins\n", played, won, lost, Coins());
+  return lost > 0 ? 1 : 0;
 }
 
 }  // namespace scenes

@@ -1,0 +1,100 @@
+#include "scenes/LevelPlayer.h"
+
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace scenes {
+
+LevelPlayer::LevelPlayer(ml::Engine& engine, std::function<void()> afterFrame)
+    : engine_(engine), afterFrame_(std::move(afterFrame)) {}
+
+void LevelPlayer::Frame(std::optional<ml::InputEvent> event) {
+  if (event) engine_.PushEvent(*event);
+  engine_.Step(kFrame);
+  if (afterFrame_) afterFrame_();
+}
+
+void LevelPlayer::Wait(float seconds) {
+  for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) Frame();
+}
+
+bool LevelPlayer::WaitFor(const std::function<bool()>& done, float seconds) {
+  for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) {
+    if (done()) return true;
+    Frame();
+  }
+  return done();
+}
+
+ml::Vec2 LevelPlayer::WorldToWindow(ml::Vec2 world) const {
+  ml::Camera* cam = engine_.mainCamera();
+  ml::Vec2 s = cam ? cam->WorldToScreenPoint(world) : world;
+  return {s.x, static_cast<float>(engine_.screenSize().h) - s.y};
+}
+
+ml::InputEvent LevelPlayer::Pointer(ml::InputEvent::Type type, ml::Vec2 window) const {
+  ml::InputEvent e;
+  e.type = type;
+  e.x = window.x;
+  e.y = window.y;
+  return e;
+}
+
+std::vector<ml::Vec2> LevelPlayer::Resample(const std::vector<ml::Vec2>& line, float step) {
+  std::vector<ml::Vec2> out;
+  if (line.empty()) return out;
+  out.push_back(line.front());
+  float carried = 0.0f;  // distance walked since the last sample
+  for (size_t i = 1; i < line.size(); ++i) {
+    ml::Vec2 a = line[i - 1], b = line[i];
+    float seg = ml::Distance(a, b);
+    float at = step - carried;
+    while (at <= seg) {
+      out.push_back(a + (b - a) * (at / seg));
+      at += step;
+    }
+    carried = seg - (at - step);
+  }
+  if (ml::Distance(out.back(), line.back()) > 1e-6f) out.push_back(line.back());
+  return out;
+}
+
+void LevelPlayer::Stroke(const std::vector<ml::Vec2>& world, float speed,
+                         const std::function<void()>& beforeRelease) {
+  if (world.empty()) return;
+  std::vector<ml::Vec2> points = Resample(world, speed * kFrame);
+  Frame(Pointer(ml::InputEvent::Type::PointerDown, WorldToWindow(points.front())));
+  for (size_t i = 1; i < points.size(); ++i)
+    Frame(Pointer(ml::InputEvent::Type::PointerMove, WorldToWindow(points[i])));
+  if (beforeRelease) beforeRelease();
+  Frame(Pointer(ml::InputEvent::Type::PointerUp, WorldToWindow(points.back())));
+}
+
+void LevelPlayer::TapWorld(ml::Vec2 world) { TapWindow(WorldToWindow(world)); }
+
+void LevelPlayer::TapWindow(ml::Vec2 window) {
+  Frame(Pointer(ml::InputEvent::Type::PointerDown, window));
+  Frame(Pointer(ml::InputEvent::Type::PointerUp, window));
+}
+
+bool LevelPlayer::Shown(std::string_view name) const {
+  ml::GameObject* obj = engine_.Find(name);
+  return obj && obj->activeInHierarchy();
+}
+
+bool LevelPlayer::TapControl(std::string_view name) {
+  ml::GameObject* obj = engine_.Find(name);
+  if (!obj || !obj->activeInHierarchy()) return false;
+  auto* rt = obj->GetComponent<ml::RectTransform>();
+  if (!rt) return false;
+  ml::RectPlacement p = rt->placement();
+  ml::Vec2 centre = p.toScreen.Apply({p.rect.x + p.rect.w * 0.5f, p.rect.y + p.rect.h * 0.5f});
+  TapWindow({centre.x, static_cast<float>(engine_.screenSize().h) - centre.y});
+  return true;
+}
+
+}  // namespace scenes

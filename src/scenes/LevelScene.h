@@ -1,0 +1,39 @@
+#pragma once
+// The level scene, assembled from a level file as an editor would have saved it: the world
+// (camera, picture layers, characters, checkpoints, the stroke drawing and the win check),
+// the effects of a win, and the level screen with its HUD and pop-ups.
+//
+// Object names other code and tests look for: "Main Camera", "picture", "ShowPart",
+// "hiddenPart", "hintImage", "maleAnim"/"femaleAnim"/"vicarAnim", "pointsParent",
+// "DrawLine", "DetectShapes", "GameManager", "HitEffect", "FinalEffect", "tick", "Ting",
+// "Hand", and on the canvas "Canvas", "NextLevel", "HintButton", "CoinVideoButton",
+// "SkipVideoButton", "RestartButton", "SettingsButton", "Eraser", "SettingsPanel",
+// "PopUpNoMoney", "PopUpNoReward", "PopUpWatchAds", "PopUpCompleteChapter", "coin10",
+// "rateUs" (each pop-up's buttons are named inside it).
+
+#include <vector>
+
+namespace ml {
+class Engine;
+}
+namespace levels {
+struct LevelFile;
+}
+
+namespace scenes {
+
+// Build index of level k.
+inline constexpr int LevelBuildIndex(int level) { return level + 1; }
+// The scene after the last level: "the end, for now".
+inline constexpr int kEndBuildIndex = 102;
+
+// Builds level `number` from assets/levels/NNN.svg; a file that cannot be read gives the
+// end scene with the reason instead.
+void BuildLevelScene(ml::Engine& engine, int number);
+// Builds the scene of a level file already read (the level checker's own files).
+void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level);
+
+// The level numbers that have a file, in order.
+const std::vector<int>& AvailableLevels();
+
+}  // namespace scenes
