@@ -1,0 +1,109 @@
+#pragma once
+// AdManager: the rewarded videos of the whole run. It keeps one video of each kind loaded
+// or loading, shows the one a button asks for, and grants the pending reward kind once the
+// advert service reports that the player earned it. Its object survives scene changes and
+// also carries the music source, whose volume follows the music setting.
+//
+//   kind  video                  button              grant, 0.3 s after the reward event
+//   0     -                      -                   nothing (the start value)
+//   1     rewardedAd_Coin        AdsCoin_Button      +20 coins, no-money pop-up hidden, resumed
+//   2     rewardedAd_Gift        AdsGift_Button      +20 coins, CloseDoublePanel
+//   3     rewardedAd_Chapter     AdsChapter_Button   +20 coins, CloseThisPanel (next level)
+//   4     rewardedAd_NextLevel   AdsSkip_Button      the level screen's skipMethod
+// The granted kind is the one pending when the grant runs, whichever video was watched.
+//
+// A show that finds its video not loaded opens the no-video pop-up, pauses drawing and
+// starts a new video of that kind. Every close reloads the pending kind's video 0.1 s
+// later, so a video watched to the end is replaced twice (after the reward and after the
+// close) and one closed early once. The handlers only log and start a routine; every effect
+// happens in the routines, on the main thread, on this persistent object.
+
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/services/RewardedAd.h"
+#include "platform/services/RewardedAdService.h"
+
+namespace ml {
+class AudioSource;
+}
+
+namespace economy {
+
+// Pending reward kinds, as the video buttons set them.
+inline constexpr int kRewardCoins = 1;
+inline constexpr int kRewardGift = 2;
+inline constexpr int kRewardChapter = 3;
+inline constexpr int kRewardSkip = 4;
+// Coins a watched video of kind 1, 2 or 3 grants.
+inline constexpr int kVideoRewardCoins = 20;
+// Seconds of game time between the reward event and the grant.
+inline constexpr float kRewardDelay = 0.3f;
+// Seconds of game time between a close (or RequestAllAds) and the reload.
+inline constexpr float kReloadDelay = 0.1f;
+
+class AdManager : public ml::Component {
+ public:
+  // The one live AdManager of the run.
+  static ml::Ref<AdManager> instance;
+
+  // Pending reward kind, 0 to 4 (table above); never reset.
+  int rewardedAdsIndex = 0;
+  // Ad-unit identifiers of the four videos (set by the scene, from settings.json).
+  std::string rewardChapterId;
+  std::string rewardCoinId;
+  std::string rewardGiftId;
+  std::string rewardNextLevelId;
+
+  // The current video of each kind; replaced, never reused, and dropped when the live
+  // AdManager goes away.
+  static std::unique_ptr<ml::RewardedAd> rewardedAd_Coin;
+  static std::unique_ptr<ml::RewardedAd> rewardedAd_Gift;
+  static std::unique_ptr<ml::RewardedAd> rewardedAd_NextLevel;
+  static std::unique_ptr<ml::RewardedAd> rewardedAd_Chapter;
+
+  // Where the videos come from; the local service (settings.json "ads") when the scene sets
+  // none. Made by the live AdManager only, so a copy that removes itself starts nothing.
+  std::shared_ptr<ml::RewardedAdService> service;
+
+  void showRewardVideo_Coin();
+  void showRewardVideo_Gift();
+  void showRewardVideo_Chapter();
+  void showRewardVideo_NextLevel();
+  void setRewardIndex(int value) { rewardedAdsIndex = value; }
+
+  // Reloads the pending kind's video 0.1 s later. Callers start it on their own component
+  // (RequestAllAds), so it ends with theirs; it does nothing if this AdManager is gone.
+  ml::Routine FailToEarnReward();
+  // Grants the pending kind 0.3 s later.
+  ml::Routine EarnReward();
+
+  // A new video for the identifier with the three handlers attached, already loading.
+  std::unique_ptr<ml::RewardedAd> CreateAndLoadRewardedAd(const std::string& adUnitId);
+  // Test devices, keyword, child-directed tag and the extra parameter from settings.json.
+  static ml::RewardedAdRequest CreateAdRequest();
+
+  void HandleRewardedAdLoaded();
+  void HandleUserEarnedReward(const std::string& type, double amount);
+  void HandleRewardedAdClosed();
+
+  // The music source on this object, or nullptr.
+  ml::AudioSource* musicSource() const;
+  // Music volume 1 with the music setting on, 0 with it off.
+  void ApplyMusicSetting();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowVideo(std::unique_ptr<ml::RewardedAd>& video, const std::string& adUnitId);
+  // Replaces the pending kind's video; any other kind replaces nothing.
+  void ReplaceVideo(int kind);
+};
+
+}  // namespace economy
