@@ -202,6 +202,16 @@ void Graph::Reserve(std::size_t objects, std::size_t values) {
 }
 
 const Node* Graph::Find(ObjectId id) const {
+  // Ids are nearly dense: BinaryFormatter numbers objects from 1, with the library records
+  // taking an id or two among them, so the node is usually at its id's place or just before.
+  if (!nodes_.empty()) {
+    const std::int64_t guess = std::int64_t{id} - nodes_.front().id;
+    for (std::int64_t at : {guess, guess - 1}) {
+      if (at >= 0 && at < static_cast<std::int64_t>(nodes_.size()) && nodes_[static_cast<std::size_t>(at)].id == id) {
+        return &nodes_[static_cast<std::size_t>(at)];
+      }
+    }
+  }
   const auto at = std::lower_bound(nodes_.begin(), nodes_.end(), id,
                                    [](const Node& n, ObjectId want) { return n.id < want; });
   return at != nodes_.end() && at->id == id ? &*at : nullptr;

@@ -401,22 +401,28 @@ class Parser {
   ObjectId ReadObject(RecordType type, int depth) {
     const std::size_t start = recordStart_;
     const ObjectId id = Int32("the object id");
-    Object object;
+    // The node goes in first and is filled in place; records nested in it add theirs after it.
+    const std::size_t slot = graph_.nodes_.size();
+    graph_.nodes_.push_back(Node{id, start, type, ClassObject{}});
+    const auto object = [this, slot]() -> Object& { return graph_.nodes_[slot].object; };
     switch (type) {
       case RecordType::BinaryObjectString:
-        object = StringObject{String("the string")};
+        object() = StringObject{String("the string")};
         break;
       case RecordType::ClassWithMembersAndTypes:
-      case RecordType::SystemClassWithMembersAndTypes:
-        object = ReadClass(id, type == RecordType::ClassWithMembersAndTypes, depth);
+      case RecordType::SystemClassWithMembersAndTypes: {
+        const ClassObject cls = ReadClass(id, type == RecordType::ClassWithMembersAndTypes, depth);
+        object() = cls;
         break;
+      }
       case RecordType::ClassWithId: {
         const ObjectId metadataId = Int32("the metadata id");
         const auto layout = layouts_.find(metadataId);
         if (layout == layouts_.end()) {
           Fail(fmt::format("metadata id {} names no class read before it", metadataId));
         }
-        object = ReadClassValues(layout->second, depth);
+        const ClassObject cls = ReadClassValues(layout->second, depth);
+        object() = cls;
         break;
       }
       case RecordType::ArraySinglePrimitive: {
@@ -432,7 +438,7 @@ class Parser {
         }
         array.lengths = Dims(std::span(&length, 1));
         ReadElements(array, count, depth);
-        object = array;
+        object() = array;
         break;
       }
       case RecordType::ArraySingleObject:
@@ -447,16 +453,17 @@ class Parser {
         array.element.binary =
             type == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
         ReadElements(array, count, depth);
-        object = array;
+        object() = array;
         break;
       }
-      case RecordType::BinaryArray:
-        object = ReadBinaryArray(depth);
+      case RecordType::BinaryArray: {
+        const ArrayObject array = ReadBinaryArray(depth);
+        object() = array;
         break;
+      }
       default:
         Unexpected(type, "for an object");
     }
-    graph_.nodes_.push_back(Node{id, start, type, std::move(object)});
     return id;
   }
 

@@ -1,0 +1,4 @@
+# Save and load against BinaryFormatter (the peer is timed in the same run when Mono built it).
+ml_add_bench(bench_save SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/save_bench.cpp LIBS ml_savefile fmt::fmt)
+target_compile_definitions(bench_save PRIVATE ML_NRBF_PEER_EXE="${ML_NRBF_PEER_EXE}" ML_MONO_EXE="${ML_MONO_EXE}")
+add_dependencies(bench_save nrbf_peer)
