@@ -44,6 +44,8 @@ class RenderDevice {
   // A whole texture into a screen rectangle, rotated counter-clockwise about its centre:
   // the fast path for sprites, images and text.
   virtual void DrawTexture(TextureId texture, Rect dst, float angleDegrees, Color tint) = 0;
+  // A plain-colour rectangle with alpha blending: the fast path for untextured panels.
+  virtual void FillRect(Rect rect, Color color) = 0;
   // Clips drawing to a rectangle of screen pixels, or not at all.
   virtual void SetClip(std::optional<Rect> clip) = 0;
 

@@ -161,6 +161,14 @@ void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegree
                     SDL_FLIP_NONE);
 }
 
+void SdlRenderDevice::FillRect(Rect rect, Color c) {
+  if (rect.w <= 0.0f || rect.h <= 0.0f || c.a <= 0.0f) return;
+  const float height = static_cast<float>(OutputSize().h);
+  SDL_FRect r{rect.x, height - rect.y - rect.h, rect.w, rect.h};
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
 void SdlRenderDevice::SetClip(std::optional<Rect> clip) {
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);

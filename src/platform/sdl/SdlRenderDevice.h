@@ -27,6 +27,7 @@ class SdlRenderDevice : public RenderDevice {
   void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                      TextureId texture) override;
   void DrawTexture(TextureId texture, Rect dst, float angleDegrees, Color tint) override;
+  void FillRect(Rect rect, Color color) override;
   void SetClip(std::optional<Rect> clip) override;
   bool ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) override;
 

@@ -24,6 +24,13 @@ void DrawUiRect(RenderDevice& device, TextureId texture, const Rect& rect, const
     device.DrawTexture(texture, dst, angle, tint);
     return;
   }
+  if (!texture && det > 0.0f && toScreen.axisAligned()) {
+    // Plain-colour panels are far cheaper as a filled rectangle than as triangles.
+    Vec2 lo = toScreen.Apply({rect.x, rect.y});
+    Vec2 hi = toScreen.Apply({rect.x + rect.w, rect.y + rect.h});
+    device.FillRect({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, tint);
+    return;
+  }
   RectPlacement p{rect, toScreen};
   Vec2 corners[4];
   CornersOf(p, corners);
