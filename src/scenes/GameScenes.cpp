@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/DrawingDemo.h"
 #include "scenes/EndScene.h"
 #include "scenes/LevelScene.h"
@@ -37,6 +38,7 @@ class OpenNewestLevel : public ml::Component {
 
 void BuildStart(ml::Engine& engine) {
   AddSaveRecord(engine);
+  AddAdManager(engine);
   engine.CreateObject("Start")->AddComponent<OpenNewestLevel>();
 }
 

@@ -26,6 +26,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/EndScene.h"
 #include "scenes/LevelSceneParts.h"
 
@@ -347,6 +348,7 @@ void BuildLevelScene(ml::Engine& engine, int number) {
 
 void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level) {
   AddSaveRecord(engine);
+  AddAdManager(engine);
   LevelObjects objects;
   BuildWorld(engine, level, objects);
 

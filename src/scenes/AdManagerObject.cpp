@@ -1,0 +1,28 @@
+#include "scenes/AdManagerObject.h"
+
+#include "economy/AdManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Settings.h"
+#include "platform/audio/AudioSource.h"
+
+namespace scenes {
+
+economy::AdManager* AddAdManager(ml::Engine& engine,
+                                 std::shared_ptr<ml::RewardedAdService> service) {
+  ml::Engine::BuildScope scope(engine);
+  ml::GameObject* obj = engine.CreateObject("AdManager");
+  auto* music = obj->AddComponent<ml::AudioSource>();
+  music->clip = ml::AudioClip::Load("sounds/music.ogg");
+  music->music = true;
+  music->loop = true;
+  auto* ads = obj->AddComponent<economy::AdManager>();
+  ads->rewardCoinId = ml::Settings::GetString("ads.coinUnit");
+  ads->rewardGiftId = ml::Settings::GetString("ads.giftUnit");
+  ads->rewardChapterId = ml::Settings::GetString("ads.chapterUnit");
+  ads->rewardNextLevelId = ml::Settings::GetString("ads.skipUnit");
+  ads->service = std::move(service);
+  return ads;
+}
+
+}  // namespace scenes
