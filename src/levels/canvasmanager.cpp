@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/AdManager.h"
 #include "economy/UIController.h"
 #include "persistence/PlayerSettings.h"
 #include "persistence/SaveSystem.h"
@@ -63,13 +64,26 @@ void canvasmanager::OpenHint() {
 }
 
 void canvasmanager::ShowVideo(int rewardKind) {
-  // The rewarded-video service is not in the game yet: no video is ever ready, and the
-  // player sees what the service shows then, the no-video pop-up.
-  ml::Log::Info("No rewarded video is ready (reward kind {})", rewardKind);
-  if (const auto& hud = economy::UIController::instance) {
-    if (hud->PopUpNoReward) hud->PopUpNoReward->SetActive(true);
-    hud->isPause = true;
+  // Asks for the video first, then sets the pending kind, so a video that is not ready
+  // still leaves the kind set for a later reward.
+  const auto& ads = economy::AdManager::instance;
+  if (!ads) {
+    ml::Log::Error("No AdManager is running: the video of reward kind {} cannot be shown",
+                   rewardKind);
+    if (const auto& hud = economy::UIController::instance) {
+      if (hud->PopUpNoReward) hud->PopUpNoReward->SetActive(true);
+      hud->isPause = true;
+    }
+    return;
   }
+  switch (rewardKind) {
+    case economy::kRewardCoins: ads->showRewardVideo_Coin(); break;
+    case economy::kRewardGift: ads->showRewardVideo_Gift(); break;
+    case economy::kRewardChapter: ads->showRewardVideo_Chapter(); break;
+    case economy::kRewardSkip: ads->showRewardVideo_NextLevel(); break;
+    default: return;
+  }
+  ads->setRewardIndex(rewardKind);
 }
 
 void canvasmanager::AdsCoin_Button() { ShowVideo(1); }
@@ -78,7 +92,7 @@ void canvasmanager::AdsChapter_Button() { ShowVideo(3); }
 void canvasmanager::AdsSkip_Button() { ShowVideo(4); }
 
 void canvasmanager::RequestAllAds() {
-  // Reloading a video belongs to the rewarded-video service, which is not in the game yet.
+  if (const auto& ads = economy::AdManager::instance) StartRoutine(ads->FailToEarnReward());
 }
 
 void canvasmanager::skipMethod() {
