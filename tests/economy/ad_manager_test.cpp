@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
 #include <limits>
 #include <memory>
 #include <string>
@@ -20,6 +24,8 @@
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/services/RewardedAdLocalService.h"
+#include "platform/services/RewardedAdOverlay.h"
 #include "platform/services/RewardedAdScriptedService.h"
 #include "scenes/AdManagerObject.h"
 #include "support/GameHarness.h"
@@ -304,6 +310,51 @@ TEST_F(Ads, MusicFollowsTheSettingAtStartAndThroughTheToggle) {
   EXPECT_EQ(music->volume, 1.0f);
   Tap("Canvas/SettingsPanel/Card/MusicToggle");
   EXPECT_EQ(music->volume, 0.0f);
+}
+
+// The whole way with the local service: out of coins on level 1, the player taps the coin
+// video, watches it to the end on the overlay, closes it and sees 20 coins counted up.
+TEST(LocalVideo, WatchedOnALevelWithTapsGrantsTwentyCoins) {
+  mltest::GameHarness h({.loadScene = false});
+  ml::RewardedAdLocalService::Config config = ml::RewardedAdLocalService::ConfigFromSettings();
+  config.loadSeconds = 0.02f;
+  config.videoSeconds = 2.0f;
+  scenes::AddAdManager(h.engine(), std::make_shared<ml::RewardedAdLocalService>(h.engine(), config));
+  h.engine().LoadSceneNow(2);
+  // Loads answer on the service's worker thread, in real time.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(AdManager::rewardedAd_Coin && AdManager::rewardedAd_Coin->IsLoaded()) &&
+         std::chrono::steady_clock::now() < until) {
+    h.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(AdManager::rewardedAd_Coin->IsLoaded());
+  const bool shots = std::getenv("ML_TEST_SCREENSHOTS") != nullptr;
+  auto* coinText = h.Find("CoinText")->GetComponent<ml::Text>();
+
+  ASSERT_TRUE(h.TapObject("Canvas/CoinVideoButton"));
+  ASSERT_NE(h.Find("RewardedAdOverlay"), nullptr);
+  h.StepSeconds(1.0f);
+  if (shots) h.SaveCapture("level-coin-video.png");
+  h.StepSeconds(1.1f);
+  // The reward event crosses from the worker thread; the grant waits until the video closes,
+  // because the game's time stands still under the overlay.
+  until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!h.Logged("HandleRewardedAdRewarded event received for 20 coins") &&
+         std::chrono::steady_clock::now() < until)
+    h.Step();
+  ASSERT_TRUE(h.Logged("HandleRewardedAdRewarded event received for 20 coins"));
+  h.StepSeconds(0.5f);
+  EXPECT_EQ(persistence::SaveSystem::instance->intToSave, 0);
+
+  ASSERT_TRUE(h.TapObject("RewardedAdOverlay/Close"));
+  h.StepSeconds(0.4f);
+  EXPECT_EQ(h.Find("RewardedAdOverlay"), nullptr);
+  EXPECT_EQ(persistence::SaveSystem::instance->intToSave, 20);
+  EXPECT_NE(coinText->text, "20") << "counting up, not jumping";
+  h.StepSeconds(2.6f);
+  EXPECT_EQ(coinText->text, "20");
+  if (shots) h.SaveCapture("level-coins-counted.png");
 }
 
 }  // namespace
