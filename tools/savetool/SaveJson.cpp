@@ -86,7 +86,9 @@ bool FromJson(const nlohmann::json& json, SaveData& out, std::string& error) {
     return false;
   }
   SaveData data;
-  for (const auto& [key, value] : json.items()) {
+  for (const auto& item : json.items()) {
+    const std::string& key = item.key();
+    const nlohmann::json& value = item.value();
     const auto wrong = [&](const char* want) {
       error = fmt::format("{} must be {}, not {}", key, want, value.dump());
       return false;
