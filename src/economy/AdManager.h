@@ -83,7 +83,9 @@ class AdManager : public ml::Component {
 
   // A new video for the identifier with the three handlers attached, already loading.
   std::unique_ptr<ml::RewardedAd> CreateAndLoadRewardedAd(const std::string& adUnitId);
-  // Test devices, keyword, child-directed tag and the extra parameter from settings.json.
+  // From settings.json: the test devices ("ads.testDevices", in order), the keyword
+  // ("ads.keyword"), the child-directed tag ("ads.childDirected": 1 directed at children,
+  // 0 not) and the extra parameter ("ads.extraKey", "ads.extraValue").
   static ml::RewardedAdRequest CreateAdRequest();
 
   void HandleRewardedAdLoaded();
