@@ -403,7 +403,10 @@ class Parser {
     const ObjectId id = Int32("the object id");
     // The node goes in first and is filled in place; records nested in it add theirs after it.
     const std::size_t slot = graph_.nodes_.size();
-    graph_.nodes_.push_back(Node{id, start, type, ClassObject{}});
+    Node& node = graph_.nodes_.emplace_back();
+    node.id = id;
+    node.offset = start;
+    node.record = type;
     const auto object = [this, slot]() -> Object& { return graph_.nodes_[slot].object; };
     switch (type) {
       case RecordType::BinaryObjectString:
