@@ -511,8 +511,7 @@ class Parser {
     for (std::size_t i = 0; i < count; ++i) {
       const MemberType& type = layout->memberTypes[i];
       if (type.binary != BinaryType::Primitive) {
-        const Value value = ReadValue(type, depth, nullptr, What{"member ", layout->memberNames[i]});
-        graph_.values_[range.first + i] = value;
+        ReadValue(range.first + i, type, depth, nullptr, What{"member ", layout->memberNames[i]});
       } else if (type.primitive == PrimitiveType::Int32) {
         // The common case, read without building a Primitive on the way.
         graph_.values_[range.first + i].emplace<Primitive>(std::in_place_type<std::int32_t>, Int32("an Int32"));
@@ -595,8 +594,7 @@ class Parser {
         graph_.values_[array.items.first + i] = Null{};
         continue;
       }
-      const Value value = ReadValue(array.element, depth, &run, "an element");
-      graph_.values_[array.items.first + i] = value;
+      ReadValue(array.items.first + i, array.element, depth, &run, "an element");
       if (run.remaining > static_cast<std::int64_t>(count - i - 1)) {
         Fail(fmt::format("a run of {} nulls is longer than the {} elements left", run.remaining + 1,
                          count - i));
@@ -605,7 +603,8 @@ class Parser {
   }
 
   // A member's or element's value written as a record of its own.
-  Value ReadValue(const MemberType& declared, int depth, NullRun* run, const What& what) {
+  // Stores the value in the pool at `slot` (by index: nested records may grow the pool).
+  void ReadValue(std::size_t slot, const MemberType& declared, int depth, NullRun* run, const What& what) {
     Scope scope(*this);
     while (true) {
       if (Left() == 0) Fail(fmt::format("the stream ends before the value of {}", what.str()));
@@ -615,7 +614,8 @@ class Parser {
           ReadLibrary();
           continue;
         case RecordType::ObjectNull:
-          return Null{};
+          graph_.values_[slot].emplace<Null>();
+          return;
         case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple: {
           if (run == nullptr) Fail(fmt::format("a run of nulls cannot stand for {}", what.str()));
@@ -624,18 +624,22 @@ class Parser {
                                          : std::int64_t{Byte("the null count")};
           if (count < 1) Fail(fmt::format("the null count {} is less than 1", count));
           run->remaining = count - 1;
-          return Null{};
+          graph_.values_[slot].emplace<Null>();
+          return;
         }
         case RecordType::MemberReference: {
           const ObjectId id = Int32("the referenced id");
           refs_.push_back({id, recordStart_});
-          return ObjectRef{id};
+          graph_.values_[slot].emplace<ObjectRef>(ObjectRef{id});
+          return;
         }
         case RecordType::MemberPrimitiveTyped: {
           if (!Fits(declared.binary, type)) {
             Fail(fmt::format("a primitive cannot stand for {}, declared {}", what.str(), Name(declared.binary)));
           }
-          return ReadPrimitive(PrimitiveCode("the primitive type"));
+          const Primitive primitive = ReadPrimitive(PrimitiveCode("the primitive type"));
+          graph_.values_[slot].emplace<Primitive>(primitive);
+          return;
         }
         default:
           break;
@@ -646,7 +650,9 @@ class Parser {
                          Name(declared.binary)));
       }
       if (depth + 1 > kMaxNesting) Fail(fmt::format("records nest deeper than {}", kMaxNesting));
-      return ObjectRef{ReadObject(type, depth + 1)};
+      const ObjectId id = ReadObject(type, depth + 1);
+      graph_.values_[slot].emplace<ObjectRef>(ObjectRef{id});
+      return;
     }
   }
 
