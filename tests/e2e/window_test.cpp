@@ -65,15 +65,17 @@ TEST(Window, DraggingTheMouseDrawsALine) {
                          winFile).c_str()),
             0);
   std::string win = "$(head -1 " + winFile + ")";
-  // A diagonal drag from (150, 300) to (390, 420) in window pixels, in small steps.
-  std::string drag = "xdotool mousemove --window " + win + " 150 300 sleep 0.2 mousedown 1";
+  // A diagonal drag across the sky of the first level, from (180, 360) to (420, 420) in window
+  // pixels, in small steps. The finger stays down: a finished stroke is judged and removed.
+  std::string drag = "xdotool mousemove --window " + win + " 180 360 sleep 0.2 mousedown 1";
   for (int i = 1; i <= 24; ++i)
-    drag += " mousemove --window " + win + " " + std::to_string(150 + 10 * i) + " " +
-            std::to_string(300 + 5 * i) + " sleep 0.03";
-  drag += " mouseup 1 sleep 0.3";
+    drag += " mousemove --window " + win + " " + std::to_string(180 + 10 * i) + " " +
+            std::to_string(360 + 5 * i / 2) + " sleep 0.03";
+  drag += " sleep 0.3";
   EXPECT_EQ(std::system(drag.c_str()), 0);
 
   int status = game.Stop();
+  std::system("xdotool mouseup 1");
   ASSERT_TRUE(WIFEXITED(status)) << "the game crashed";
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
@@ -87,9 +89,9 @@ TEST(Window, DraggingTheMouseDrawsALine) {
     return p[0] < 110 && p[1] < 110 && p[2] < 130;
   };
   int onLine = 0;
-  for (int i = 2; i <= 22; ++i) onLine += dark(150 + 10 * i, 300 + 5 * i) ? 1 : 0;
+  for (int i = 2; i <= 22; ++i) onLine += dark(180 + 10 * i, 360 + 5 * i / 2) ? 1 : 0;
   EXPECT_GE(onLine, 19) << "the line is not where the mouse went";
-  EXPECT_FALSE(dark(270, 600)) << "the line is drawn where the mouse never went";
+  EXPECT_FALSE(dark(270, 320)) << "the line is drawn where the mouse never went";
   SDL_FreeSurface(img);
 }
 
