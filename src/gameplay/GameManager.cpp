@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/AdManager.h"
 #include "levels/canvasmanager.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
@@ -24,8 +25,8 @@ void GameManager::turnOffTuto() {
 }
 
 void GameManager::OpenMusic() {
-  ml::GameObject* ads = engine().Find("AdManager");
-  ml::AudioSource* music = ads ? ads->GetComponent<ml::AudioSource>() : nullptr;
+  const auto& ads = economy::AdManager::instance;
+  ml::AudioSource* music = ads ? ads->musicSource() : nullptr;
   if (music) music->volume = isMusic() ? 1.0f : 0.0f;
 }
 

@@ -52,8 +52,7 @@ class GameManager : public ml::Component, public persistence::PlayerSettings {
   ml::Routine GameCompleteMethod();
   // Hides the tutorial hand in a tutorial level.
   void turnOffTuto();
-  // Applies the music setting to the volume of the music source on the advert service's
-  // object ("AdManager"), which survives scene changes.
+  // Applies the music setting to the volume of the music source on AdManager's object.
   void OpenMusic();
 
  protected:

@@ -55,10 +55,10 @@ gameplay::DetectShapes* Collector(ml::Engine& engine) {
 // Closes whatever pop-up the win opened, the way a player taps through them; true when
 // the chapter-complete pop-up's "Continue" already moved on to the next level.
 bool DismissPopUps(LevelPlayer& player) {
-  if (player.Shown("rateUs")) player.TapControl("rateUs/Card/Later");
-  if (player.Shown("PopUpWatchAds")) player.TapControl("PopUpWatchAds/Card/NoThanks");
+  if (player.Shown("rateUs")) player.TapControl("Canvas/rateUs/Card/Later");
+  if (player.Shown("PopUpWatchAds")) player.TapControl("Canvas/PopUpWatchAds/Card/NoThanks");
   if (player.Shown("PopUpCompleteChapter")) {
-    player.TapControl("PopUpCompleteChapter/Card/Continue");
+    player.TapControl("Canvas/PopUpCompleteChapter/Card/Continue");
     return true;
   }
   return false;

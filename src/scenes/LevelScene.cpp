@@ -149,6 +149,7 @@ ml::Animator* Character(ml::Engine& engine, const char* name, const levels::Char
   happy.tracks.push_back(idle.tracks.front());
   happy.tracks.push_back(Alpha("rig/idle", {{0.0f, 0.0f}}));
   happy.tracks.push_back(Alpha("rig/done", {{0.0f, 1.0f}}));
+  for (int i = 0; i < 3; ++i) happy.tracks.push_back(Alpha(fmt::format("rig/heart{}", i), {{0.0f, 0.0f}}));
   controller->states = {{"Idle", idle}, {"Done", hop}, {"Happy", happy}};
   controller->transitions = {{"Idle", trigger, "Done"}, {"Done", "", "Happy"}};
   auto* animator = root->AddComponent<ml::Animator>();

@@ -217,17 +217,18 @@ void BuildHud(Ui& ui, levels::canvasmanager& screen, economy::UIController& hud,
 
   // Bottom row: hint, coin video, eraser, skip video; the next-level control in the middle.
   ml::Sprite bulb = BulbIcon(), video = VideoIcon(), skip = SkipIcon(), eraser = ArtFile("eraser.svg");
-  screen.hintButton = MakeButton(ui, c, "HintButton", {0, 0}, {130, 125}, {200, 170}, kWhite, &bulb,
+  // Five across the bottom, 190 wide, with the next-level control in the middle.
+  screen.hintButton = MakeButton(ui, c, "HintButton", {0, 0}, {115, 125}, {190, 170}, kWhite, &bulb,
                                  "20", [] { if (levels::canvasmanager::instance) levels::canvasmanager::instance->OpenHint(); });
-  screen.addRewardedCoin = MakeButton(ui, c, "CoinVideoButton", {0, 0}, {350, 125}, {200, 170}, kWhite, &video,
+  screen.addRewardedCoin = MakeButton(ui, c, "CoinVideoButton", {0, 0}, {320, 125}, {190, 170}, kWhite, &video,
                                       "+20", [] { if (levels::canvasmanager::instance) levels::canvasmanager::instance->AdsCoin_Button(); });
-  RectTransform* er = Box(c, "Eraser", {1, 0}, {-350, 125}, {200, 170});
-  Picture(&er->gameObject(), Card(200, 170, 34), kWhite);
+  RectTransform* er = Box(c, "Eraser", {1, 0}, {-320, 125}, {190, 170});
+  Picture(&er->gameObject(), Card(190, 170, 34), kWhite);
   PictureBox(&er->gameObject(), "Icon", {0.5f, 0.5f}, {0, 0}, {110, 110}, eraser);
   er->gameObject().AddComponent<gameplay::LineDestroy>();
-  MakeButton(ui, c, "SkipVideoButton", {1, 0}, {-130, 125}, {200, 170}, kWhite, &skip, "skip",
+  MakeButton(ui, c, "SkipVideoButton", {1, 0}, {-115, 125}, {190, 170}, kWhite, &skip, "skip",
              [] { if (levels::canvasmanager::instance) levels::canvasmanager::instance->AdsSkip_Button(); });
-  ml::Button* next = MakeButton(ui, c, "NextLevel", {0.5f, 0}, {0, 125}, {300, 170}, kGreen, nullptr, "Next",
+  ml::Button* next = MakeButton(ui, c, "NextLevel", {0.5f, 0}, {0, 125}, {210, 170}, kGreen, nullptr, "Next",
                                 [] { if (levels::canvasmanager::instance) levels::canvasmanager::instance->NextLevel(); });
   next->gameObject().SetActive(false);
   manager.NextLevel = &next->gameObject();

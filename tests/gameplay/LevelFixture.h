@@ -1,0 +1,86 @@
+#pragma once
+// A small level for tests, built by the real level scene: three checkpoints in a row across
+// the middle of the picture at world (-1, 0), (0, 0) and (1, 0), radius 0.12, and a solution
+// from (-1.5, 0) to (1.5, 0), and Leo (maleAnim) in the corner. A harness boots it at any build index, so that "level 5" or
+// "the rating level" is just a number. The harness's 540 x 960 screen shows 135 pixels a
+// world unit with the world origin at window pixel (270, 480).
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "economy/UIController.h"
+#include "gameplay/DetectShapes.h"
+#include "levels/LevelFile.h"
+#include "persistence/PlayerSettings.h"
+#include "persistence/SaveFile.h"
+#include "persistence/SaveSystem.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Paths.h"
+#include "scenes/LevelPlayer.h"
+#include "scenes/LevelScene.h"
+#include "support/GameHarness.h"
+
+namespace fixture {
+
+struct Level {
+  int pointsToCollect = 2;
+  int totalLineLength = 80;
+};
+
+inline std::string Svg(const Level& l) {
+  return fmt::format(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1080 1350" pointsToCollect="{}" totalLineLength="{}">
+  <g id="picture"><rect x="0" y="0" width="1080" height="1350" fill="#fff4e6"/></g>
+  <g id="ShowPart"><circle cx="540" cy="400" r="40" fill="#f27c8f"/></g>
+  <g id="hiddenPart"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="8"/></g>
+  <g id="maleAnim"><rect x="800" y="900" width="120" height="300" fill="#5BB5AD"/><g id="maleAnim-idle"><circle cx="860" cy="950" r="10"/></g><g id="maleAnim-done"><circle cx="860" cy="950" r="14"/></g></g>
+  <g id="hint"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="4" stroke-dasharray="8 16"/></g>
+  <g id="checkpoints"><circle cx="270" cy="675" r="32.4"/><circle cx="540" cy="675" r="32.4"/><circle cx="810" cy="675" r="32.4"/></g>
+  <path id="solution" d="M135 675 L945 675"/>
+</svg>)svg",
+                     l.pointsToCollect, l.totalLineLength);
+}
+
+// Writes a save file into the harness's data folder before the level boots.
+inline void WriteSave(const mltest::GameHarness& h, int coins, std::vector<int> playable) {
+  persistence::SaveData d;
+  d.savedInt = coins;
+  d.savedList = std::move(playable);
+  persistence::SaveFile::Write(persistence::SaveFile::In(ml::Paths::PersistentDataPath()), d);
+  (void)h;
+}
+
+// Registers the fixture at `buildIndex` and opens it, as the scene table would.
+inline void Boot(mltest::GameHarness& h, int buildIndex, const Level& l = {}) {
+  std::string error;
+  auto level = levels::ParseLevelFile(Svg(l), "fixture.svg", error);
+  if (!level) throw std::runtime_error(error);
+  h.engine().scenes().Add(buildIndex, "Fixture", [level = *level](ml::Engine& e) {
+    scenes::BuildLevelScene(e, level);
+  });
+  h.engine().LoadSceneNow(buildIndex);
+  h.Step(2);
+}
+
+inline gameplay::DetectShapes& Collector(mltest::GameHarness& h) {
+  return *h.Find("DetectShapes")->GetComponent<gameplay::DetectShapes>();
+}
+inline economy::UIController& Hud() { return *economy::UIController::instance; }
+inline persistence::SaveSystem& Save() { return *persistence::SaveSystem::instance; }
+
+// World point -> window pixel on the harness's 540 x 960 screen.
+inline ml::Vec2 Window(ml::Vec2 world) { return {270.0f + 135.0f * world.x, 480.0f - 135.0f * world.y}; }
+
+inline bool Shown(const mltest::GameHarness& h, std::string_view name) {
+  ml::GameObject* g = h.Find(name);
+  return g && g->activeInHierarchy();
+}
+
+// The winning stroke: along the row of checkpoints, at a careful speed.
+inline void DrawSolution(mltest::GameHarness& h) {
+  scenes::LevelPlayer(h.engine()).Stroke({{-1.5f, 0.0f}, {1.5f, 0.0f}});
+}
+
+}  // namespace fixture

@@ -1,0 +1,117 @@
+// The win and its celebration, played through touches: coins and records on a first win,
+// the timings of the next-level control and the rating prompt, the tick's sound, the
+// characters' reaction and the level number.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelFixture.h"
+#include "platform/Prefs.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using fixture::Save;
+using fixture::Shown;
+
+bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+// Steps until `name` is shown; the seconds that took, or -1 within `limit`.
+float SecondsUntilShown(mltest::GameHarness& h, std::string_view name, float limit = 3.0f) {
+  for (int frame = 0; frame <= static_cast<int>(limit * 60.0f); ++frame) {
+    if (Shown(h, name)) return static_cast<float>(frame) / 60.0f;
+    h.Step();
+  }
+  return -1.0f;
+}
+
+TEST(Completion, FirstWinOfLevelFiveGivesTenCoinsAndTheWatchVideoSuggestionOnce) {
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+  fixture::WriteSave(h, 0, {1});
+  fixture::Boot(h, 6);
+  fixture::DrawSolution(h);
+  EXPECT_EQ(Save().intToSave, 10);
+  EXPECT_TRUE(Has(Save().playableLevelList, 6));
+  EXPECT_TRUE(Shown(h, "coin10"));
+  EXPECT_TRUE(h.Logged("Ta Daaa !! Game Win"));
+  EXPECT_NEAR(SecondsUntilShown(h, "PopUpWatchAds"), 1.5f, 0.05f);
+  ASSERT_TRUE(h.TapObject("Canvas/PopUpWatchAds/Card/NoThanks"));
+  EXPECT_FALSE(Shown(h, "PopUpWatchAds"));
+  EXPECT_FALSE(Shown(h, "PopUpCompleteChapter")) << "level 5 ends no chapter";
+
+  // The same level won again: saved, celebrated, but no coins and no suggestion.
+  h.engine().LoadSceneNow(6);
+  h.Step(2);
+  fixture::DrawSolution(h);
+  EXPECT_EQ(Save().intToSave, 10);
+  EXPECT_EQ(std::count(Save().playableLevelList.begin(), Save().playableLevelList.end(), 6), 1);
+  EXPECT_FALSE(Shown(h, "coin10"));
+  EXPECT_LT(SecondsUntilShown(h, "PopUpWatchAds", 2.5f), 0.0f);
+  EXPECT_TRUE(Shown(h, "NextLevel"));
+}
+
+TEST(Completion, NextLevelAndRatingPromptTimingsByBuildIndex) {
+  struct Case {
+    int buildIndex;
+    bool rated;
+    float nextAfter;  // seconds from the win
+    bool rating;
+  };
+  const Case cases[] = {
+      {5, false, 0.8f, false}, {6, false, 2.0f, false}, {7, false, 0.8f, true},
+      {7, true, 0.8f, false},  {8, false, 0.8f, false}, {23, false, 0.8f, true},
+      {33, false, 0.8f, true}, {11, false, 2.0f, false},
+  };
+  for (const Case& c : cases) {
+    mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+    if (c.rated) ml::Prefs::SetInt("Rated", 0);  // present, whatever its value
+    fixture::Boot(h, c.buildIndex);
+    fixture::DrawSolution(h);
+    EXPECT_TRUE(Shown(h, "HitEffect")) << c.buildIndex;
+    EXPECT_FALSE(Shown(h, "HintButton")) << c.buildIndex;
+    EXPECT_FALSE(Shown(h, "CoinVideoButton")) << c.buildIndex;
+    float rateAt = -1.0f, nextAt = -1.0f;
+    for (int frame = 0; frame <= 150 && nextAt < 0.0f; ++frame) {
+      if (rateAt < 0.0f && Shown(h, "rateUs")) rateAt = static_cast<float>(frame) / 60.0f;
+      if (Shown(h, "NextLevel")) nextAt = static_cast<float>(frame) / 60.0f;
+      h.Step();
+    }
+    EXPECT_NEAR(nextAt, c.nextAfter, 0.04f) << "build index " << c.buildIndex;
+    if (c.rating) EXPECT_NEAR(rateAt, 0.5f, 0.04f) << "build index " << c.buildIndex;
+    else EXPECT_LT(rateAt, 0.0f) << "build index " << c.buildIndex;
+  }
+}
+
+TEST(Completion, TheTickSoundsAndTheWinSoundPlaysOnlyWithSoundOn) {
+  for (bool sound : {true, false}) {
+    mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+    persistence::PlayerSettings::isSound(sound);
+    fixture::Boot(h, 5);
+    fixture::DrawSolution(h);
+    EXPECT_EQ(Shown(h, "Ting"), sound);
+    h.StepSeconds(0.6f);
+    ASSERT_TRUE(Shown(h, "tick")) << "the tick mark is shown either way";
+    EXPECT_TRUE(Shown(h, "FinalEffect"));
+    EXPECT_EQ(h.Find("tick")->GetComponent<ml::AudioSource>()->playCount(), sound ? 1 : 0);
+  }
+}
+
+TEST(Completion, TheCharactersReactAndTheLevelNumberIsShown) {
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+  fixture::Boot(h, 2);
+  EXPECT_EQ(gameplay::GameManager::Instance->levelNo, 1);
+  EXPECT_EQ(h.Find("LevelNumber")->GetComponent<ml::Text>()->text, "1");
+  auto* leo = h.Find("maleAnim")->GetComponent<ml::Animator>();
+  EXPECT_EQ(leo->currentState(), "Idle");
+  fixture::DrawSolution(h);
+  h.Step();
+  EXPECT_EQ(leo->currentState(), "Done");
+  h.StepSeconds(2.0f);
+  EXPECT_EQ(leo->currentState(), "Happy");
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Drawing a stroke and judging it, played on a level scene through touches: the stroke
+// length, the movement threshold, the win bounds, checkpoints counted once and under a
+// pop-up, the vibration of a lost stroke, strokes after a win, and a stroke that ends
+// while a pop-up holds the game.
+
+#include <gtest/gtest.h>
+
+#include "gameplay/DrawLine.h"
+#include "gameplay/LevelFixture.h"
+#include "platform/LineRenderer.h"
+#include "platform/services/Vibration.h"
+
+namespace {
+
+using fixture::Collector;
+using fixture::Window;
+
+class Stroke : public ::testing::Test {
+ protected:
+  void SetUp() override { ml::VibrationService::SetCurrent(&vibration); }
+  void TearDown() override { ml::VibrationService::SetCurrent(nullptr); }
+
+  // Presses at `from` and makes `moves` equal movements to `to`, one a frame (not released).
+  void Drag(ml::Vec2 from, ml::Vec2 to, int moves) {
+    ml::Vec2 a = Window(from), b = Window(to);
+    h.Down(a.x, a.y);
+    for (int i = 1; i <= moves; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(moves);
+      h.Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    }
+  }
+  // A tap of a second finger (the drawing finger stays down).
+  void SecondFinger(ml::Vec2 screen) {
+    for (auto type : {ml::InputEvent::Type::PointerDown, ml::InputEvent::Type::PointerUp}) {
+      h.engine().PushEvent({type, 1, ml::PointerButton::Primary, screen.x, h.size().h - screen.y});
+      h.Step();
+    }
+  }
+  bool Won() { return Collector(h).IsChange; }
+  int LinesOnScreen() {
+    int n = 0;
+    for (auto* l : h.engine().FindAll<ml::LineRenderer>())
+      if (l->gameObject().name == "Line(Clone)") ++n;
+    return n;
+  }
+
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+  ml::RecordingVibration vibration;
+};
+
+TEST_F(Stroke, LengthIsHalfTheRecordedPointsRoundedDown) {
+  fixture::Boot(h, 5);
+  for (auto [moves, length] : {std::pair{7, 3}, {8, 4}, {9, 4}}) {
+    // Away from the checkpoints, so every stroke is a short lost one.
+    Drag({-1.5f, 1.5f}, {1.5f, 1.5f}, moves);
+    EXPECT_EQ(Collector(h).lineLength, length) << moves << " moves";
+    h.Up();
+    EXPECT_EQ(Collector(h).lineLength, 0) << "cleared by the judgment";
+  }
+}
+
+TEST_F(Stroke, RecordsOnlyMovementsOfMoreThanAThousandthOfAUnit) {
+  fixture::Boot(h, 5);
+  auto* drawer = gameplay::DrawLine::Instance.get();
+  ml::Vec2 at = Window({0.0f, 1.5f});
+  h.Down(at.x, at.y);
+  // 0.0009 world units a frame: never more than 0.001 from the last point... until the
+  // second such step, which is 0.0018 away and records one point.
+  const float px = 0.0009f * 135.0f;
+  h.Move(at.x + px, at.y);
+  EXPECT_EQ(drawer->lineRenderer->positionCount(), 0);
+  h.Move(at.x + 2 * px, at.y);
+  EXPECT_EQ(drawer->lineRenderer->positionCount(), 1);
+  // A finger held still records nothing.
+  h.Step(5);
+  EXPECT_EQ(drawer->lineRenderer->positionCount(), 1);
+  h.Move(at.x + 2 * px + 0.0011f * 135.0f, at.y);
+  EXPECT_EQ(drawer->lineRenderer->positionCount(), 2);
+  h.Up();
+}
+
+TEST(StrokeJudgment, BudgetAndCheckpointCountAreInclusiveBounds) {
+  // Through the first two checkpoints at -1 and 0 (the third at +1 is out of reach).
+  struct Case {
+    int pointsToCollect, budget, moves;
+    bool wins;
+  };
+  const Case cases[] = {
+      {2, 20, 40, true},   // length 20 of 20
+      {2, 20, 41, true},   // length 20 (41 / 2)
+      {2, 20, 42, false},  // length 21
+      {3, 80, 40, false},  // two of three checkpoints
+      {1, 80, 40, true},   // more checkpoints than needed
+  };
+  for (const Case& c : cases) {
+    mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};
+    fixture::Boot(game, 5, {c.pointsToCollect, c.budget});
+    ml::Vec2 a = Window({-1.05f, 0.0f}), b = Window({0.05f, 0.0f});
+    game.Drag(a, b, c.moves);
+    EXPECT_EQ(Collector(game).IsChange, c.wins)
+        << c.pointsToCollect << " to collect, budget " << c.budget << ", " << c.moves << " moves";
+  }
+}
+
+TEST_F(Stroke, ACheckpointPassedTwiceCountsOnce) {
+  fixture::Boot(h, 5);
+  // Back and forth over the middle checkpoint only.
+  Drag({-0.4f, 0.0f}, {0.4f, 0.0f}, 20);
+  for (int i = 1; i <= 20; ++i) h.Move(Window({0.4f - 0.04f * i, 0.0f}).x, Window({0, 0}).y);
+  EXPECT_EQ(Collector(h).pointsAdded, 1);
+  h.Up();
+  EXPECT_FALSE(Won());
+  EXPECT_EQ(Collector(h).pointsAdded, 0);
+}
+
+TEST_F(Stroke, ALostStrokeVibratesOnlyWhenLongerThanThree) {
+  fixture::Boot(h, 5);
+  Drag({-1.5f, 1.5f}, {1.5f, 1.5f}, 7);  // length 3
+  h.Up();
+  EXPECT_TRUE(vibration.requests.empty());
+  Drag({-1.5f, 1.5f}, {1.5f, 1.5f}, 8);  // length 4
+  h.Up();
+  EXPECT_EQ(vibration.requests, std::vector<int>{30});
+  // With the vibration setting off, nothing.
+  persistence::PlayerSettings::isVibrate(false);
+  Drag({-1.5f, 1.5f}, {1.5f, 1.5f}, 20);
+  h.Up();
+  EXPECT_EQ(vibration.requests.size(), 1u);
+}
+
+TEST_F(Stroke, AfterAWinStrokesDrawNothing) {
+  fixture::Boot(h, 5);
+  fixture::DrawSolution(h);
+  ASSERT_TRUE(Won());
+  h.Step();
+  EXPECT_EQ(LinesOnScreen(), 0);
+  EXPECT_FALSE(fixture::Shown(h, "pointsParent")) << "the checkpoints go with their parent";
+  Drag({-1.5f, 1.5f}, {1.5f, 1.5f}, 20);
+  EXPECT_EQ(LinesOnScreen(), 0);
+  h.Up();
+  EXPECT_TRUE(vibration.requests.empty()) << "no second judgment";
+}
+
+TEST_F(Stroke, AStrokeEndingUnderAPopUpStaysUntilTheNextTouchEnds) {
+  fixture::Boot(h, 5);
+  Drag({-1.5f, 1.5f}, {0.0f, 1.5f}, 20);
+  // A second finger taps the hint with no coins: the no-money pop-up holds the game.
+  SecondFinger(*h.ScreenPointOf("HintButton"));
+  ASSERT_TRUE(fixture::Shown(h, "PopUpNoMoney"));
+  h.Up();
+  EXPECT_EQ(LinesOnScreen(), 1) << "not judged, not removed";
+  EXPECT_TRUE(vibration.requests.empty());
+  // The tap that closes the pop-up ends after the game resumed: it is judged, with the
+  // length the held stroke left, and takes the old line with it.
+  ASSERT_TRUE(h.TapObject("Canvas/PopUpNoMoney/Card/Close"));
+  EXPECT_EQ(LinesOnScreen(), 0);
+  EXPECT_EQ(vibration.requests, std::vector<int>{30});
+  EXPECT_EQ(Collector(h).lineLength, 0);
+}
+
+TEST_F(Stroke, TheEraserRemovesTheLineOfTheStrokeInProgress) {
+  fixture::Boot(h, 5);
+  Drag({-1.5f, 1.5f}, {0.0f, 1.5f}, 20);
+  ASSERT_EQ(LinesOnScreen(), 1);
+  SecondFinger(*h.ScreenPointOf("Eraser"));
+  EXPECT_EQ(LinesOnScreen(), 0);
+  // The stroke is still judged when it ends.
+  h.Up();
+  EXPECT_EQ(vibration.requests, std::vector<int>{30});
+}
+
+TEST_F(Stroke, CheckpointsMarkedUnderAPopUpCountTowardsTheNextJudgment) {
+  fixture::Boot(h, 5);
+  ASSERT_TRUE(h.TapObject("HintButton"));
+  ASSERT_TRUE(fixture::Shown(h, "PopUpNoMoney"));
+  // Across two checkpoints under the pop-up's veil: marked, but no line is drawn.
+  Drag({-1.2f, 0.0f}, {0.2f, 0.0f}, 30);
+  EXPECT_EQ(Collector(h).pointsAdded, 2);
+  EXPECT_EQ(Collector(h).lineLength, 0);
+  h.Up();
+  ASSERT_TRUE(h.TapObject("Canvas/PopUpNoMoney/Card/Close"));
+  // A tap now: length 0, two marks: a win.
+  ml::Vec2 p = Window({0.0f, 1.5f});
+  h.Tap(p.x, p.y);
+  EXPECT_TRUE(Won());
+}
+
+}  // namespace

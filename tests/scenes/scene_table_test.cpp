@@ -1,0 +1,45 @@
+// The scene table: build index 0 opens the newest playable level, every level file has its
+// scene, and after the last level comes "the end, for now", which leads back to level 1.
+
+#include <gtest/gtest.h>
+
+#include "gameplay/LevelFixture.h"
+#include "scenes/LevelScene.h"
+
+namespace {
+
+TEST(SceneTable, IndexZeroOpensTheNewestPlayableLevel) {
+  struct Case {
+    std::vector<int> playable;  // empty: a first run, no save file
+    int opens;
+  };
+  const Case cases[] = {{{}, 2}, {{1, 2, 3}, 4}, {{1, 3, 2}, 4}, {{1, 11}, scenes::kEndBuildIndex}};
+  for (const Case& c : cases) {
+    mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+    if (!c.playable.empty()) fixture::WriteSave(h, 0, c.playable);
+    h.engine().LoadSceneNow(0);
+    h.Step(2);
+    EXPECT_EQ(h.engine().activeSceneIndex(), c.opens);
+    EXPECT_FALSE(fixture::Save().playableLevelList.empty()) << "a first run opens level 1";
+  }
+}
+
+TEST(SceneTable, EveryLevelFileHasItsSceneAndTheEndLeadsBackToLevelOne) {
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+  for (int level : scenes::AvailableLevels()) {
+    const ml::SceneTable::Entry* e = h.engine().scenes().Find(scenes::LevelBuildIndex(level));
+    ASSERT_NE(e, nullptr) << level;
+    EXPECT_EQ(e->name, fmt::format("Level {}", level));
+  }
+  const int last = scenes::AvailableLevels().back();
+  for (int index : {scenes::LevelBuildIndex(last + 1), scenes::kEndBuildIndex}) {
+    h.engine().LoadSceneNow(index);
+    h.Step(2);
+    EXPECT_EQ(h.engine().activeSceneName(), "The end, for now");
+    ASSERT_TRUE(h.TapObject("PlayAgain")) << index;
+    h.Step();
+    EXPECT_EQ(h.engine().activeSceneIndex(), scenes::LevelBuildIndex(1));
+  }
+}
+
+}  // namespace
