@@ -30,7 +30,7 @@ bench:
 fuzz:
 	@scripts/deps.sh fuzz
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz -j $(JOBS) --target nrbf_reader_fuzzer
 	@scripts/fuzz.sh $(or $(FUZZ_SECONDS),300)
 
 format:

@@ -1,6 +1,7 @@
 #include "persistence/SaveFile.h"
 
 #include "persistence/SaveCodec.h"
+#include "platform/AtomicFile.h"
 
 #include <fmt/format.h>
 
@@ -17,20 +18,6 @@ namespace persistence {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
-
-// Writes all of `bytes`, retrying short writes and interrupted calls.
-bool WriteAll(int fd, const std::byte* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 class Fd {
  public:
@@ -61,33 +48,9 @@ std::filesystem::path SaveFile::In(const std::string& folder) {
 SaveFile::WriteResult SaveFile::Write(const std::filesystem::path& path, const SaveData& data) {
   auto bytes = SaveCodec::Encode(data);
   if (!bytes) return {false, bytes.error().Message()};
-
-  const std::filesystem::path temp = path.string() + ".tmp";
-  const auto fail = [&](std::string what) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return WriteResult{false, fmt::format("{}: {}", what, Reason(error))};
-  };
-
-  Fd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.get() < 0) {
-    const int error = errno;
-    return {false, fmt::format("cannot create {}: {}", temp.string(), Reason(error))};
-  }
-  if (!WriteAll(file.get(), bytes.value().data(), bytes.value().size())) {
-    return fail(fmt::format("cannot write {}", temp.string()));
-  }
-  if (::fsync(file.get()) != 0) return fail(fmt::format("cannot flush {} to disk", temp.string()));
-  if (!file.Close()) return fail(fmt::format("cannot close {}", temp.string()));
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    return fail(fmt::format("cannot rename {} over {}", temp.string(), path.string()));
-  }
-
-  // Flushing the folder makes the rename itself survive a power cut. The new file is in place
-  // whatever this returns, and some file systems cannot flush a folder, so it cannot fail the save.
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+  std::string error;
+  if (!ml::WriteFileAtomically(path, std::span<const std::byte>(bytes.value()), error))
+    return {false, error};
   return {true, {}};
 }
 

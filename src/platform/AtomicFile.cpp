@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace ml {
@@ -19,12 +18,10 @@ std::string Errno() { return std::strerror(errno); }
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
                          std::string& error) {
   std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
-  // A unique name keeps two writers (two game processes, a tool) from sharing a temp file.
-  std::random_device rd;
-  std::filesystem::path tmp =
-      dir / (path.filename().string() + ".tmp" + std::to_string(getpid()) + "-" +
-             std::to_string(rd() & 0xffffff));
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // One fixed name beside the target: a crash leaves at most one stale temporary file, which
+  // the next write replaces. Each file is written by one process at a time.
+  std::filesystem::path tmp = path.string() + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = "cannot create " + tmp.string() + ": " + Errno();
     return false;
@@ -44,7 +41,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
     left -= static_cast<size_t>(n);
   }
   if (::fsync(fd) != 0) {
-    error = "cannot flush " + tmp.string() + ": " + Errno();
+    error = "cannot flush " + tmp.string() + " to disk: " + Errno();
     ::close(fd);
     ::unlink(tmp.c_str());
     return false;
@@ -55,11 +52,13 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
     return false;
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = "cannot replace " + path.string() + ": " + Errno();
+    error = "cannot rename " + tmp.string() + " over " + path.string() + ": " + Errno();
     ::unlink(tmp.c_str());
     return false;
   }
   // The rename itself lives in the folder; flushing the folder makes it survive a power cut.
+  // The new file is in place whatever this returns, and some file systems cannot flush a
+  // folder, so it cannot fail the write.
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);

@@ -1,7 +1,8 @@
 #pragma once
 // Writing a file so that a crash at any instant leaves either the old complete file or
 // the new complete one: write a temporary file in the same folder, flush it to disk,
-// rename it over the old one, then flush the folder.
+// rename it over the old one, then flush the folder. The temporary file is PATH.tmp.
+// Used by the preference store, the save file and the tools; needs nothing but the C library.
 
 #include <filesystem>
 #include <span>
