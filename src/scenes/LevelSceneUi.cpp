@@ -400,6 +400,8 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level, const 
 
   screen->hintImage = objects.hintImage;
   BuildHud(ui, *screen, *hud, manager);
+  // A level without a hint picture sells none: 20 coins for nothing would be lost.
+  if (!objects.hintImage) screen->hintButton->gameObject().SetActive(false);
   screen->settingButton = BuildSettings(ui, *hud);
   BuildPopUps(ui, *hud, *screen, manager, level);
 }

@@ -78,6 +78,13 @@ TEST(LevelScreenHint, AHintCostsTwentyCoins) {
     // The label shows "0" at once at a balance of 0, though the counter has not moved.
     EXPECT_EQ(CoinLabel(game), bought ? "0" : "19") << coins;
   }
+  // A level with no hint picture offers no hint to pay for.
+  mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};
+  fixture::WriteSave(game, 40, {1});
+  fixture::Boot(game, 3, {.hint = false});
+  EXPECT_FALSE(Shown(game, "HintButton"));
+  EXPECT_FALSE(game.TapObject("HintButton"));
+  EXPECT_EQ(Save().intToSave, 40);
 }
 
 TEST(LevelScreenSkip, RecordsTheLevelAndMovesOnExceptAtTheTenthLevel) {
