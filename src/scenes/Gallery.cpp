@@ -19,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiBuild.h"
 
 namespace scenes {
 namespace {
@@ -35,23 +36,6 @@ const Color kOrange = Color8(255, 138, 61);
 const Color kTeal = Color8(42, 157, 143);
 const Color kCard = Color8(255, 255, 255);
 const Color kTrack = Color8(222, 214, 202);
-
-// A white rounded rectangle of the given size (tinted by the image's colour).
-ml::Sprite RoundedRect(int w, int h, int r) {
-  std::string svg = fmt::format(
-      "<svg xmlns='http://www.w3.org/2000/svg' width='{0}' height='{1}' viewBox='0 0 {0} {1}'>"
-      "<rect x='0' y='0' width='{0}' height='{1}' rx='{2}' ry='{2}' fill='#ffffff'/></svg>",
-      w, h, r);
-  return ml::Sprite::FromSvg(fmt::format("gallery-rr-{}x{}-{}", w, h, r), svg, {1, 1});
-}
-
-ml::Sprite Circle() {
-  return ml::Sprite::FromSvg(
-      "gallery-circle",
-      "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
-      "<circle cx='50' cy='50' r='48' fill='#ffffff'/></svg>",
-      {1, 1});
-}
 
 ml::Sprite Check() {
   return ml::Sprite::FromSvg(
@@ -74,28 +58,7 @@ ml::Sprite Star() {
 // A rectangle under `parent`, its pivot at `pos` from the parent's top-left corner.
 RectTransform* Box(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
                    Vec2 anchor = {0.0f, 1.0f}, Vec2 pivot = {0.0f, 1.0f}) {
-  GameObject* g = parent->AddChild(name);
-  auto* rt = g->AddComponent<RectTransform>();
-  rt->Place(anchor, pos, size, pivot);
-  return rt;
-}
-
-ml::Image* Picture(GameObject* obj, const ml::Sprite& sprite, Color color) {
-  auto* img = obj->AddComponent<ml::Image>();
-  img->sprite = sprite;
-  img->color = color;
-  return img;
-}
-
-ml::Text* Label(GameObject* obj, const std::string& text, float size, Color color,
-                ml::TextAnchor align = ml::TextAnchor::MiddleCenter, bool bold = false) {
-  auto* t = obj->AddComponent<ml::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->alignment = align;
-  t->bold = bold;
-  return t;
+  return ml::AddRect(parent, name, anchor, pos, size, pivot);
 }
 
 // A label filling an object of its own below `parent`.
@@ -103,13 +66,13 @@ ml::Text* ChildLabel(GameObject* parent, const std::string& text, float size, Co
                      ml::TextAnchor align = ml::TextAnchor::MiddleCenter, bool bold = false) {
   GameObject* g = parent->AddChild("Label");
   g->AddComponent<RectTransform>()->FillParent();
-  return Label(g, text, size, color, align, bold);
+  return ml::AddText(g, text, size, color, align, bold);
 }
 
 ml::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& text,
                        Vec2 pos, Vec2 size, Color color) {
   RectTransform* rt = Box(parent, name, pos, size);
-  Picture(&rt->gameObject(), RoundedRect(static_cast<int>(size.x), static_cast<int>(size.y), 28),
+  ml::AddImage(&rt->gameObject(), ml::RoundedRectSprite(static_cast<int>(size.x), static_cast<int>(size.y), 28),
           color);
   auto* b = rt->gameObject().AddComponent<ml::Button>();
   ChildLabel(&rt->gameObject(), text, 38, kCard, ml::TextAnchor::MiddleCenter, true);
@@ -121,13 +84,13 @@ ml::Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::s
   RectTransform* rt = Box(parent, name, pos, {300, 90});
   GameObject* obj = &rt->gameObject();
   RectTransform* box = Box(obj, "Box", {0, 0}, {80, 80}, {0.0f, 0.5f}, {0.0f, 0.5f});
-  auto* bg = Picture(&box->gameObject(), RoundedRect(80, 80, 18), kTeal);
+  auto* bg = ml::AddImage(&box->gameObject(), ml::RoundedRectSprite(80, 80, 18), kTeal);
   RectTransform* mark = Box(&box->gameObject(), "Checkmark", {0, 0}, {64, 64}, {0.5f, 0.5f},
                             {0.5f, 0.5f});
-  auto* check = Picture(&mark->gameObject(), Check(), kCard);
+  auto* check = ml::AddImage(&mark->gameObject(), Check(), kCard);
   check->raycastTarget = false;
   RectTransform* lab = Box(obj, "Text", {100, 0}, {200, 80}, {0.0f, 0.5f}, {0.0f, 0.5f});
-  Label(&lab->gameObject(), text, 36, kInk, ml::TextAnchor::MiddleLeft);
+  ml::AddText(&lab->gameObject(), text, 36, kInk, ml::TextAnchor::MiddleLeft);
   auto* t = obj->AddComponent<ml::Toggle>();
   t->targetGraphic = bg;
   t->graphic = check;
@@ -142,20 +105,20 @@ ml::Slider* MakeSlider(GameObject* parent, const std::string& name, Vec2 pos, fl
   track->anchorMin = {0.0f, 0.5f};
   track->anchorMax = {1.0f, 0.5f};
   track->pivot = {0.5f, 0.5f};
-  Picture(&track->gameObject(), RoundedRect(380, 20, 10), kTrack);
+  ml::AddImage(&track->gameObject(), ml::RoundedRectSprite(380, 20, 10), kTrack);
   RectTransform* fill = Box(&track->gameObject(), "Fill", {0, 0}, {0, 0});
   fill->anchorMin = {0.0f, 0.0f};
   fill->anchorMax = {value, 1.0f};
-  Picture(&fill->gameObject(), RoundedRect(380, 20, 10), kOrange)->raycastTarget = false;
+  ml::AddImage(&fill->gameObject(), ml::RoundedRectSprite(380, 20, 10), kOrange)->raycastTarget = false;
   RectTransform* area = Box(obj, "Handle Area", {0, 0}, {-60, 0});
   area->anchorMin = {0.0f, 0.0f};
   area->anchorMax = {1.0f, 1.0f};
   area->pivot = {0.5f, 0.5f};
   RectTransform* handle = Box(&area->gameObject(), "Handle", {0, 0}, {60, 60}, {value, 0.5f},
                               {0.5f, 0.5f});
-  auto* knob = Picture(&handle->gameObject(), Circle(), kCard);
+  auto* knob = ml::AddImage(&handle->gameObject(), ml::DiscSprite(), kCard);
   // The slider's own rectangle takes the pointer (an invisible hit area over the track).
-  Picture(obj, {}, Color{1, 1, 1, 0});
+  ml::AddImage(obj, {}, Color{1, 1, 1, 0});
   auto* s = obj->AddComponent<ml::Slider>();
   s->fillRect = fill;
   s->handleRect = handle;
@@ -169,12 +132,12 @@ ml::Scrollbar* MakeScrollbar(GameObject* parent, const std::string& name, Vec2 p
                              Vec2 handle, ml::FillDirection dir) {
   RectTransform* rt = Box(parent, name, pos, size);
   GameObject* obj = &rt->gameObject();
-  Picture(obj, RoundedRect(static_cast<int>(size.x), static_cast<int>(size.y), 12), kTrack);
+  ml::AddImage(obj, ml::RoundedRectSprite(static_cast<int>(size.x), static_cast<int>(size.y), 12), kTrack);
   RectTransform* area = Box(obj, "Sliding Area", {0, 0}, {0, 0});
   area->FillParent();
   RectTransform* bar = Box(&area->gameObject(), "Handle", {0, 0}, {0, 0});
   bar->FillParent();
-  auto* h = Picture(&bar->gameObject(), RoundedRect(static_cast<int>(handle.x),
+  auto* h = ml::AddImage(&bar->gameObject(), ml::RoundedRectSprite(static_cast<int>(handle.x),
                                                        static_cast<int>(handle.y), 12), kTeal);
   auto* scrollbar = obj->AddComponent<ml::Scrollbar>();
   scrollbar->handleRect = bar;
@@ -236,12 +199,12 @@ void BuildGallery(ml::Engine& engine) {
   GameObject* p = &page->gameObject();
 
   RectTransform* title = Box(p, "Title", {60, -40}, {960, 90});
-  Label(&title->gameObject(), "Missing Line  ·  controls", 60, kInk, ml::TextAnchor::MiddleLeft,
+  ml::AddText(&title->gameObject(), "Missing Line  ·  controls", 60, kInk, ml::TextAnchor::MiddleLeft,
         true);
 
   auto heading = [&](const std::string& text, float top) {
     RectTransform* rt = Box(p, "Heading " + text, {60, -top}, {960, 50});
-    Label(&rt->gameObject(), text, 34, Color8(120, 104, 130), ml::TextAnchor::MiddleLeft, true);
+    ml::AddText(&rt->gameObject(), text, 34, Color8(120, 104, 130), ml::TextAnchor::MiddleLeft, true);
   };
 
   heading("Buttons: normal, pressed, not interactable", 150);
@@ -267,7 +230,7 @@ void BuildGallery(ml::Engine& engine) {
   heading("Scroll view with a mask and a bound scrollbar", 750);
   RectTransform* view = Box(p, "Scroll View", {60, -810}, {900, 420});
   GameObject* viewObj = &view->gameObject();
-  Picture(viewObj, RoundedRect(900, 420, 24), kCard);
+  ml::AddImage(viewObj, ml::RoundedRectSprite(900, 420, 24), kCard);
   viewObj->AddComponent<ml::Mask>();
   RectTransform* content = Box(viewObj, "Content", {0, 0}, {0, 8 * 120 + 20}, {0.0f, 1.0f},
                                {0.5f, 1.0f});
@@ -295,33 +258,33 @@ void BuildGallery(ml::Engine& engine) {
   for (int i = 0; i < 3; ++i) {
     RectTransform* cell = Box(p, fmt::format("Align {}", i), {60.0f + 330.0f * i, -1320},
                               {300, 120});
-    Picture(&cell->gameObject(), RoundedRect(300, 120, 16), Color8(236, 228, 216));
+    ml::AddImage(&cell->gameObject(), ml::RoundedRectSprite(300, 120, 16), Color8(236, 228, 216));
     ml::Text* t = ChildLabel(&cell->gameObject(), aligns[i].second, 30, kInk, aligns[i].first);
     t->gameObject().GetComponent<RectTransform>()->sizeDelta = {-24, -20};
   }
   RectTransform* para = Box(p, "Paragraph", {60, -1460}, {620, 150});
-  Label(&para->gameObject(),
+  ml::AddText(&para->gameObject(),
         "Trace the missing part of the picture with one stroke. Long labels wrap at the "
         "rectangle's width.",
         30, kInk, ml::TextAnchor::UpperLeft);
   RectTransform* big = Box(p, "Coins", {720, -1460}, {300, 150});
-  Label(&big->gameObject(), "1250", 84, kOrange, ml::TextAnchor::MiddleCenter, true);
+  ml::AddText(&big->gameObject(), "1250", 84, kOrange, ml::TextAnchor::MiddleCenter, true);
 
   heading("Images: alpha 255, 128, 40; an animator; a tween", 1640);
   const int alphas[] = {255, 128, 40};
   for (int i = 0; i < 3; ++i) {
     RectTransform* s = Box(p, fmt::format("Star {}", i), {60.0f + 130.0f * i, -1700}, {110, 110});
-    Picture(&s->gameObject(), Star(), Color8(255, 175, 45, alphas[i]));
+    ml::AddImage(&s->gameObject(), Star(), Color8(255, 175, 45, alphas[i]));
   }
   RectTransform* pulse = Box(p, "Pulsing Star", {500, -1755}, {110, 110}, {0.0f, 1.0f},
                              {0.5f, 0.5f});
-  Picture(&pulse->gameObject(), Star(), kOrange);
+  ml::AddImage(&pulse->gameObject(), Star(), kOrange);
   AddPulse(&pulse->gameObject());
   RectTransform* lane = Box(p, "Lane", {620, -1725}, {400, 60});
-  Picture(&lane->gameObject(), RoundedRect(400, 60, 30), kTrack);
+  ml::AddImage(&lane->gameObject(), ml::RoundedRectSprite(400, 60, 30), kTrack);
   RectTransform* chip = Box(&lane->gameObject(), "Chip", {0, 0}, {60, 60}, {0.0f, 0.5f},
                             {0.0f, 0.5f});
-  Picture(&chip->gameObject(), Circle(), kTeal);
+  ml::AddImage(&chip->gameObject(), ml::DiscSprite(), kTeal);
   chip->gameObject().AddComponent<Shuttle>();
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiBuild.h"
 #include "scenes/LevelSceneParts.h"
 
 namespace scenes {
@@ -107,17 +108,11 @@ ml::Sprite ArtFile(const char* file) { return ml::Sprite::FromFile(fmt::format("
 
 RectTransform* Box(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                    Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* g = parent->AddChild(name);
-  auto* rt = g->AddComponent<RectTransform>();
-  rt->Place(anchor, pos, size, pivot);
-  return rt;
+  return ml::AddRect(parent, name, anchor, pos, size, pivot);
 }
 
 ml::Image* Picture(GameObject* obj, const ml::Sprite& sprite, Color color = kWhite) {
-  auto* img = obj->AddComponent<ml::Image>();
-  img->sprite = sprite;
-  img->color = color;
-  return img;
+  return ml::AddImage(obj, sprite, color);
 }
 
 ml::Image* PictureBox(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
@@ -131,13 +126,8 @@ ml::Image* PictureBox(GameObject* parent, const std::string& name, Vec2 anchor, 
 ml::Text* Label(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                 const std::string& text, float fontSize, Color color = kInk, bool bold = true,
                 ml::TextAnchor align = ml::TextAnchor::MiddleCenter) {
-  auto* t = Box(parent, name, anchor, pos, size)->gameObject().AddComponent<ml::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->bold = bold;
-  t->alignment = align;
-  return t;
+  return ml::AddText(&Box(parent, name, anchor, pos, size)->gameObject(), text, fontSize, color, align,
+                     bold);
 }
 
 struct Ui {

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 
 namespace ml {
 namespace {
@@ -27,41 +28,6 @@ const Color kWhite = Color8(255, 255, 255);
 const Color kDim = Color8(170, 160, 190);
 const Color kTrack = Color8(60, 52, 76);
 const Color kFill = Color8(255, 196, 61);
-
-Sprite Rounded(int w, int h, int r) {
-  std::string svg = fmt::format(
-      "<svg xmlns='http://www.w3.org/2000/svg' width='{0}' height='{1}' viewBox='0 0 {0} {1}'>"
-      "<rect x='0' y='0' width='{0}' height='{1}' rx='{2}' ry='{2}' fill='#ffffff'/></svg>",
-      w, h, r);
-  return Sprite::FromSvg(fmt::format("rewarded-ad-rr-{}x{}-{}", w, h, r), svg, {1, 1});
-}
-
-Sprite Disc() {
-  return Sprite::FromSvg(
-      "rewarded-ad-disc",
-      "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
-      "<circle cx='50' cy='50' r='48' fill='#ffffff'/></svg>",
-      {1, 1});
-}
-
-RectTransform* Box(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                   Vec2 pivot) {
-  GameObject* g = parent->AddChild(name);
-  auto* rt = g->AddComponent<RectTransform>();
-  rt->Place(anchor, pos, size, pivot);
-  return rt;
-}
-
-Text* Label(GameObject* obj, const std::string& text, float size, Color color, TextAnchor align,
-            bool bold) {
-  auto* t = obj->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->alignment = align;
-  t->bold = bold;
-  return t;
-}
 
 // The picture's colour drifts through warm hues, so the "video" visibly plays.
 Color PictureColor(float t) {
@@ -83,52 +49,52 @@ RewardedAdOverlay* RewardedAdOverlay::Open(Engine& engine, const std::string& ad
   backdrop->AddComponent<Image>()->color = kBackdrop;
 
   RectTransform* picture =
-      Box(root, "Picture", {0.5f, 0.5f}, {0, 80}, {kPictureSize, kPictureSize}, {0.5f, 0.5f});
+      AddRect(root, "Picture", {0.5f, 0.5f}, {0, 80}, {kPictureSize, kPictureSize}, {0.5f, 0.5f});
   auto* pictureImage = picture->gameObject().AddComponent<Image>();
-  pictureImage->sprite = Rounded(900, 900, 60);
+  pictureImage->sprite = RoundedRectSprite(900, 900, 60);
   pictureImage->color = PictureColor(0.0f);
   pictureImage->raycastTarget = false;
-  RectTransform* title = Box(&picture->gameObject(), "Title", {0.5f, 1.0f}, {0, -150},
+  RectTransform* title = AddRect(&picture->gameObject(), "Title", {0.5f, 1.0f}, {0, -150},
                              {820, 140}, {0.5f, 0.5f});
-  Label(&title->gameObject(), "Missing Line", 96, kWhite, TextAnchor::MiddleCenter, true);
-  RectTransform* subtitle = Box(&picture->gameObject(), "Subtitle", {0.5f, 1.0f}, {0, -270},
+  AddText(&title->gameObject(), "Missing Line", 96, kWhite, TextAnchor::MiddleCenter, true);
+  RectTransform* subtitle = AddRect(&picture->gameObject(), "Subtitle", {0.5f, 1.0f}, {0, -270},
                                 {820, 80}, {0.5f, 0.5f});
-  Label(&subtitle->gameObject(), "A rewarded video", 48, kWhite, TextAnchor::MiddleCenter, false);
-  RectTransform* ball = Box(&picture->gameObject(), "Ball", {0.5f, 0.0f}, {0, 260},
+  AddText(&subtitle->gameObject(), "A rewarded video", 48, kWhite, TextAnchor::MiddleCenter, false);
+  RectTransform* ball = AddRect(&picture->gameObject(), "Ball", {0.5f, 0.0f}, {0, 260},
                             {kBallSize, kBallSize}, {0.5f, 0.5f});
   auto* ballImage = ball->gameObject().AddComponent<Image>();
-  ballImage->sprite = Disc();
+  ballImage->sprite = DiscSprite();
   ballImage->color = kWhite;
   ballImage->raycastTarget = false;
 
   RectTransform* countdown =
-      Box(root, "Countdown", {0.0f, 1.0f}, {60, -60}, {760, 110}, {0.0f, 1.0f});
-  Text* countdownText = Label(&countdown->gameObject(), "", 48, kWhite, TextAnchor::MiddleLeft,
+      AddRect(root, "Countdown", {0.0f, 1.0f}, {60, -60}, {760, 110}, {0.0f, 1.0f});
+  Text* countdownText = AddText(&countdown->gameObject(), "", 48, kWhite, TextAnchor::MiddleLeft,
                               true);
 
-  RectTransform* close = Box(root, "Close", {1.0f, 1.0f}, {-50, -50}, {130, 130}, {1.0f, 1.0f});
+  RectTransform* close = AddRect(root, "Close", {1.0f, 1.0f}, {-50, -50}, {130, 130}, {1.0f, 1.0f});
   auto* closeImage = close->gameObject().AddComponent<Image>();
-  closeImage->sprite = Disc();
+  closeImage->sprite = DiscSprite();
   closeImage->color = Color8(255, 255, 255, 230);
   auto* closeButton = close->gameObject().AddComponent<Button>();
   GameObject* cross = close->gameObject().AddChild("Label");
   cross->AddComponent<RectTransform>()->FillParent();
-  Label(cross, "\u00d7", 96, kBackdrop, TextAnchor::MiddleCenter, true);
+  AddText(cross, "\u00d7", 96, kBackdrop, TextAnchor::MiddleCenter, true);
 
-  RectTransform* track = Box(root, "Progress", {0.5f, 0.0f}, {0, 300}, {kBarWidth, 24},
+  RectTransform* track = AddRect(root, "Progress", {0.5f, 0.0f}, {0, 300}, {kBarWidth, 24},
                              {0.5f, 0.5f});
   auto* trackImage = track->gameObject().AddComponent<Image>();
-  trackImage->sprite = Rounded(900, 24, 12);
+  trackImage->sprite = RoundedRectSprite(900, 24, 12);
   trackImage->color = kTrack;
   trackImage->raycastTarget = false;
-  RectTransform* fill = Box(&track->gameObject(), "Fill", {0.0f, 0.5f}, {0, 0}, {0, 24},
+  RectTransform* fill = AddRect(&track->gameObject(), "Fill", {0.0f, 0.5f}, {0, 0}, {0, 24},
                             {0.0f, 0.5f});
   auto* fillImage = fill->gameObject().AddComponent<Image>();
   fillImage->color = kFill;
   fillImage->raycastTarget = false;
 
-  RectTransform* unit = Box(root, "Unit", {0.5f, 0.0f}, {0, 200}, {1000, 60}, {0.5f, 0.5f});
-  Label(&unit->gameObject(), adUnitId, 30, kDim, TextAnchor::MiddleCenter, false);
+  RectTransform* unit = AddRect(root, "Unit", {0.5f, 0.0f}, {0, 200}, {1000, 60}, {0.5f, 0.5f});
+  AddText(&unit->gameObject(), adUnitId, 30, kDim, TextAnchor::MiddleCenter, false);
 
   auto* overlay = root->AddComponent<RewardedAdOverlay>();
   overlay->adUnitId = adUnitId;
