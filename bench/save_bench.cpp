@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "persistence/MidGameRecord.h"
 #include "persistence/SaveCodec.h"
 #include "persistence/SaveFile.h"
 
@@ -22,21 +23,7 @@ using persistence::SaveCodec;
 using persistence::SaveData;
 using persistence::SaveFile;
 
-SaveData MidGame() {
-  SaveData d;
-  d.savedInt = 135;
-  d.savedFloat = 3.0f;
-  for (int level = 1; level <= 23; ++level) d.savedList.push_back(level);
-  d.wallSavedList = {0, 2};
-  d.floorSavedList = {0};
-  d.sofarSavedList = {0, 1};
-  d.carpetSavedList = {0};
-  d.windowSavedList = {0, 3};
-  d.wallChoosedSaved = 2;
-  d.windowChoosedSaved = 3;
-  d.sofarChoosedSaved = 1;
-  return d;
-}
+using savetest::MidGame;
 
 std::filesystem::path BenchFile() {
   static const std::filesystem::path file = [] {

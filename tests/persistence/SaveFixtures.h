@@ -2,6 +2,7 @@
 // Records and files the save tests share: the typical mid-game record, the committed
 // fixtures, and a fresh folder per test.
 
+#include "MidGameRecord.h"
 #include "persistence/SaveData.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,6 @@
 #include <vector>
 
 namespace savetest {
-
-// 135 coins, 3 claimed days, levels 1 to 23 and a few decor items.
-inline persistence::SaveData MidGame() {
-  persistence::SaveData d;
-  d.savedInt = 135;
-  d.savedFloat = 3.0f;
-  for (int level = 1; level <= 23; ++level) d.savedList.push_back(level);
-  d.wallSavedList = {0, 2};
-  d.floorSavedList = {0};
-  d.sofarSavedList = {0, 1};
-  d.carpetSavedList = {0};
-  d.windowSavedList = {0, 3};
-  d.wallChoosedSaved = 2;
-  d.windowChoosedSaved = 3;
-  d.sofarChoosedSaved = 1;
-  return d;
-}
 
 inline std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
