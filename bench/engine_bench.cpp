@@ -81,4 +81,38 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 
+// A stroke that has grown to `range(0)` positions, one more each frame: only the new end
+// is meshed, so a frame costs about the same at 100,000 positions as at 1,000.
+void BM_LongStroke(benchmark::State& state) {
+  ml::Log::SetEcho(false);
+  std::string error;
+  auto backend = ml::CreateOffscreenBackend({{1080, 1920}}, error);
+  if (!backend) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  ml::Engine engine;
+  engine.SetDevice(&backend->device());
+  auto* cam = engine.CreateObject("cam")->AddComponent<ml::Camera>();
+  cam->orthographicSize = 4.0f / 1080.0f * 0.5f * 1920.0f;
+  auto* line = engine.CreateObject("line")->AddComponent<ml::LineRenderer>();
+  // A slow spiral, a point every 0.002 units, as a finger drawing for a long time.
+  int n = 0;
+  auto add = [&] {
+    float t = static_cast<float>(n) * 0.0004f;
+    float r = 0.2f + 1.6f * std::fmod(t * 0.05f, 1.0f);
+    line->SetPositionCount(n + 1);
+    line->SetPosition(n, {r * std::cos(t * 5.0f), r * std::sin(t * 5.0f)});
+    ++n;
+  };
+  while (n < state.range(0)) add();
+  engine.Step(1.0f / 60.0f);
+  for (auto _ : state) {
+    add();
+    engine.Step(1.0f / 60.0f);
+  }
+  state.counters["mesh_triangles"] = static_cast<double>(line->cachedTriangles());
+}
+BENCHMARK(BM_LongStroke)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -12,8 +12,14 @@ namespace {
 constexpr float kFeather = 1.5f;    // pixels of alpha falloff at the edge
 constexpr float kMergePx = 0.75f;   // points closer than this to the last kept one merge
 constexpr float kJoinCos = 0.9986f; // cos 3 degrees: sharper turns get a round join
+// Below this many triangles drawing the mesh costs less than copying a screen-sized texture.
+constexpr size_t kBakeTriangles = 20000;
 
 }  // namespace
+
+LineRenderer::~LineRenderer() {
+  if (baked_ && bakeDevice_) bakeDevice_->DestroyTexture(baked_);
+}
 
 void LineRenderer::Invalidate(size_t from) { dirtyFrom_ = std::min(dirtyFrom_, from); }
 
@@ -87,6 +93,9 @@ void LineRenderer::Render(RenderDevice& device, const Camera& camera) {
     radius_ = radius;
     meshColor_ = color;
     objPos_ = objPos;
+    if (baked_ && bakeDevice_) bakeDevice_->DestroyTexture(baked_);
+    baked_ = 0;
+    bakedIndices_ = 0;
   }
   dirtyFrom_ = SIZE_MAX;
 
@@ -111,7 +120,29 @@ void LineRenderer::Render(RenderDevice& device, const Camera& camera) {
   }
   consumed_ = positions_.size();
 
-  if (!indices_.empty()) device.DrawTriangles(vertices_, indices_);
+  if (indices_.size() / 3 >= kBakeTriangles && (baked_ == 0 || bakeDevice_ != &device)) {
+    if (baked_ && bakeDevice_) bakeDevice_->DestroyTexture(baked_);
+    bakeDevice_ = &device;
+    // Cleared to the ink's own colour at alpha 0, so blended edges keep the ink's colour.
+    baked_ = device.CreateTarget(screen.w, screen.h, meshColor_.WithAlpha(0.0f));
+    bakedIndices_ = 0;
+  }
+  if (baked_ && device.SetTarget(baked_)) {
+    if (bakedIndices_ < indices_.size()) {
+      // Only the new triangles, with just the vertices they use.
+      std::span<const int> fresh = std::span(indices_).subspan(bakedIndices_);
+      const int first = *std::min_element(fresh.begin(), fresh.end());
+      std::vector<int> rebased(fresh.begin(), fresh.end());
+      for (int& i : rebased) i -= first;
+      device.DrawTriangles(std::span(vertices_).subspan(static_cast<size_t>(first)), rebased);
+    }
+    bakedIndices_ = indices_.size();
+    device.SetTarget(0);
+    device.DrawTexture(baked_, {0.0f, 0.0f, static_cast<float>(screen.w), static_cast<float>(screen.h)},
+                       0.0f, Color{});
+  } else if (!indices_.empty()) {
+    device.DrawTriangles(vertices_, indices_);
+  }
   // The open end changes every frame: its last piece and round cap are built fresh.
   std::vector<Vertex> v;
   std::vector<int> idx;

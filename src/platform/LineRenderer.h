@@ -2,7 +2,9 @@
 // A thick polyline with round joins and caps, drawn as triangles with a 1.5-pixel feathered
 // edge. Positions are usually added one at a time while a finger moves; the mesh is kept in
 // screen pixels and only the new end is built each frame, so a stroke of 100,000 positions
-// still costs little. Points closer than a pixel to the last kept one are merged.
+// still costs little. Points closer than a pixel to the last kept one are merged. Once the
+// mesh is large, the finished part is drawn once into a screen-sized texture and only the new
+// triangles are added to it, so a frame no longer redraws the whole stroke.
 
 #include <vector>
 
@@ -27,6 +29,7 @@ class LineRenderer : public Renderer {
   void Render(RenderDevice& device, const Camera& camera) override;
   // Triangles in the cached mesh (for tests and benchmarks).
   size_t cachedTriangles() const { return indices_.size() / 3; }
+  ~LineRenderer() override;
 
  private:
   void Invalidate(size_t from);
@@ -48,6 +51,10 @@ class LineRenderer : public Renderer {
   float radius_ = 0.0f;
   Color meshColor_;
   Vec3 objPos_;
+  // The baked texture and how many of the mesh's indices it already holds.
+  RenderDevice* bakeDevice_ = nullptr;
+  TextureId baked_ = 0;
+  size_t bakedIndices_ = 0;
 };
 
 }  // namespace ml

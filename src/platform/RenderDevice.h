@@ -44,6 +44,11 @@ class RenderDevice {
   // A whole texture into a screen rectangle, rotated counter-clockwise about its centre:
   // the fast path for sprites, images and text.
   virtual void DrawTexture(TextureId texture, Rect dst, float angleDegrees, Color tint) = 0;
+  // A texture that can be drawn into, cleared to `clear`; 0 when the device has none.
+  virtual TextureId CreateTarget(int w, int h, Color clear) = 0;
+  // Draws into `target` from now on, or into the screen again with 0. Same pixel space as the
+  // screen (y up); false when the target cannot be used.
+  virtual bool SetTarget(TextureId target) = 0;
   // A plain-colour rectangle with alpha blending: the fast path for untextured panels.
   virtual void FillRect(Rect rect, Color color) = 0;
   // Clips drawing to a rectangle of screen pixels, or not at all.

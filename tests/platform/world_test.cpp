@@ -76,3 +76,42 @@ TEST(Drawing, APointAddedInAFrameIsDrawnInThatFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drawing, ALongStrokeKeepsItsInkColourAndNewPointsOnceItsMeshIsBaked) {
+  mltest::GameHarness game{mltest::HarnessOptions{.size = {400, 400}, .loadScene = false}};
+  ml::Engine& e = game.engine();
+  auto* cam = e.CreateObject("cam")->AddComponent<ml::Camera>();
+  cam->orthographicSize = 2.0f;  // 100 pixels a unit
+  cam->backgroundColor = ml::Color::Hex(0xFFFFFF);
+  auto* line = e.CreateObject("line")->AddComponent<ml::LineRenderer>();
+  line->width = 0.06f;
+  line->color = ml::Color::Hex(0x3B2A4A);
+  // A zig-zag of 8,000 sharp turns: enough round joins to be baked into a texture.
+  int n = 0;
+  auto add = [&](ml::Vec2 p) {
+    line->SetPositionCount(n + 1);
+    line->SetPosition(n++, p);
+  };
+  for (int i = 0; i < 8000; ++i) add({-1.5f + 3.0f * static_cast<float>(i % 2), -1.5f + 0.0003f * i});
+  game.Step();
+  ASSERT_GT(line->cachedTriangles(), 20000u);
+  add({0.0f, 1.5f});  // a long jump up: the only ink in the top band
+  game.Step();
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb = game.Capture(w, h);
+  auto px = [&](int x, int y) { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; };
+  // The zig-zag covers rows 110 to 350 solidly: baked ink keeps the ink colour, no darker.
+  const uint8_t* ink = px(200, 250);
+  EXPECT_NEAR(ink[0], 0x3B, 6);
+  EXPECT_NEAR(ink[1], 0x2A, 6);
+  EXPECT_NEAR(ink[2], 0x4A, 6);
+  EXPECT_GT(px(10, 10)[0], 240) << "paper above the stroke stays white";
+  // The segment added this frame, from the band's top corner (350, 110) to (200, 50), is on
+  // screen in this frame.
+  const uint8_t* fresh = px(275, 80);
+  EXPECT_LT(fresh[0], 120);
+}
+
+}  // namespace

@@ -161,6 +161,31 @@ void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegree
                     SDL_FLIP_NONE);
 }
 
+TextureId SdlRenderDevice::CreateTarget(int w, int h, Color clear) {
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!tex) return 0;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, tex) != 0) {
+    SDL_DestroyTexture(tex);
+    return 0;
+  }
+  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, previous);
+  return Adopt(tex);
+}
+
+bool SdlRenderDevice::SetTarget(TextureId target) {
+  SDL_Texture* tex = nullptr;
+  if (target) {
+    auto it = textures_.find(target);
+    if (it == textures_.end()) return false;
+    tex = it->second;
+  }
+  return SDL_SetRenderTarget(renderer_, tex) == 0;
+}
+
 void SdlRenderDevice::FillRect(Rect rect, Color c) {
   if (rect.w <= 0.0f || rect.h <= 0.0f || c.a <= 0.0f) return;
   const float height = static_cast<float>(OutputSize().h);

@@ -28,6 +28,8 @@ class SdlRenderDevice : public RenderDevice {
                      TextureId texture) override;
   void DrawTexture(TextureId texture, Rect dst, float angleDegrees, Color tint) override;
   void FillRect(Rect rect, Color color) override;
+  TextureId CreateTarget(int w, int h, Color clear) override;
+  bool SetTarget(TextureId target) override;
   void SetClip(std::optional<Rect> clip) override;
   bool ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) override;
 
