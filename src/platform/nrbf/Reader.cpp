@@ -86,23 +86,9 @@ bool Fits(BinaryType declared, RecordType record) {
 
 // The fewest bytes one value of a primitive type takes on the wire.
 std::size_t MinSize(PrimitiveType type) {
-  switch (type) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-    case PrimitiveType::Char:
-    case PrimitiveType::Decimal:
-      return 1;
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-      return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single:
-      return 4;
-    default:
-      return 8;
-  }
+  // Char and Decimal vary in length: one byte at the least.
+  const std::size_t fixed = FixedSize(type);
+  return fixed != 0 ? fixed : 1;
 }
 
 bool IsDecimalText(std::string_view text) {
