@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/Backend.h"
@@ -49,18 +50,30 @@ void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderFrame(benchmark::State& state) {
-  ml::Log::SetEcho(false);
-  std::string error;
-  auto backend = ml::CreateOffscreenBackend({{1080, 1920}}, error);
-  if (!backend) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+// An engine drawing offscreen at phone size, with a camera showing the world's 4-unit width.
+struct OffscreenWorld {
+  std::unique_ptr<ml::Backend> backend;
   ml::Engine engine;
-  engine.SetDevice(&backend->device());
-  auto* cam = engine.CreateObject("cam")->AddComponent<ml::Camera>();
-  cam->orthographicSize = 4.0f / 1080.0f * 0.5f * 1920.0f;
+
+  explicit OffscreenWorld(benchmark::State& state) {
+    ml::Log::SetEcho(false);
+    std::string error;
+    backend = ml::CreateOffscreenBackend({{1080, 1920}}, error);
+    if (!backend) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    engine.SetDevice(&backend->device());
+    auto* cam = engine.CreateObject("cam")->AddComponent<ml::Camera>();
+    cam->orthographicSize = 4.0f / 1080.0f * 0.5f * 1920.0f;
+  }
+  explicit operator bool() const { return backend != nullptr; }
+};
+
+void BM_RenderFrame(benchmark::State& state) {
+  OffscreenWorld world(state);
+  if (!world) return;
+  ml::Engine& engine = world.engine;
   const std::string svg =
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" )"
       R"(r="28" fill="#F6C28B" stroke="#3B2A4A" stroke-width="6"/></svg>)";
@@ -84,17 +97,9 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 // A stroke that has grown to `range(0)` positions, one more each frame: only the new end
 // is meshed, so a frame costs about the same at 100,000 positions as at 1,000.
 void BM_LongStroke(benchmark::State& state) {
-  ml::Log::SetEcho(false);
-  std::string error;
-  auto backend = ml::CreateOffscreenBackend({{1080, 1920}}, error);
-  if (!backend) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  ml::Engine engine;
-  engine.SetDevice(&backend->device());
-  auto* cam = engine.CreateObject("cam")->AddComponent<ml::Camera>();
-  cam->orthographicSize = 4.0f / 1080.0f * 0.5f * 1920.0f;
+  OffscreenWorld world(state);
+  if (!world) return;
+  ml::Engine& engine = world.engine;
   auto* line = engine.CreateObject("line")->AddComponent<ml::LineRenderer>();
   // A slow spiral, a point every 0.002 units, as a finger drawing for a long time.
   int n = 0;
