@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/DrawLine.h"
+#include "platform/Camera.h"
 #include "gameplay/LevelFixture.h"
 #include "platform/LineRenderer.h"
 #include "platform/services/Vibration.h"
@@ -183,6 +184,35 @@ TEST_F(Stroke, CheckpointsMarkedUnderAPopUpCountTowardsTheNextJudgment) {
   ml::Vec2 p = Window({0.0f, 1.5f});
   h.Tap(p.x, p.y);
   EXPECT_TRUE(Won());
+}
+
+TEST_F(Stroke, MovesOverAControlRecordNothingAndLiftingThereStillJudges) {
+  fixture::Boot(h, 5);
+  Drag({-1.5f, 1.5f}, {0.0f, 1.5f}, 10);  // length 5
+  auto* drawer = gameplay::DrawLine::Instance.get();
+  const int recorded = drawer->lineRenderer->positionCount();
+  ml::Vec2 hint = *h.ScreenPointOf("HintButton");
+  const float y = static_cast<float>(h.size().h) - hint.y;
+  for (float dx : {0.0f, 4.0f, 8.0f}) h.Move(hint.x + dx, y);
+  EXPECT_EQ(drawer->lineRenderer->positionCount(), recorded);
+  EXPECT_EQ(Collector(h).lineLength, 5);
+  h.Up();
+  EXPECT_EQ(vibration.requests, std::vector<int>{30}) << "judged as a lost stroke of length 5";
+  EXPECT_EQ(LinesOnScreen(), 0);
+}
+
+TEST(StrokeJudgment, WithNothingToCollectATapWins) {
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+  fixture::Boot(h, 5, {.pointsToCollect = 0});
+  ml::Vec2 p = Window({0.0f, 1.5f});
+  h.Tap(p.x, p.y);
+  EXPECT_TRUE(Collector(h).IsChange);
+}
+
+TEST(StrokeCamera, ShowsFourWorldUnitsAcrossAnyScreen) {
+  mltest::GameHarness h{mltest::HarnessOptions{.size = {1080, 1920}, .loadScene = false}};
+  fixture::Boot(h, 5);
+  EXPECT_NEAR(h.engine().mainCamera()->orthographicSize, 4.0f / 1080.0f * 0.5f * 1920.0f, 1e-4f);
 }
 
 }  // namespace
