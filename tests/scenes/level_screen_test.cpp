@@ -138,6 +138,12 @@ TEST_F(LevelScreen, TheCoinCounterMovesInProportionToItsTarget) {
   h.StepSeconds(0.45f);
   EXPECT_FLOAT_EQ(Hud().currentValue, 30.0f);
   EXPECT_EQ(CoinLabel(h), "30");
+  // A delayed count-up leaves the target alone for a whole second.
+  Hud().StartRoutine(Hud().AddCoinIE(15.0f));
+  h.StepSeconds(0.95f);
+  EXPECT_FLOAT_EQ(Hud().designedValue, 30.0f);
+  h.StepSeconds(0.1f);
+  EXPECT_FLOAT_EQ(Hud().designedValue, 45.0f);
 }
 
 TEST_F(LevelScreen, RatingStarsFollowTheTableAndSubmitOpensTheStoreLinkFromTheSettings) {
