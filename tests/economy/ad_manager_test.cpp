@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "economy/AdManager.h"
 #include "economy/UIController.h"
@@ -85,7 +86,9 @@ TEST_F(Ads, StartLoadsOneVideoOfEachKindWithTheRequestFromSettings) {
   EXPECT_EQ(Counts(), (std::array<int, 4>{1, 1, 1, 1}));
   ASSERT_EQ(service->videos().size(), 4u);
   // Coin, gift, skip, chapter: the order the manager loads them in.
-  EXPECT_EQ(service->videos()[2]->adUnitId, kSkip);
+  std::vector<std::string> order;
+  for (const auto& video : service->videos()) order.push_back(video->adUnitId);
+  EXPECT_EQ(order, (std::vector<std::string>{kCoin, kGift, kSkip, kChapter}));
   EXPECT_EQ(h.Find("AdManager")->survivesSceneChange(), true);
 
   const ml::RewardedAdRequest& r = *service->Latest(kCoin)->request;
