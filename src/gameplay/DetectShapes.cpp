@@ -31,11 +31,14 @@ void DetectShapes::Update() { rayMethod(); }
 
 void DetectShapes::rayMethod() {
   const ml::Input& input = engine().input();
+  // Finding the camera and the point query both walk the whole scene: only worth it while a
+  // finger is down.
+  if (!input.pointerHeld()) return;
   ml::Camera* cam = engine().mainCamera();
   if (!cam) return;
   ml::Vec2 at = cam->ScreenToWorldPoint(input.pointerPosition());
   ml::RaycastHit2D hit = ml::Physics2D::Raycast(engine(), at, {0.0f, 0.0f}, 0.0f);
-  if (!input.pointerHeld() || !hit) return;
+  if (!hit) return;
   // Every collider the pointer can reach is meant to be a checkpoint; anything else is
   // not ours to count.
   auto* point = hit.collider->gameObject().GetComponent<PointsScript>();
