@@ -25,9 +25,7 @@ void GameManager::turnOffTuto() {
 }
 
 void GameManager::OpenMusic() {
-  const auto& ads = economy::AdManager::instance;
-  ml::AudioSource* music = ads ? ads->musicSource() : nullptr;
-  if (music) music->volume = isMusic() ? 1.0f : 0.0f;
+  if (const auto& ads = economy::AdManager::instance) ads->ApplyMusicSetting();
 }
 
 ml::Routine GameManager::GameCompleteMethod() {
