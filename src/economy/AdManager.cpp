@@ -136,6 +136,17 @@ void AdManager::showRewardVideo_NextLevel() {
   ShowVideo(rewardedAd_NextLevel, rewardNextLevelId);
 }
 
+void AdManager::ShowRewardVideo(int rewardKind) {
+  switch (rewardKind) {
+    case kRewardCoins: showRewardVideo_Coin(); break;
+    case kRewardGift: showRewardVideo_Gift(); break;
+    case kRewardChapter: showRewardVideo_Chapter(); break;
+    case kRewardSkip: showRewardVideo_NextLevel(); break;
+    default: return;
+  }
+  setRewardIndex(rewardKind);
+}
+
 void AdManager::ReplaceVideo(int kind) {
   switch (kind) {
     case kRewardCoins: rewardedAd_Coin = CreateAndLoadRewardedAd(rewardCoinId); break;

@@ -74,6 +74,9 @@ class AdManager : public ml::Component {
   void showRewardVideo_Chapter();
   void showRewardVideo_NextLevel();
   void setRewardIndex(int value) { rewardedAdsIndex = value; }
+  // What every video button does: shows the kind's video (1 to 4), then makes the kind
+  // pending, so a video that is not ready still leaves it set; other kinds do nothing.
+  void ShowRewardVideo(int rewardKind);
 
   // Reloads the pending kind's video 0.1 s later. Callers start it on their own component
   // (RequestAllAds), so it ends with theirs; it does nothing if this AdManager is gone.

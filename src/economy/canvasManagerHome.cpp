@@ -18,14 +18,7 @@ void canvasManagerHome::Ask(int rewardKind) {
                    rewardKind);
     return;
   }
-  switch (rewardKind) {
-    case kRewardCoins: ads->showRewardVideo_Coin(); break;
-    case kRewardGift: ads->showRewardVideo_Gift(); break;
-    case kRewardChapter: ads->showRewardVideo_Chapter(); break;
-    case kRewardSkip: ads->showRewardVideo_NextLevel(); break;
-    default: return;
-  }
-  ads->setRewardIndex(rewardKind);
+  ads->ShowRewardVideo(rewardKind);
 }
 
 void canvasManagerHome::AdsCoin_Button() { Ask(kRewardCoins); }

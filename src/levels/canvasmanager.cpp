@@ -64,8 +64,6 @@ void canvasmanager::OpenHint() {
 }
 
 void canvasmanager::ShowVideo(int rewardKind) {
-  // Asks for the video first, then sets the pending kind, so a video that is not ready
-  // still leaves the kind set for a later reward.
   const auto& ads = economy::AdManager::instance;
   if (!ads) {
     ml::Log::Error("No AdManager is running: the video of reward kind {} cannot be shown",
@@ -76,14 +74,7 @@ void canvasmanager::ShowVideo(int rewardKind) {
     }
     return;
   }
-  switch (rewardKind) {
-    case economy::kRewardCoins: ads->showRewardVideo_Coin(); break;
-    case economy::kRewardGift: ads->showRewardVideo_Gift(); break;
-    case economy::kRewardChapter: ads->showRewardVideo_Chapter(); break;
-    case economy::kRewardSkip: ads->showRewardVideo_NextLevel(); break;
-    default: return;
-  }
-  ads->setRewardIndex(rewardKind);
+  ads->ShowRewardVideo(rewardKind);
 }
 
 void canvasmanager::AdsCoin_Button() { ShowVideo(1); }
