@@ -49,6 +49,13 @@ struct FileProblem {
   std::string text;
 };
 
+// The 1-based line of a byte offset into the file's text (a negative offset is the start).
+int LineAt(const std::string& text, ptrdiff_t offset) {
+  auto off = static_cast<size_t>(std::max<ptrdiff_t>(0, offset));
+  return 1 + static_cast<int>(std::count(
+                 text.begin(), text.begin() + static_cast<ptrdiff_t>(std::min(off, text.size())), '\n'));
+}
+
 class Parser {
  public:
   Parser(const std::string& text, std::string fileName)
@@ -62,11 +69,7 @@ class Parser {
       throw FileProblem{fmt::format("line {}: {}", LineOf(*at), what)};
     throw FileProblem{what};
   }
-  int LineOf(const pugi::xml_node& n) const {
-    auto off = static_cast<size_t>(std::max<ptrdiff_t>(0, n.offset_debug()));
-    return 1 + static_cast<int>(std::count(text_.begin(),
-                                           text_.begin() + static_cast<ptrdiff_t>(std::min(off, text_.size())), '\n'));
-  }
+  int LineOf(const pugi::xml_node& n) const { return LineAt(text_, n.offset_debug()); }
 
   void ReadViewBox(const pugi::xml_node& root);
   int IntAttribute(const pugi::xml_node& root, const char* name, int minimum);
@@ -417,11 +420,9 @@ CharacterArt Parser::MakeCharacter(const pugi::xml_node& layer) {
 
 LevelFile Parser::Parse() {
   pugi::xml_parse_result r = doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default);
-  if (!r) {
-    size_t off = static_cast<size_t>(std::max<ptrdiff_t>(0, r.offset));
-    int line = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(std::min(off, text_.size())), '\n'));
-    throw FileProblem{fmt::format("line {}: not well-formed XML ({})", line, r.description())};
-  }
+  if (!r)
+    throw FileProblem{
+        fmt::format("line {}: not well-formed XML ({})", LineAt(text_, r.offset), r.description())};
   pugi::xml_node root = doc_.document_element();
   if (std::string_view(root.name()) != "svg")
     Fail(fmt::format("the document is a <{}>, not an <svg>", root.name()), &root);
