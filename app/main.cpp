@@ -9,15 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/PngWriter.h"
 #include "platform/Replay.h"
+#include "platform/capture/ScreenCapture.h"
 #include "platform/sdl/SdlMedia.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Gallery.h"
@@ -107,18 +106,6 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     }
   }
   return std::nullopt;
-}
-
-bool Capture(ml::RenderDevice& device, const std::string& path) {
-  std::vector<uint8_t> rgb;
-  int w = 0, h = 0;
-  std::string error;
-  if (!device.ReadPixels(rgb, w, h) || !ml::SavePng(path, rgb, w, h, error)) {
-    ml::Log::Error("Cannot write the screenshot {}: {}", path, error.empty() ? "no frame" : error);
-    return false;
-  }
-  ml::Log::Info("Screenshot written to {}", path);
-  return true;
 }
 
 }  // namespace
@@ -215,7 +202,7 @@ int main(int argc, char** argv) {
     bool lastFrame = (opt.frames && frame >= opt.frames) ||
                      (replay && !opt.frames && replayAt >= replay->frames.size()) ||
                      engine.quitRequested();
-    if (lastFrame && opt.screenshot) Capture(backend->device(), *opt.screenshot);
+    if (lastFrame && opt.screenshot) ml::ScreenCapture::SaveScreen(engine, *opt.screenshot);
     backend->Present();
     if (opt.frames && frame >= opt.frames) break;
   }
