@@ -352,12 +352,6 @@ void Bounds::Add(ml::Vec2 p) {
   max = {std::max(max.x, p.x), std::max(max.y, p.y)};
 }
 
-void Bounds::Add(const Bounds& o) {
-  if (o.empty()) return;
-  Add(o.min);
-  Add(o.max);
-}
-
 void Bounds::Grow(float margin) {
   if (empty()) return;
   min -= {margin, margin};

@@ -2,7 +2,6 @@
 // The bits of SVG geometry a level needs outside the rasteriser: transform lists, path data
 // flattened into polylines, and the rough extent of shapes (for cropping a layer).
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +41,6 @@ struct Bounds {
 
   bool empty() const { return min.x > max.x; }
   void Add(ml::Vec2 p);
-  void Add(const Bounds& o);
   void Grow(float margin);
 };
 
