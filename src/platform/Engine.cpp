@@ -364,28 +364,25 @@ void Engine::RunRoutines(bool endOfFrame) {
   }
 }
 
-void Engine::StopRoutine(RoutineId id) {
-  for (auto& r : routines_) {
-    if (r->id != id || !r->handle) continue;
-    if (r->running) {
-      r->stopped = true;
-    } else {
-      r->handle.destroy();
-      r->handle = {};
-    }
+void Engine::Stop(RoutineEntry& r) {
+  if (!r.handle) return;
+  // A routine that stops itself is still on the stack: its frame goes when it next suspends.
+  if (r.running) {
+    r.stopped = true;
+  } else {
+    r.handle.destroy();
+    r.handle = {};
   }
 }
 
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r->id == id) Stop(*r);
+}
+
 void Engine::StopRoutinesOf(const Component& owner) {
-  for (auto& r : routines_) {
-    if (r->owner != &owner || !r->handle) continue;
-    if (r->running) {
-      r->stopped = true;
-    } else {
-      r->handle.destroy();
-      r->handle = {};
-    }
-  }
+  for (auto& r : routines_)
+    if (r->owner == &owner) Stop(*r);
 }
 
 size_t Engine::runningRoutines() const {

@@ -157,6 +157,7 @@ class Engine {
   void RunStarts();
   void RunUpdates();
   void Resume(RoutineEntry& r, double base);
+  void Stop(RoutineEntry& r);
   void RunRoutines(bool endOfFrame);
   void RunDestructions();
   void DestroyNow(GameObject& obj);
