@@ -65,11 +65,6 @@ Result<float> SingleMember(const Graph& graph, const Node& object, std::string_v
   return std::get<float>(*primitive.value());
 }
 
-Result<std::optional<std::vector<std::int32_t>>> Int32ListMember(const Graph& graph, const Node& object,
-                                                                 std::string_view member, std::size_t hint) {
-  return Int32ListReader(graph).Member(object, member, hint);
-}
-
 Result<std::optional<std::vector<std::int32_t>>> Int32ListReader::Member(const Node& object, std::string_view member,
                                                                          std::size_t hint) {
   const auto* cls = std::get_if<ClassObject>(&object.object);
