@@ -80,6 +80,15 @@ ml::SpriteRenderer* ArtSprite(GameObject* obj, const char* file, Vec2 size, int 
   return r;
 }
 
+// The renderer of the player's ink.
+ml::LineRenderer* AddInk(GameObject& obj) {
+  auto* lr = obj.AddComponent<ml::LineRenderer>();
+  lr->width = kInkWidth;
+  lr->color = kInkColor;
+  lr->sortingOrder = kInk;
+  return lr;
+}
+
 ml::AudioSource* Sound(GameObject* obj, const char* file) {
   auto* s = obj->AddComponent<ml::AudioSource>();
   s->clip = ml::AudioClip::Load(fmt::format("sounds/{}", file));
@@ -259,10 +268,7 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
   // The renderer the scene starts with (emptied before the first frame), and the template
   // each stroke copies.
   GameObject* sceneLine = engine.CreateObject("Line");
-  auto* sceneRenderer = sceneLine->AddComponent<ml::LineRenderer>();
-  sceneRenderer->width = kInkWidth;
-  sceneRenderer->color = kInkColor;
-  sceneRenderer->sortingOrder = kInk;
+  auto* sceneRenderer = AddInk(*sceneLine);
 
   GameObject* detectorObj = engine.CreateObject("DetectShapes");
   auto* detector = detectorObj->AddComponent<gameplay::DetectShapes>();
@@ -276,12 +282,7 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
 
   GameObject* drawerObj = engine.CreateObject("DrawLine");
   auto* drawer = drawerObj->AddComponent<gameplay::DrawLine>();
-  drawer->linePrefab = {"Line(Clone)", [](GameObject& g) {
-                          auto* lr = g.AddComponent<ml::LineRenderer>();
-                          lr->width = kInkWidth;
-                          lr->color = kInkColor;
-                          lr->sortingOrder = kInk;
-                        }};
+  drawer->linePrefab = {"Line(Clone)", [](GameObject& g) { AddInk(g); }};
   drawer->lineRenderer = sceneRenderer;
   drawer->cam = cam;
   drawer->shapesDetector = detector;
