@@ -12,33 +12,6 @@ namespace {
 using ml::nrbf::MemberType;
 using ml::nrbf::PrimitiveType;
 
-// Where each member lives in the record; the file's order comes from this table.
-struct Field {
-  const char* name;
-  enum Kind { Int, Float, List } kind;
-  std::int32_t SaveData::*integer = nullptr;
-  std::vector<std::int32_t> SaveData::*list = nullptr;
-};
-
-const std::array<Field, 13>& Fields() {
-  static const std::array<Field, 13> fields = {{
-      {"savedInt", Field::Int, &SaveData::savedInt},
-      {"savedFloat", Field::Float},
-      {"savedList", Field::List, nullptr, &SaveData::savedList},
-      {"wallSavedList", Field::List, nullptr, &SaveData::wallSavedList},
-      {"floorSavedList", Field::List, nullptr, &SaveData::floorSavedList},
-      {"sofarSavedList", Field::List, nullptr, &SaveData::sofarSavedList},
-      {"carpetSavedList", Field::List, nullptr, &SaveData::carpetSavedList},
-      {"windowSavedList", Field::List, nullptr, &SaveData::windowSavedList},
-      {"wallChoosedSaved", Field::Int, &SaveData::wallChoosedSaved},
-      {"floorChoosedSaved", Field::Int, &SaveData::floorChoosedSaved},
-      {"windowChoosedSaved", Field::Int, &SaveData::windowChoosedSaved},
-      {"sofarChoosedSaved", Field::Int, &SaveData::sofarChoosedSaved},
-      {"carpetChoosedSaved", Field::Int, &SaveData::carpetChoosedSaved},
-  }};
-  return fields;
-}
-
 constexpr std::int32_t kLibraryId = 1;
 
 const ml::nrbf::ClassLayout& Layout() {
@@ -46,10 +19,10 @@ const ml::nrbf::ClassLayout& Layout() {
     ml::nrbf::ClassLayout l;
     l.name = SaveCodec::kClass;
     l.libraryId = kLibraryId;
-    for (const Field& f : Fields()) {
+    for (const SaveMember& f : SaveMembers()) {
       l.memberNames.emplace_back(f.name);
-      l.memberTypes.push_back(f.kind == Field::Int     ? MemberType::Of(PrimitiveType::Int32)
-                              : f.kind == Field::Float ? MemberType::Of(PrimitiveType::Single)
+      l.memberTypes.push_back(f.kind == SaveMember::Int     ? MemberType::Of(PrimitiveType::Int32)
+                              : f.kind == SaveMember::Float ? MemberType::Of(PrimitiveType::Single)
                                                        : ml::nrbf::Int32ListBuilder::MemberTypeOfList());
     }
     return l;
@@ -62,17 +35,17 @@ const ml::nrbf::ClassLayout& Layout() {
 ml::nrbf::Result<std::vector<std::byte>> SaveCodec::Encode(const SaveData& data) {
   ml::nrbf::Graph graph;
   // The root, six lists and at most six arrays; the lists' values and the root's.
-  graph.Reserve(13, 6 * 3 + Fields().size());
+  graph.Reserve(13, 6 * 3 + SaveMembers().size());
   graph.AddLibrary(kLibraryId, kLibrary);
   ml::nrbf::Int32ListBuilder lists(graph);
   std::array<ml::nrbf::Value, 13> values;
-  for (std::size_t i = 0; i < Fields().size(); ++i) {
-    const Field& f = Fields()[i];
+  for (std::size_t i = 0; i < SaveMembers().size(); ++i) {
+    const SaveMember& f = SaveMembers()[i];
     switch (f.kind) {
-      case Field::Int: values[i] = ml::nrbf::Primitive{data.*f.integer}; break;
-      case Field::Float: values[i] = ml::nrbf::Primitive{data.savedFloat}; break;
+      case SaveMember::Int: values[i] = ml::nrbf::Primitive{data.*f.integer}; break;
+      case SaveMember::Float: values[i] = ml::nrbf::Primitive{data.savedFloat}; break;
       // The graph borrows the record's own lists; it is gone before they can change.
-      case Field::List: values[i] = lists.Add(data.*f.list); break;
+      case SaveMember::List: values[i] = lists.Add(data.*f.list); break;
     }
   }
   graph.root = graph.NextId();
@@ -89,22 +62,22 @@ ml::nrbf::Result<SaveData> SaveCodec::Decode(std::span<const std::byte> bytes) {
   const ml::nrbf::Node& node = *root.value();
   ml::nrbf::Int32ListReader lists(graph.value());
   SaveData data;
-  for (std::size_t i = 0; i < Fields().size(); ++i) {
-    const Field& f = Fields()[i];
+  for (std::size_t i = 0; i < SaveMembers().size(); ++i) {
+    const SaveMember& f = SaveMembers()[i];
     switch (f.kind) {
-      case Field::Int: {
+      case SaveMember::Int: {
         auto value = ml::nrbf::Int32Member(graph.value(), node, f.name, i);
         if (!value) return value.error();
         data.*f.integer = value.value();
         break;
       }
-      case Field::Float: {
+      case SaveMember::Float: {
         auto value = ml::nrbf::SingleMember(graph.value(), node, f.name, i);
         if (!value) return value.error();
         data.savedFloat = value.value();
         break;
       }
-      case Field::List: {
+      case SaveMember::List: {
         auto value = lists.Member(node, f.name, i);
         if (!value) return value.error();
         if (value.value()) data.*f.list = std::move(*value.value());

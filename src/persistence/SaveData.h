@@ -2,6 +2,7 @@
 // The save file's record: every coin, level and decor item the player has earned. Member
 // names, order and types are the file's; the game copies them to and from SaveSystem by name.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,19 @@ struct SaveData {
 
   bool operator==(const SaveData&) const = default;
 };
+
+// One member of the record, for code that walks the members by name (the codec, savetool).
+struct SaveMember {
+  const char* name;
+  enum Kind { Int, Float, List } kind;
+  // The field of an Int member; the one Float member is savedFloat.
+  std::int32_t SaveData::*integer = nullptr;
+  // The field of a List member.
+  std::vector<std::int32_t> SaveData::*list = nullptr;
+};
+
+// Every member, in the file's order.
+const std::array<SaveMember, 13>& SaveMembers();
 
 // Claimed days as a whole number from 0 to 7, cut towards zero, whatever the file holds: NaN
 // reads as 0, anything below 0 as 0, anything above 7 (infinity too) as 7.

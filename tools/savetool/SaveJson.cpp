@@ -2,35 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 namespace savetool {
 namespace {
 
 using persistence::SaveData;
-
-struct IntMember {
-  const char* name;
-  std::int32_t SaveData::*field;
-};
-struct ListMember {
-  const char* name;
-  std::vector<std::int32_t> SaveData::*field;
-};
-
-constexpr IntMember kChosen[] = {
-    {"wallChoosedSaved", &SaveData::wallChoosedSaved},   {"floorChoosedSaved", &SaveData::floorChoosedSaved},
-    {"windowChoosedSaved", &SaveData::windowChoosedSaved}, {"sofarChoosedSaved", &SaveData::sofarChoosedSaved},
-    {"carpetChoosedSaved", &SaveData::carpetChoosedSaved},
-};
-constexpr ListMember kLists[] = {
-    {"savedList", &SaveData::savedList},           {"wallSavedList", &SaveData::wallSavedList},
-    {"floorSavedList", &SaveData::floorSavedList}, {"sofarSavedList", &SaveData::sofarSavedList},
-    {"carpetSavedList", &SaveData::carpetSavedList}, {"windowSavedList", &SaveData::windowSavedList},
-};
+using persistence::SaveMember;
 
 nlohmann::ordered_json FloatJson(float f) {
   if (std::isnan(f)) return "NaN";
@@ -73,10 +54,13 @@ bool FloatOf(const nlohmann::json& value, float& out) {
 
 nlohmann::ordered_json ToJson(const SaveData& data) {
   nlohmann::ordered_json json;
-  json["savedInt"] = data.savedInt;
-  json["savedFloat"] = FloatJson(data.savedFloat);
-  for (const ListMember& m : kLists) json[m.name] = data.*m.field;
-  for (const IntMember& m : kChosen) json[m.name] = data.*m.field;
+  for (const SaveMember& m : persistence::SaveMembers()) {
+    switch (m.kind) {
+      case SaveMember::Int: json[m.name] = data.*m.integer; break;
+      case SaveMember::Float: json[m.name] = FloatJson(data.savedFloat); break;
+      case SaveMember::List: json[m.name] = data.*m.list; break;
+    }
+  }
   return json;
 }
 
@@ -93,33 +77,28 @@ bool FromJson(const nlohmann::json& json, SaveData& out, std::string& error) {
       error = fmt::format("{} must be {}, not {}", key, want, value.dump());
       return false;
     };
-    if (key == "savedInt") {
-      if (!Int32Of(value, data.savedInt)) return wrong("a 32-bit integer");
-      continue;
-    }
-    if (key == "savedFloat") {
-      if (!FloatOf(value, data.savedFloat)) return wrong("a number or \"NaN\", \"Infinity\", \"-Infinity\"");
-      continue;
-    }
-    bool known = false;
-    for (const IntMember& m : kChosen) {
-      if (key != m.name) continue;
-      if (!Int32Of(value, data.*m.field)) return wrong("a 32-bit integer");
-      known = true;
-    }
-    for (const ListMember& m : kLists) {
-      if (key != m.name) continue;
-      if (!value.is_array()) return wrong("an array of 32-bit integers");
-      for (const auto& item : value) {
-        std::int32_t v = 0;
-        if (!Int32Of(item, v)) return wrong("an array of 32-bit integers");
-        (data.*m.field).push_back(v);
-      }
-      known = true;
-    }
-    if (!known) {
+    const auto& members = persistence::SaveMembers();
+    const auto m = std::find_if(members.begin(), members.end(),
+                                [&](const SaveMember& member) { return key == member.name; });
+    if (m == members.end()) {
       error = fmt::format("{} is not a member of the save record", key);
       return false;
+    }
+    switch (m->kind) {
+      case SaveMember::Int:
+        if (!Int32Of(value, data.*m->integer)) return wrong("a 32-bit integer");
+        break;
+      case SaveMember::Float:
+        if (!FloatOf(value, data.savedFloat)) return wrong("a number or \"NaN\", \"Infinity\", \"-Infinity\"");
+        break;
+      case SaveMember::List:
+        if (!value.is_array()) return wrong("an array of 32-bit integers");
+        for (const auto& item : value) {
+          std::int32_t v = 0;
+          if (!Int32Of(item, v)) return wrong("an array of 32-bit integers");
+          (data.*m->list).push_back(v);
+        }
+        break;
     }
   }
   out = std::move(data);
