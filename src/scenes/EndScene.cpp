@@ -11,9 +11,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 #include "scenes/LevelScene.h"
 #include "scenes/LevelSceneParts.h"
 
@@ -24,15 +24,8 @@ const ml::Color kInk = ml::Color8(59, 42, 74);
 
 ml::Text* Label(ml::GameObject* parent, const char* name, ml::Vec2 pos, ml::Vec2 size,
                 const std::string& text, float fontSize, bool bold) {
-  ml::GameObject* g = parent->AddChild(name);
-  g->AddComponent<ml::RectTransform>()->Place({0.5f, 0.5f}, pos, size);
-  auto* t = g->AddComponent<ml::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->bold = bold;
-  t->color = kInk;
-  t->alignment = ml::TextAnchor::MiddleCenter;
-  return t;
+  return ml::AddText(&ml::AddRect(parent, name, {0.5f, 0.5f}, pos, size)->gameObject(), text,
+                     fontSize, kInk, ml::TextAnchor::MiddleCenter, bold);
 }
 
 }  // namespace
@@ -60,15 +53,13 @@ void BuildEndScene(ml::Engine& engine, const std::string& note) {
   Label(canvas, "Text", {0, -80}, {940, 120},
         note.empty() ? "More of Leo and Mia's story is on its way." : note, 44, false);
 
-  ml::GameObject* b = canvas->AddChild("PlayAgain");
-  b->AddComponent<ml::RectTransform>()->Place({0.5f, 0.5f}, {0, -320}, {560, 150});
-  auto* img = b->AddComponent<ml::Image>();
-  img->sprite = ml::Sprite::FromSvg(
-      "end-button",
-      "<svg xmlns='http://www.w3.org/2000/svg' width='560' height='150' viewBox='0 0 560 150'>"
-      "<rect x='3.5' y='3.5' width='553' height='143' rx='40' fill='#7FCB8F' stroke='#3B2A4A' "
-      "stroke-width='7'/></svg>",
-      {1, 1});
+  ml::GameObject* b = &ml::AddRect(canvas, "PlayAgain", {0.5f, 0.5f}, {0, -320}, {560, 150})->gameObject();
+  ml::AddImage(b, ml::Sprite::FromSvg(
+                      "end-button",
+                      "<svg xmlns='http://www.w3.org/2000/svg' width='560' height='150' viewBox='0 0 560 150'>"
+                      "<rect x='3.5' y='3.5' width='553' height='143' rx='40' fill='#7FCB8F' stroke='#3B2A4A' "
+                      "stroke-width='7'/></svg>",
+                      {1, 1}));
   Label(b, "Caption", {0, 0}, {540, 120}, "Back to level 1", 52, true);
   auto* button = b->AddComponent<ml::Button>();
   ml::Engine* e = &engine;
