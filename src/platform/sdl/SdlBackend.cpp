@@ -9,6 +9,7 @@
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/sdl/SdlMedia.h"
 #include "platform/sdl/SdlRenderDevice.h"
 
 namespace ml {
@@ -162,8 +163,6 @@ class OffscreenBackend final : public Backend {
   }
   ~OffscreenBackend() override {
     device_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   RenderDevice& device() override { return *device_; }
@@ -184,27 +183,13 @@ class OffscreenBackend final : public Backend {
 
  private:
   bool MakeSurface(Size size, std::string& error) {
+    // The old surface goes before the new one is made.
     device_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) {
-      error = SDL_GetError();
-      return false;
-    }
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-      error = SDL_GetError();
-      return false;
-    }
-    device_ = std::make_unique<SdlRenderDevice>(renderer_);
-    return true;
+    device_ = CreateSdlOffscreenDevice(size, error);
+    return device_ != nullptr;
   }
 
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlRenderDevice> device_;
+  std::unique_ptr<RenderDevice> device_;
 };
 
 }  // namespace
