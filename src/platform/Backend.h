@@ -21,8 +21,6 @@ class Backend {
   virtual void PollEvents(Engine& engine) = 0;
   // Shows the finished frame.
   virtual void Present() = 0;
-  // Changes the output size (a window resize, or a new offscreen surface).
-  virtual void Resize(Size size) = 0;
   virtual bool windowed() const = 0;
   // Opens a link with the system's handler (a browser or store page).
   virtual void OpenUrl(const std::string& url) = 0;

@@ -42,7 +42,6 @@ const Color kTeal = Color8(91, 181, 173);
 const Color kMustard = Color8(233, 185, 73);
 const Color kPink = Color8(242, 124, 143);
 const Color kGreen = Color8(127, 203, 143);
-const Color kLilac = Color8(184, 167, 240);
 
 constexpr const char* kSvgHead = "<svg xmlns='http://www.w3.org/2000/svg' width='{0}' height='{1}' viewBox='0 0 {0} {1}'>";
 

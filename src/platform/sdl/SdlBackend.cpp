@@ -143,7 +143,6 @@ class WindowBackend final : public Backend {
     while (SDL_PollEvent(&ev)) Translate(ev, engine, output, {ww, wh});
   }
   void Present() override { SDL_RenderPresent(renderer_); }
-  void Resize(Size size) override { SDL_SetWindowSize(window_, size.w, size.h); }
   bool windowed() const override { return true; }
   void OpenUrl(const std::string& url) override {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open {}: {}", url, SDL_GetError());
@@ -159,7 +158,8 @@ class OffscreenBackend final : public Backend {
  public:
   bool Open(const BackendOptions& o, std::string& error) {
     if (!InitSdl("dummy", error)) return false;
-    return MakeSurface(o.size, error);
+    device_ = CreateSdlOffscreenDevice(o.size, error);
+    return device_ != nullptr;
   }
   ~OffscreenBackend() override {
     device_.reset();
@@ -173,22 +173,11 @@ class OffscreenBackend final : public Backend {
     while (SDL_PollEvent(&ev)) Translate(ev, engine, output, output);
   }
   void Present() override {}
-  void Resize(Size size) override {
-    std::string error;
-    if (!MakeSurface(size, error)) Log::Error("Cannot resize the offscreen surface: {}", error);
-  }
   bool windowed() const override { return false; }
   // Offscreen there is nobody to show a page to; the engine has logged the link.
   void OpenUrl(const std::string&) override {}
 
  private:
-  bool MakeSurface(Size size, std::string& error) {
-    // The old surface goes before the new one is made.
-    device_.reset();
-    device_ = CreateSdlOffscreenDevice(size, error);
-    return device_ != nullptr;
-  }
-
   std::unique_ptr<RenderDevice> device_;
 };
 
