@@ -1,0 +1,110 @@
+# The house's layering rules, checked over every include in the tree:
+#   cmake -DROOT=<tree> -P CheckLayering.cmake
+# Arrows point down: app -> scenes -> {gameplay, levels, economy, decor, shell} ->
+# persistence -> platform. Each broken rule is one line "<file>:<line>: <file> includes
+# <header> (<rule>)"; the script fails when there is any.
+#
+# With -DEXPECTED=<file>, the script instead checks itself: the broken rules it finds,
+# as "<file> includes <header>" lines, must be exactly those listed in that file.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "CheckLayering: give the tree to check with -DROOT=<folder>")
+endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+
+# Folders whose code may not include a header of the folders named after it.
+set(game_folders gameplay levels economy decor shell)
+set(below_platform ${game_folders} persistence scenes app)
+set(below_persistence ${game_folders} scenes app)
+set(below_game scenes app)
+set(below_scenes app)
+set(rule_folders src/platform src/persistence src/gameplay src/levels src/economy src/decor
+  src/shell src/scenes)
+set(rule_lists below_platform below_persistence below_game below_game below_game below_game
+  below_game below_scenes)
+
+# SDL is the backend's alone. These few must reach it too:
+set(sdl_allowed
+  # feeds real SDL mouse and key events through the windowed backend's translation
+  tests/platform/input_test.cpp
+  # reads back the game's real window under Xvfb
+  tests/e2e/window_test.cpp
+  # the bare SDL window that the cold-start benchmark compares the game with
+  bench/coldstart/bare_window.cpp)
+
+set(files)
+foreach(top src app tools bench tests fuzz)
+  file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${ROOT}"
+       "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.hpp" "${ROOT}/${top}/*.cpp" "${ROOT}/${top}/*.cc")
+  list(APPEND files ${found})
+endforeach()
+# The checker's own examples of broken rules are not part of the game.
+list(FILTER files EXCLUDE REGEX "^tests/fixtures/")
+list(SORT files)
+
+set(broken)
+set(found_pairs)
+foreach(file IN LISTS files)
+  file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
+  # Line numbers for the report: the position of each include among all lines.
+  file(STRINGS "${ROOT}/${file}" all_lines)
+  set(forbidden)
+  set(home "")
+  foreach(folder list_name IN ZIP_LISTS rule_folders rule_lists)
+    if(file MATCHES "^${folder}/")
+      set(forbidden ${${list_name}})
+      set(home "${folder}")
+    endif()
+  endforeach()
+  set(sdl_ok FALSE)
+  if(file MATCHES "^src/platform/sdl/" OR file IN_LIST sdl_allowed)
+    set(sdl_ok TRUE)
+  endif()
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    set(rule "")
+    if(NOT sdl_ok AND header MATCHES "^(SDL2/)?SDL[A-Za-z0-9_]*\\.h$")
+      set(rule "SDL outside src/platform/sdl")
+    endif()
+    foreach(f IN LISTS forbidden)
+      if(header MATCHES "^${f}/")
+        set(rule "arrows point down: ${home} may not include ${f}/")
+      endif()
+    endforeach()
+    if(rule)
+      list(FIND all_lines "${line}" at)
+      math(EXPR at "${at} + 1")
+      list(APPEND broken "${file}:${at}: includes ${header} (${rule})")
+      list(APPEND found_pairs "${file} includes ${header}")
+    endif()
+  endforeach()
+endforeach()
+
+if(EXPECTED)
+  file(STRINGS "${EXPECTED}" wanted REGEX "^[^#]")
+  list(SORT wanted)
+  list(SORT found_pairs)
+  if(NOT wanted STREQUAL found_pairs)
+    string(REPLACE ";" "\n  " w "${wanted}")
+    string(REPLACE ";" "\n  " f "${found_pairs}")
+    message(FATAL_ERROR "CheckLayering: in ${ROOT}\nexpected:\n  ${w}\nfound:\n  ${f}")
+  endif()
+  list(LENGTH found_pairs n)
+  message(STATUS "CheckLayering: the ${n} broken rules in ${ROOT} are the expected ones")
+  return()
+endif()
+
+list(LENGTH files nfiles)
+if(broken)
+  foreach(b IN LISTS broken)
+    message(NOTICE "${b}")
+  endforeach()
+  list(LENGTH broken n)
+  message(FATAL_ERROR "Layering broken by ${n} includes (above)")
+endif()
+message(STATUS "Layering holds in ${nfiles} files")
