@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "gameplay/DrawLine.h"
+#include "levels/LevelNumbers.h"
 #include "persistence/PlayerSettings.h"
 #include "platform/Backend.h"
 #include "platform/Camera.h"
@@ -58,7 +59,7 @@ struct Level {
     scenes::SetUpEngine(*engine);
     ml::InstallSdlMedia(*engine);
     scenes::RegisterGameScenes(engine->scenes());
-    engine->LoadSceneNow(scenes::LevelBuildIndex(1));
+    engine->LoadSceneNow(levels::LevelBuildIndex(1));
     for (int i = 0; i < 10; ++i) engine->Step(1.0f / 60.0f);
     Press(ml::InputEvent::Type::PointerDown);
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "economy/AdManager.h"
+#include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
@@ -16,7 +17,7 @@ ml::Ref<GameManager> GameManager::Instance;
 
 void GameManager::Awake() {
   if (!Instance) Instance = this;
-  levelNo = engine().activeSceneIndex() - 1;
+  levelNo = levels::LevelOfBuildIndex(engine().activeSceneIndex());
   if (levelText) levelText->text = std::to_string(levelNo);
 }
 
@@ -33,7 +34,7 @@ ml::Routine GameManager::GameCompleteMethod() {
   ml::Ref<GameManager> self(this);
   const auto fifthLevel = [] {
     const auto& screen = levels::canvasmanager::instance;
-    return screen && (screen->levelNo - 1) % 5 == 0;
+    return screen && levels::IsFifthLevel(levels::LevelOfBuildIndex(screen->levelNo));
   };
 
   turnOffTuto();

@@ -9,6 +9,7 @@
 
 #include "gameplay/DetectShapes.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelNumbers.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -38,7 +39,7 @@ std::optional<Range> ParseRange(const std::string& text) {
   } else if (!number(all.substr(0, dash), r.first) || !number(all.substr(dash + 1), r.last)) {
     return std::nullopt;
   }
-  if (r.first < 1 || r.last > 100 || r.first > r.last) return std::nullopt;
+  if (r.first < levels::kFirstLevel || r.last > levels::kLastLevel || r.first > r.last) return std::nullopt;
   return r;
 }
 
@@ -104,8 +105,8 @@ int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options) {
       arrived = false;
       continue;
     }
-    if (!arrived || engine.activeSceneIndex() != LevelBuildIndex(level)) {
-      engine.LoadSceneNow(LevelBuildIndex(level));
+    if (!arrived || engine.activeSceneIndex() != levels::LevelBuildIndex(level)) {
+      engine.LoadSceneNow(levels::LevelBuildIndex(level));
     }
     // Let the scene start and its pictures load, as a player looks before drawing.
     player.Wait(0.3f);
@@ -128,7 +129,7 @@ int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options) {
     if (level == range.last) break;
     bool movedOn = DismissPopUps(player);
     if (!movedOn) player.TapControl("NextLevel");
-    arrived = player.WaitFor([&] { return engine.activeSceneIndex() == LevelBuildIndex(level + 1); }, 2.0f);
+    arrived = player.WaitFor([&] { return engine.activeSceneIndex() == levels::LevelBuildIndex(level + 1); }, 2.0f);
   }
   std::printf("autoplay: %d levels played, %d won, %d lost, %d coins\n", played, won, lost, Coins());
   return lost > 0 ? 1 : 0;

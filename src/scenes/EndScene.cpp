@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "gameplay/CameraScale.h"
+#include "levels/LevelNumbers.h"
 #include "persistence/PlayerSettings.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -14,8 +15,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
-#include "scenes/LevelScene.h"
-#include "scenes/LevelSceneParts.h"
 
 namespace scenes {
 namespace {
@@ -31,7 +30,6 @@ ml::Text* Label(ml::GameObject* parent, const char* name, ml::Vec2 pos, ml::Vec2
 }  // namespace
 
 void BuildEndScene(ml::Engine& engine, const std::string& note) {
-  AddSaveRecord(engine);
   ml::GameObject* camObj = engine.CreateObject("Main Camera");
   camObj->AddComponent<ml::Camera>()->backgroundColor = ml::Color::Hex(0xFDF0E0);
   camObj->AddComponent<gameplay::CameraScale>();
@@ -65,7 +63,7 @@ void BuildEndScene(ml::Engine& engine, const std::string& note) {
   ml::Engine* e = &engine;
   button->onClick.AddListener([e, click] {
     if (persistence::PlayerSettings::isSound()) click->Play();
-    e->LoadScene(LevelBuildIndex(1));
+    e->LoadScene(levels::LevelBuildIndex(1));
   });
 }
 

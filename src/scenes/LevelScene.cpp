@@ -15,7 +15,6 @@
 #include "gameplay/TutorialHand.h"
 #include "levels/LevelFile.h"
 #include "levels/canvasmanager.h"
-#include "persistence/SaveSystem.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
@@ -26,7 +25,6 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "scenes/AdManagerObject.h"
 #include "scenes/EndScene.h"
 #include "scenes/LevelSceneParts.h"
 
@@ -305,33 +303,6 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
 
 }  // namespace
 
-namespace {
-
-// Stands in for the start scene's loader until that scene exists: the first scene of a run
-// reads the save file into the record, and a first run makes level 1 playable.
-class LoadSaveRecord : public ml::Component {
- protected:
-  void Awake() override {
-    static ml::Ref<persistence::SaveSystem> loaded;
-    const auto& save = persistence::SaveSystem::instance;
-    if (!save || loaded == save.get()) return;
-    loaded = save;
-    save->LoadGame();
-    if (save->playableLevelList.empty()) {
-      save->playableLevelList.push_back(1);
-      save->SaveGame();
-    }
-  }
-};
-
-}  // namespace
-
-void AddSaveRecord(ml::Engine& engine) {
-  GameObject* obj = engine.CreateObject("SaveSystem");
-  obj->AddComponent<persistence::SaveSystem>();
-  obj->AddComponent<LoadSaveRecord>();
-}
-
 const std::vector<int>& AvailableLevels() {
   static const std::vector<int> levels = levels::ListLevelNumbers(ml::Paths::Asset("levels"));
   return levels;
@@ -349,8 +320,6 @@ void BuildLevelScene(ml::Engine& engine, int number) {
 }
 
 void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level) {
-  AddSaveRecord(engine);
-  AddAdManager(engine);
   LevelObjects objects;
   BuildWorld(engine, level, objects);
 

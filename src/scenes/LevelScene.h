@@ -22,11 +22,6 @@ struct LevelFile;
 
 namespace scenes {
 
-// Build index of level k.
-inline constexpr int LevelBuildIndex(int level) { return level + 1; }
-// The scene after the last level: "the end, for now".
-inline constexpr int kEndBuildIndex = 102;
-
 // Builds level `number` from assets/levels/NNN.svg; a file that cannot be read gives the
 // end scene with the reason instead.
 void BuildLevelScene(ml::Engine& engine, int number);

@@ -33,7 +33,4 @@ struct LevelObjects {
 void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
                       const LevelObjects& objects, gameplay::GameManager& manager);
 
-// The save record's object; it outlives the scene, and a second copy removes itself.
-void AddSaveRecord(ml::Engine& engine);
-
 }  // namespace scenes

@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Paths.h"
+#include "scenes/GameScenes.h"
 #include "scenes/LevelPlayer.h"
 #include "scenes/LevelScene.h"
 #include "support/GameHarness.h"
@@ -59,7 +60,7 @@ inline void Boot(mltest::GameHarness& h, int buildIndex, const Level& l = {}) {
   std::string error;
   auto level = levels::ParseLevelFile(Svg(l), "fixture.svg", error);
   if (!level) throw std::runtime_error(error);
-  h.engine().scenes().Add(buildIndex, "Fixture", [level = *level](ml::Engine& e) {
+  scenes::AddGameScene(h.engine().scenes(), buildIndex, "Fixture", [level = *level](ml::Engine& e) {
     scenes::BuildLevelScene(e, level);
   });
   h.engine().LoadSceneNow(buildIndex);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/LevelFixture.h"
+#include "levels/LevelNumbers.h"
+#include "economy/AdManager.h"
 #include "scenes/LevelScene.h"
 
 namespace {
@@ -13,7 +15,7 @@ TEST(SceneTable, IndexZeroOpensTheNewestPlayableLevel) {
     std::vector<int> playable;  // empty: a first run, no save file
     int opens;
   };
-  const Case cases[] = {{{}, 2}, {{1, 2, 3}, 4}, {{1, 3, 2}, 4}, {{1, 11}, scenes::kEndBuildIndex}};
+  const Case cases[] = {{{}, 2}, {{1, 2, 3}, 4}, {{1, 3, 2}, 4}, {{1, 11}, levels::kAfterLastLevelBuildIndex}};
   for (const Case& c : cases) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     if (!c.playable.empty()) fixture::WriteSave(h, 0, c.playable);
@@ -27,18 +29,37 @@ TEST(SceneTable, IndexZeroOpensTheNewestPlayableLevel) {
 TEST(SceneTable, EveryLevelFileHasItsSceneAndTheEndLeadsBackToLevelOne) {
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
   for (int level : scenes::AvailableLevels()) {
-    const ml::SceneTable::Entry* e = h.engine().scenes().Find(scenes::LevelBuildIndex(level));
+    const ml::SceneTable::Entry* e = h.engine().scenes().Find(levels::LevelBuildIndex(level));
     ASSERT_NE(e, nullptr) << level;
     EXPECT_EQ(e->name, fmt::format("Level {}", level));
   }
   const int last = scenes::AvailableLevels().back();
-  for (int index : {scenes::LevelBuildIndex(last + 1), scenes::kEndBuildIndex}) {
+  for (int index : {levels::LevelBuildIndex(last + 1), levels::kAfterLastLevelBuildIndex}) {
     h.engine().LoadSceneNow(index);
     h.Step(2);
     EXPECT_EQ(h.engine().activeSceneName(), "The end, for now");
     ASSERT_TRUE(h.TapObject("PlayAgain")) << index;
     h.Step();
-    EXPECT_EQ(h.engine().activeSceneIndex(), scenes::LevelBuildIndex(1));
+    EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(1));
+  }
+}
+
+TEST(SceneTable, WhicheverSceneARunStartsInHasOneSaveRecordAndOneAdvertManager) {
+  for (int first : {levels::kStartBuildIndex, levels::LevelBuildIndex(1), levels::kAfterLastLevelBuildIndex}) {
+    mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+    h.engine().LoadSceneNow(first);
+    h.Step(2);
+    ml::Ref<persistence::SaveSystem> save = persistence::SaveSystem::instance;
+    ml::Ref<economy::AdManager> ads = economy::AdManager::instance;
+    ASSERT_TRUE(save) << first;
+    ASSERT_TRUE(ads) << first;
+    // The next scene brings copies of its own, which give way to the first ones.
+    h.engine().LoadSceneNow(levels::LevelBuildIndex(2));
+    h.Step(2);
+    EXPECT_EQ(persistence::SaveSystem::instance, save) << first;
+    EXPECT_EQ(economy::AdManager::instance, ads) << first;
+    EXPECT_EQ(h.engine().FindAll<persistence::SaveSystem>(true).size(), 1u) << first;
+    EXPECT_EQ(h.engine().FindAll<economy::AdManager>(true).size(), 1u) << first;
   }
 }
 

@@ -8,8 +8,10 @@
 
 #include "gameplay/DetectShapes.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelNumbers.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "scenes/GameScenes.h"
 #include "scenes/LevelPlayer.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Setup.h"
@@ -62,8 +64,8 @@ class Checker {
   explicit Checker(const levels::LevelFile& level) : level_(level) {
     engine_.SetScreenSize({1080, 1920});
     scenes::SetUpEngine(engine_);
-    index_ = scenes::LevelBuildIndex(level.number > 0 ? level.number : 1);
-    engine_.scenes().Add(index_, "Level under check",
+    index_ = levels::LevelBuildIndex(level.number > 0 ? level.number : 1);
+    scenes::AddGameScene(engine_.scenes(), index_, "Level under check",
                          [this](ml::Engine& e) { scenes::BuildLevelScene(e, level_); });
   }
 
