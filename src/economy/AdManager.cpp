@@ -1,11 +1,9 @@
 #include "economy/AdManager.h"
 
-#include <limits>
-
 #include "economy/UIController.h"
+#include "economy/Wallet.h"
 #include "levels/canvasmanager.h"
 #include "persistence/PlayerSettings.h"
-#include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -16,23 +14,11 @@
 namespace economy {
 namespace {
 
-// The balance never wraps round, even from a save file edited to hold the largest number.
-void AddToBalance(int& balance, int coins) {
-  constexpr int kMax = std::numeric_limits<int>::max();
-  balance = balance > kMax - coins ? kMax : balance + coins;
-}
-
 // +20 coins into the save record, saved, and counted up on screen.
 void GrantVideoCoins() {
-  if (const auto& save = persistence::SaveSystem::instance) {
-    AddToBalance(save->intToSave, kVideoRewardCoins);
-    save->SaveGame();
-  } else {
+  if (!Wallet::Earn(kVideoRewardCoins))
     ml::Log::Error("A video reward of {} coins found no save record to keep them in",
                    kVideoRewardCoins);
-    return;
-  }
-  if (const auto& hud = UIController::instance) hud->AddCoin(static_cast<float>(kVideoRewardCoins));
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "gameplay/GameManager.h"
+#include "economy/AdManager.h"
+#include "economy/Wallet.h"
+#include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
 #include "persistence/PlayerSettings.h"
-#include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr float kUpRate = 0.4f;    // x designedValue per second
 constexpr float kDownRate = 0.5f;  // x designedValue per second
-
-int Balance() {
-  const auto& save = persistence::SaveSystem::instance;
-  return save ? save->intToSave : 0;
-}
 
 }  // namespace
 
@@ -37,7 +33,7 @@ void UIController::Start() {
   if (MusicTog) MusicTog->SetIsOnWithoutNotify(!persistence::PlayerSettings::isMusic());
   if (SoundTog) SoundTog->SetIsOnWithoutNotify(!persistence::PlayerSettings::isSound());
   if (VibrateTog) VibrateTog->SetIsOnWithoutNotify(!persistence::PlayerSettings::isVibrate());
-  currentValue = designedValue = static_cast<float>(Balance());
+  currentValue = designedValue = static_cast<float>(Wallet::Balance());
 }
 
 void UIController::Update() {
@@ -72,7 +68,7 @@ void UIController::UpdateCoinText(ml::Text* label) {
       if (currentValue <= designedValue) currentValue = designedValue;
     }
   }
-  label->text = Balance() == 0 ? "0" : std::to_string(std::lround(currentValue));
+  label->text = Wallet::Balance() == 0 ? "0" : std::to_string(std::lround(currentValue));
 }
 
 void UIController::OpenSuggestWatchAds() {
@@ -87,7 +83,7 @@ ml::Routine UIController::OpenWatchAds() {
 
 void UIController::CloseDoublePanel() {
   if (PopUpWatchAds) PopUpWatchAds->SetActive(false);
-  if ((levelNo - 1) % 10 == 0) OpenCompletePanel();
+  if (levels::EndsChapter(levels::LevelOfBuildIndex(levelNo))) OpenCompletePanel();
 }
 
 void UIController::OpenCompletePanel() {
@@ -104,7 +100,9 @@ void UIController::OnClickSound() {
 
 void UIController::OnClickMusic() {
   persistence::PlayerSettings::setMusic(!persistence::PlayerSettings::isMusic());
-  if (const auto& manager = gameplay::GameManager::Instance) manager->OpenMusic();
+  // The music plays on the advert manager's object in every scene, so a settings panel
+  // anywhere changes it, with or without a level's GameManager.
+  if (const auto& ads = AdManager::instance) ads->ApplyMusicSetting();
 }
 
 void UIController::OnClickVibrate() {

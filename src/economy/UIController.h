@@ -3,8 +3,9 @@
 // opens, the pause flag that stops drawing while one is open, the settings toggles and the
 // rating pop-up.
 //
-// The balance is the save record's intToSave; the counter (currentValue -> designedValue)
-// only follows it on screen. Each frame the counter moves 0.4 x designedValue per second up,
+// The balance is the save record's intToSave, changed only through the wallet (Wallet.h),
+// which also drives this counter; the counter (currentValue -> designedValue) only follows
+// the balance on screen. Each frame the counter moves 0.4 x designedValue per second up,
 // or 0.5 x designedValue per second down, towards its target (a step proportional to the
 // target, so a count down to 0 stands still); the label shows it as a whole number, and "0"
 // whenever the balance is 0.
@@ -58,6 +59,7 @@ class UIController : public ml::Component {
   // While true, stroke drawing ignores input and a lost stroke does not vibrate.
   bool isPause = false;
 
+  // The counter's moves; they never change the balance (earn and spend through Wallet).
   void AddCoin(float value);
   void Substract(float value);
   // Waits 1 s, then counts up; the caller starts it on its own component.

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "economy/UIController.h"
+#include "economy/Wallet.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PointsScript.h"
+#include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
 #include "persistence/PlayerSettings.h"
 #include "persistence/SaveSystem.h"
@@ -67,13 +69,10 @@ void DetectShapes::Win() {
     auto& list = save->playableLevelList;
     if (std::find(list.begin(), list.end(), levelNo) == list.end()) {
       list.push_back(levelNo);
-      if ((levelNo - 1) % 5 == 0) {
-        save->intToSave += kFifthLevelBonus;
-        if (const auto& hud = economy::UIController::instance) {
-          hud->initValue = hud->currentValue;
-          hud->designedValue += static_cast<float>(kFifthLevelBonus);
-          hud->OpenSuggestWatchAds();
-        }
+      if (levels::IsFifthLevel(levels::LevelOfBuildIndex(levelNo))) {
+        // Saved below, with the level.
+        economy::Wallet::Earn(kFifthLevelBonus, economy::Wallet::Saving::ByCaller);
+        if (const auto& hud = economy::UIController::instance) hud->OpenSuggestWatchAds();
       }
     }
     save->SaveGame();

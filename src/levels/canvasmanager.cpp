@@ -4,6 +4,8 @@
 
 #include "economy/AdManager.h"
 #include "economy/UIController.h"
+#include "economy/Wallet.h"
+#include "levels/LevelNumbers.h"
 #include "persistence/PlayerSettings.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
@@ -35,8 +37,20 @@ void canvasmanager::NextLevel() {
 }
 
 ml::Routine canvasmanager::LoadNext() {
+  // A routine ends early when the screen's object is hidden: then the move never happened,
+  // and Next (and the pop-ups that move on through it) must work again, one level on, not two.
+  struct Pending {
+    ml::Ref<canvasmanager> screen;
+    bool loaded = false;
+    ~Pending() {
+      if (loaded || !screen) return;
+      screen->loadPending_ = false;
+      screen->levelNo -= 1;
+    }
+  } pending{this};
   co_await ml::Wait{kNextLevelDelay};
   // levelNo is read now, after the wait.
+  pending.loaded = true;
   engine().LoadScene(levelNo);
 }
 
@@ -47,17 +61,13 @@ void canvasmanager::hintMethod() {
 }
 
 void canvasmanager::OpenHint() {
-  const auto& save = persistence::SaveSystem::instance;
-  const auto& hud = economy::UIController::instance;
-  if (save && save->intToSave >= kHintPrice) {
+  if (economy::Wallet::CanSpend(kHintPrice)) {
     if (instance) instance->hintMethod();
-    save->intToSave -= kHintPrice;
-    save->SaveGame();
-    if (hud) hud->Substract(static_cast<float>(kHintPrice));
+    economy::Wallet::Spend(kHintPrice);
     if (hintButton) hintButton->gameObject().SetActive(false);
     return;
   }
-  if (hud) {
+  if (const auto& hud = economy::UIController::instance) {
     if (hud->PopUpNoMoney) hud->PopUpNoMoney->SetActive(true);
     hud->isPause = true;
   }
@@ -93,13 +103,9 @@ void canvasmanager::skipMethod() {
     if (std::find(list.begin(), list.end(), levelNo) == list.end()) {
       list.push_back(levelNo);
       save->SaveGame();
-      if ((levelNo - 1) % 10 == 0) {
-        save->intToSave += kTenthLevelSkipBonus;
-        save->SaveGame();
-        if (const auto& hud = economy::UIController::instance) {
-          hud->AddCoin(static_cast<float>(kTenthLevelSkipBonus));
-          hud->OpenSuggestWatchAds();
-        }
+      if (EndsChapter(LevelOfBuildIndex(levelNo))) {
+        economy::Wallet::Earn(kTenthLevelSkipBonus);
+        if (const auto& hud = economy::UIController::instance) hud->OpenSuggestWatchAds();
         return;
       }
     }

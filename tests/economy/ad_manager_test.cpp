@@ -315,6 +315,19 @@ TEST_F(Ads, MusicFollowsTheSettingAtStartAndThroughTheToggle) {
   EXPECT_EQ(music->volume, 0.0f);
 }
 
+TEST_F(Ads, TheMusicToggleWorksInAScreenWithNoLevelManager) {
+  // A settings panel outside a level has no GameManager beside it.
+  persistence::PlayerSettings::setMusic(false);
+  Boot(2);
+  h.engine().Destroy(h.Find("GameManager"));
+  h.Step();
+  ml::AudioSource* music = AdManager::instance->musicSource();
+  Tap("Canvas/SettingsButton");
+  Tap("Canvas/SettingsPanel/Card/MusicToggle");
+  EXPECT_TRUE(persistence::PlayerSettings::isMusic());
+  EXPECT_EQ(music->volume, 1.0f);
+}
+
 // The whole way with the local service: out of coins on level 1, the player taps the coin
 // video, watches it to the end on the overlay, closes it and sees 20 coins counted up.
 TEST(LocalVideo, WatchedOnALevelWithTapsGrantsTwentyCoins) {

@@ -53,6 +53,25 @@ TEST_F(LevelScreen, NextLevelWaitsHalfASecondAndADoubleTapMovesOnOnce) {
   EXPECT_EQ(h.engine().activeSceneIndex(), 5);
 }
 
+TEST_F(LevelScreen, AMoveCutShortByHidingTheScreenLeavesNextWorkingOneLevelOn) {
+  Boot(4);
+  fixture::DrawSolution(h);
+  h.StepSeconds(1.0f);
+  ASSERT_TRUE(h.TapObject("NextLevel"));
+  // The screen's object is hidden inside the wait, which ends its load routine.
+  ml::GameObject& screen = Screen().gameObject();
+  h.StepSeconds(0.2f);
+  screen.SetActive(false);
+  h.Step();
+  screen.SetActive(true);
+  h.StepSeconds(1.0f);
+  EXPECT_EQ(h.engine().activeSceneIndex(), 4) << "the cut-short move loaded nothing";
+  EXPECT_EQ(Screen().levelNo, 4);
+  ASSERT_TRUE(h.TapObject("NextLevel"));
+  h.StepSeconds(0.6f);
+  EXPECT_EQ(h.engine().activeSceneIndex(), 5) << "one level on, not two";
+}
+
 TEST_F(LevelScreen, RestartReloadsTheSameLevel) {
   Boot(4);
   ASSERT_TRUE(h.TapObject("RestartButton"));
