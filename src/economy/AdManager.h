@@ -65,8 +65,9 @@ class AdManager : public ml::Component {
   static std::unique_ptr<ml::RewardedAd> rewardedAd_NextLevel;
   static std::unique_ptr<ml::RewardedAd> rewardedAd_Chapter;
 
-  // Where the videos come from; the local service (settings.json "ads") when the scene sets
-  // none. Made by the live AdManager only, so a copy that removes itself starts nothing.
+  // Where the videos come from; when the scene sets none, the local service, serving the four
+  // ad units above (its timings from settings.json "ads"). Made by the live AdManager only,
+  // so a copy that removes itself starts nothing.
   std::shared_ptr<ml::RewardedAdService> service;
 
   void showRewardVideo_Coin();

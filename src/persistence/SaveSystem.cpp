@@ -1,6 +1,9 @@
 #include "persistence/SaveSystem.h"
 
 #include <system_error>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "persistence/SaveData.h"
 #include "persistence/SaveFile.h"
@@ -12,6 +15,44 @@
 namespace persistence {
 
 static_assert(std::is_same_v<int, std::int32_t>, "the record's ints are the file's Int32");
+
+namespace {
+
+// Each field of the record with its member of the file, in the file's order. The names differ
+// and the list group and the chosen group are in different orders in the two, so they are
+// paired here once, and saving, loading and resetting all walk this table.
+template <class Field, class Member>
+struct Pair {
+  Field SaveSystem::*field;
+  Member SaveData::*member;
+};
+using IntPair = Pair<int, std::int32_t>;
+using ListPair = Pair<std::vector<int>, std::vector<std::int32_t>>;
+
+constexpr auto kMembers = std::make_tuple(
+    IntPair{&SaveSystem::intToSave, &SaveData::savedInt},
+    Pair<float, float>{&SaveSystem::floatToSave, &SaveData::savedFloat},
+    ListPair{&SaveSystem::playableLevelList, &SaveData::savedList},
+    ListPair{&SaveSystem::myWallList, &SaveData::wallSavedList},
+    ListPair{&SaveSystem::myFloorList, &SaveData::floorSavedList},
+    ListPair{&SaveSystem::mySofarList, &SaveData::sofarSavedList},
+    ListPair{&SaveSystem::myCarpetList, &SaveData::carpetSavedList},
+    ListPair{&SaveSystem::myWindowList, &SaveData::windowSavedList},
+    IntPair{&SaveSystem::myWallChoosed, &SaveData::wallChoosedSaved},
+    IntPair{&SaveSystem::myFloorChoosed, &SaveData::floorChoosedSaved},
+    IntPair{&SaveSystem::myWindowChoosed, &SaveData::windowChoosedSaved},
+    IntPair{&SaveSystem::mySofarChoosed, &SaveData::sofarChoosedSaved},
+    IntPair{&SaveSystem::myCarpetChoosed, &SaveData::carpetChoosedSaved});
+static_assert(std::tuple_size_v<decltype(kMembers)> == std::tuple_size_v<std::decay_t<decltype(SaveMembers())>>,
+              "every member of the file has its field");
+
+// Calls `f(field, member)` for each pair of the table.
+template <class F>
+void ForEachMember(F&& f) {
+  std::apply([&](const auto&... pair) { (f(pair.field, pair.member), ...); }, kMembers);
+}
+
+}  // namespace
 
 ml::Ref<SaveSystem> SaveSystem::instance;
 
@@ -27,21 +68,8 @@ void SaveSystem::Awake() {
 }
 
 void SaveSystem::SaveGame() {
-  // Copied by name: the list group and the chosen group are in different orders in the file.
   SaveData data;
-  data.savedInt = intToSave;
-  data.savedFloat = floatToSave;
-  data.savedList = playableLevelList;
-  data.wallSavedList = myWallList;
-  data.floorSavedList = myFloorList;
-  data.sofarSavedList = mySofarList;
-  data.carpetSavedList = myCarpetList;
-  data.windowSavedList = myWindowList;
-  data.wallChoosedSaved = myWallChoosed;
-  data.floorChoosedSaved = myFloorChoosed;
-  data.windowChoosedSaved = myWindowChoosed;
-  data.sofarChoosedSaved = mySofarChoosed;
-  data.carpetChoosedSaved = myCarpetChoosed;
+  ForEachMember([&](auto field, auto member) { data.*member = this->*field; });
 
   const std::filesystem::path path = SavePath();
   const SaveFile::WriteResult result = SaveFile::Write(path, data);
@@ -71,20 +99,7 @@ void SaveSystem::LoadGame() {
     return;
   }
 
-  SaveData& data = read.data;
-  intToSave = data.savedInt;
-  floatToSave = data.savedFloat;
-  playableLevelList = std::move(data.savedList);
-  myWallList = std::move(data.wallSavedList);
-  myFloorList = std::move(data.floorSavedList);
-  mySofarList = std::move(data.sofarSavedList);
-  myCarpetList = std::move(data.carpetSavedList);
-  myWindowList = std::move(data.windowSavedList);
-  myWallChoosed = data.wallChoosedSaved;
-  myFloorChoosed = data.floorChoosedSaved;
-  myWindowChoosed = data.windowChoosedSaved;
-  mySofarChoosed = data.sofarChoosedSaved;
-  myCarpetChoosed = data.carpetChoosedSaved;
+  ForEachMember([&](auto field, auto member) { this->*field = std::move(read.data.*member); });
   ml::Log::Info("Game data loaded!");
 }
 
@@ -100,19 +115,7 @@ void SaveSystem::ResetData() {
     ml::Log::Error("Save data {} could not be deleted: {}", path.string(), ec.message());
     return;
   }
-  floatToSave = 0.0f;
-  intToSave = 0;
-  playableLevelList.clear();
-  myWallList.clear();
-  myFloorList.clear();
-  myWindowList.clear();
-  mySofarList.clear();
-  myCarpetList.clear();
-  myWallChoosed = 0;
-  myFloorChoosed = 0;
-  myWindowChoosed = 0;
-  mySofarChoosed = 0;
-  myCarpetChoosed = 0;
+  ForEachMember([&](auto field, auto) { this->*field = {}; });
   ml::Log::Info("Data reset complete!");
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <limits>
@@ -328,11 +329,34 @@ TEST_F(Ads, TheMusicToggleWorksInAScreenWithNoLevelManager) {
   EXPECT_EQ(music->volume, 1.0f);
 }
 
+// With no service given, the manager makes the local one and has it serve the ad units the
+// scene read from the settings.
+TEST(LocalVideo, TheManagersOwnServiceServesTheAdUnitsFromTheSettings) {
+  mltest::GameHarness h({.loadScene = false});
+  {
+    std::ofstream(h.dataDir() / "settings.json")
+        << R"({"ads": {"coinUnit": "custom/coin", "loadSeconds": 0.02}})";
+    ml::Settings::Reload();
+  }
+  h.engine().LoadSceneNow(2);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(AdManager::rewardedAd_Coin && AdManager::rewardedAd_Coin->IsLoaded()) &&
+         std::chrono::steady_clock::now() < until) {
+    h.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ml::Settings::Reload();
+  ASSERT_TRUE(AdManager::rewardedAd_Coin);
+  EXPECT_EQ(AdManager::rewardedAd_Coin->adUnitId(), "custom/coin");
+  EXPECT_TRUE(AdManager::rewardedAd_Coin->IsLoaded());
+}
+
 // The whole way with the local service: out of coins on level 1, the player taps the coin
 // video, watches it to the end on the overlay, closes it and sees 20 coins counted up.
 TEST(LocalVideo, WatchedOnALevelWithTapsGrantsTwentyCoins) {
   mltest::GameHarness h({.loadScene = false});
-  ml::RewardedAdLocalService::Config config = ml::RewardedAdLocalService::ConfigFromSettings();
+  ml::RewardedAdLocalService::Config config =
+      ml::RewardedAdLocalService::ConfigFromSettings({kCoin, kGift, kChapter, kSkip});
   config.loadSeconds = 0.02f;
   config.videoSeconds = 2.0f;
   scenes::AddAdManager(h.engine(), std::make_shared<ml::RewardedAdLocalService>(h.engine(), config));

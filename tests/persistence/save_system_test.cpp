@@ -99,6 +99,21 @@ TEST_F(SaveSystemTest, SavesAndLoadsEveryFieldByName) {
   EXPECT_EQ(read.data.windowChoosedSaved, save->myWindowChoosed);
   EXPECT_EQ(read.data.sofarChoosedSaved, save->mySofarChoosed);
   EXPECT_EQ(read.data.carpetChoosedSaved, save->myCarpetChoosed);
+  // Every member, each under its own name.
+  const SaveData expected{.savedInt = 135,
+                          .savedFloat = 3.0f,
+                          .savedList = {1, 2, 3, 3, 2},
+                          .wallSavedList = {0, 4},
+                          .floorSavedList = {0},
+                          .sofarSavedList = {0, 1},
+                          .carpetSavedList = {0, 6},
+                          .windowSavedList = {0, 5, 5},
+                          .wallChoosedSaved = 4,
+                          .floorChoosedSaved = 0,
+                          .windowChoosedSaved = 5,
+                          .sofarChoosedSaved = 1,
+                          .carpetChoosedSaved = 6};
+  EXPECT_EQ(read.data, expected);
 
   save->intToSave = -1;
   save->mySofarList = {7};

@@ -162,7 +162,8 @@ class LocalRewardedAd final : public RewardedAd {
         if (failure == "no fill")
           Log::Info("Rewarded video {} did not load: no fill", unit);
         else
-          Log::Error("Rewarded video {} did not load: {} (not one of the ad units in settings.json)",
+          Log::Error("Rewarded video {} did not load: {} (not one of the ad units the game asked "
+                     "the advert service to serve)",
                      unit, failure);
         if (s->failed) s->failed(failure);
       });
@@ -220,7 +221,8 @@ float ReadSeconds(std::string_view key, float fallback) {
 
 }  // namespace
 
-RewardedAdLocalService::Config RewardedAdLocalService::ConfigFromSettings() {
+RewardedAdLocalService::Config RewardedAdLocalService::ConfigFromSettings(
+    std::vector<std::string> adUnits) {
   Config c;
   c.loadSeconds = ReadSeconds("ads.loadSeconds", c.loadSeconds);
   c.videoSeconds = ReadSeconds("ads.videoSeconds", c.videoSeconds);
@@ -232,10 +234,8 @@ RewardedAdLocalService::Config RewardedAdLocalService::ConfigFromSettings() {
                c.fillRate);
   c.reward.type = Settings::GetString("ads.rewardType", c.reward.type);
   c.reward.amount = Settings::GetNumber("ads.rewardAmount", c.reward.amount);
-  for (const char* key : {"ads.coinUnit", "ads.giftUnit", "ads.chapterUnit", "ads.skipUnit"}) {
-    std::string unit = Settings::GetString(key);
+  for (std::string& unit : adUnits)
     if (!unit.empty()) c.adUnits.push_back(std::move(unit));
-  }
   return c;
 }
 

@@ -35,10 +35,10 @@ class RewardedAdLocalService : public RewardedAdService {
     unsigned seed = 0;                 // of the fill draw; 0 draws a random seed
   };
 
-  // From the "ads" keys of settings.json: loadSeconds, fillRate, videoSeconds, rewardType,
-  // rewardAmount, and the four ad units coinUnit, giftUnit, chapterUnit, skipUnit. A value
-  // out of range logs an error line naming the key and keeps the default.
-  static Config ConfigFromSettings();
+  // The service's own "ads" keys of settings.json (loadSeconds, fillRate, videoSeconds,
+  // rewardType, rewardAmount), serving `adUnits`, the caller's, without the empty ones. A
+  // value out of range logs an error line naming the key and keeps the default.
+  static Config ConfigFromSettings(std::vector<std::string> adUnits);
 
   RewardedAdLocalService(Engine& engine, Config config);
   ~RewardedAdLocalService() override;

@@ -178,13 +178,14 @@ TEST(LocalConfig, ReadsSettingsAndRefusesValuesOutOfRange) {
     f << R"({"ads": {"fillRate": 3, "loadSeconds": -1, "videoSeconds": 2.5}})";
   }
   ml::Settings::Reload();
-  RewardedAdLocalService::Config c = RewardedAdLocalService::ConfigFromSettings();
+  RewardedAdLocalService::Config c =
+      RewardedAdLocalService::ConfigFromSettings({"game/coin", "", "game/skip"});
   ml::Settings::Reload();
   EXPECT_EQ(c.fillRate, 1.0);
   EXPECT_EQ(c.loadSeconds, 1.5f);
   EXPECT_EQ(c.videoSeconds, 2.5f);
-  EXPECT_EQ(c.adUnits, (std::vector<std::string>{"local/rewarded/coin", "local/rewarded/gift",
-                                                  "local/rewarded/chapter", "local/rewarded/skip"}));
+  // The ad units are the caller's, not settings keys of the service's own.
+  EXPECT_EQ(c.adUnits, (std::vector<std::string>{"game/coin", "game/skip"}));
   EXPECT_TRUE(h.Logged("settings.json: ads.fillRate must be between 0 and 1, not 3; using 1",
                        ml::Log::Level::Error));
   EXPECT_TRUE(h.Logged("settings.json: ads.loadSeconds must be between 0 and 600 seconds, not -1; "
