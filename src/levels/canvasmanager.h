@@ -4,9 +4,10 @@
 // once a skip video was watched, and maps the back key to the settings panel.
 //
 //   NextLevel       levelNo + 1, then that scene loads 0.5 s later (a second press while
-//                   the load is pending changes nothing, so a double tap cannot skip a level)
+//                   the load is pending changes nothing, so a double tap cannot skip a level;
+//                   a wait cut short by hiding the screen undoes the move)
 //   LoadNext1       loads levelNo at once (the restart control)
-//   OpenHint        20 coins or more: shows the hint, -20 coins, saved, hides the hint button;
+//   OpenHint        20 coins or more: shows the hint, -20 coins (Wallet), hides the hint button;
 //                   fewer: the no-money pop-up and the pause flag
 //   skipMethod      records the level; at levels 10, 20, 30... a first skip gives 10 coins
 //                   and stays for the pop-ups; otherwise the next level loads at once
