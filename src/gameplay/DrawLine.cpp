@@ -39,9 +39,12 @@ void DrawLine::Update() {
     if (events && events->IsPointerOverControl()) return;
     ml::Vec2 p = ToWorld(touch.position);
     // A touch that began while drawing was blocked has no line and records nothing.
+    const double now = engine().time().time;
     if (!fingerPositions.empty() && lineRenderer &&
-        ml::Distance(p, fingerPositions.back()) > kMinimumMovement) {
+        ml::Distance(p, fingerPositions.back()) > kMinimumMovement &&
+        now - lastRecordTime_ >= kRecordInterval) {
       UpdateLine(p);
+      lastRecordTime_ = now;
       shapesDetector->lineLength = lineRenderer->positionCount() / 2;
     }
   }
@@ -58,6 +61,7 @@ void DrawLine::CreateLine() {
   lineRenderer = currentLine->GetComponent<ml::LineRenderer>();
   if (!lineRenderer) ml::Log::Error("The line template {} has no line renderer", linePrefab.name);
   fingerPositions.clear();
+  lastRecordTime_ = engine().time().time;
   // Two equal seeds for the movement test; the drawn line starts at the first movement.
   ml::Vec2 p = ToWorld(engine().input().GetTouch(0).position);
   fingerPositions.push_back(p);

@@ -1,15 +1,17 @@
 #pragma once
 // DrawLine: turns the first touch into a drawn line. A new touch copies the line template;
-// each movement of more than 0.001 world units records a point and keeps the stroke length
-// (half the line's position count) in the checkpoint collector; lifting the finger has the
-// collector judge the stroke and removes the line. Nothing happens while the level is won
-// or the HUD's pause flag is set.
+// a movement of more than 0.001 world units records a point, at most one every sixtieth of a
+// second of game time (so a stroke's length is the same on a 60, 120 or 144 Hz display), and
+// keeps the stroke length (half the line's position count) in the checkpoint collector;
+// lifting the finger has the collector judge the stroke and removes the line. Nothing
+// happens while the level is won or the HUD's pause flag is set.
 //
 // Stroke step, every frame, for the first touch only:
 //   won or paused            -> nothing at all (a touch that ends now is not judged)
 //   touch began              -> CreateLine()
 //   touch moved, over the UI -> nothing this frame
-//   touch moved elsewhere    -> UpdateLine(p) when p is > 0.001 from the last point
+//   touch moved elsewhere    -> UpdateLine(p) when p is > 0.001 from the last point and
+//                               kRecordInterval has passed since the last point (or the touch)
 //   touch ended              -> judge, forget the points, destroy the line
 //   held still or cancelled  -> nothing
 
@@ -57,9 +59,16 @@ class DrawLine : public ml::Component {
 
  private:
   ml::Vec2 ToWorld(ml::Vec2 screen) const;
+
+  // Game time of the last recorded point, or of the touch before the first one.
+  double lastRecordTime_ = 0.0;
 };
 
 // Recorded movements closer than this to the last point (world units) are not recorded.
 inline constexpr float kMinimumMovement = 0.001f;
+// Points are recorded at most once a sixtieth of a second of game time, less a tenth for the
+// jitter of frame times: at 60 frames a second every moving frame records, at 120 every
+// second one.
+inline constexpr double kRecordInterval = 0.9 / 60.0;
 
 }  // namespace gameplay

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -29,6 +30,7 @@ constexpr std::string_view kHiddenPart = "hiddenPart";
 constexpr std::string_view kHint = "hint";
 constexpr std::string_view kCheckpoints = "checkpoints";
 constexpr std::string_view kSolution = "solution";
+constexpr std::string_view kMotionLayerPrefix = "win-";
 constexpr std::array<std::string_view, 3> kCharacters = {"maleAnim", "femaleAnim", "vicarAnim"};
 constexpr std::array<std::string_view, 8> kLayers = {kPicture,      kShowPart,     kHiddenPart,
                                                      kHint,         kCharacters[0], kCharacters[1],
@@ -43,6 +45,40 @@ constexpr float kCropPadding = 6.0f;
 constexpr std::array<std::string_view, 10> kForbidden = {
     "use", "style", "clipPath", "text", "mask", "filter", "pattern", "image", "foreignObject",
     "symbol"};
+
+struct NamedMotion {
+  std::string_view name;
+  Motion motion;
+  float amount;  // default amount: SVG user units for distances, else its own unit
+};
+constexpr std::array<NamedMotion, 8> kMotions = {{{"bob", Motion::Bob, 12.0f},
+                                                   {"swing", Motion::Swing, 10.0f},
+                                                   {"wag", Motion::Wag, 15.0f},
+                                                   {"spin", Motion::Spin, 0.5f},
+                                                   {"pulse", Motion::Pulse, 0.08f},
+                                                   {"rise", Motion::Rise, 80.0f},
+                                                   {"slide", Motion::Slide, 0.0f},
+                                                   {"tug", Motion::Tug, 10.0f}}};
+constexpr std::array<std::pair<std::string_view, Reaction>, 6> kReactions = {{{"hop", Reaction::Hop},
+                                                                            {"jump", Reaction::Jump},
+                                                                            {"sway", Reaction::Sway},
+                                                                            {"nod", Reaction::Nod},
+                                                                            {"spin", Reaction::Spin},
+                                                                            {"cheer", Reaction::Cheer}}};
+
+// Whether an id names an alternative stroke: "alt" followed by a whole number.
+bool IsAltId(std::string_view id) {
+  if (id.size() <= 3 || !id.starts_with("alt")) return false;
+  return std::all_of(id.begin() + 3, id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether an id names a motion layer: "win-" followed by letters, digits, '-' or '_'.
+bool IsMotionLayerId(std::string_view id) {
+  if (id.size() <= kMotionLayerPrefix.size() || !id.starts_with(kMotionLayerPrefix)) return false;
+  return std::all_of(id.begin() + static_cast<ptrdiff_t>(kMotionLayerPrefix.size()), id.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+  });
+}
 
 // Thrown only inside this file, and caught in ParseLevelFile: a problem with the file.
 struct FileProblem {
@@ -78,7 +114,10 @@ class Parser {
   Affine TransformOf(const pugi::xml_node& n);  // from the root down to n, n's own included
   void CheckAuthoringRules(const pugi::xml_node& root);
   void ReadCheckpoints(const pugi::xml_node& layer);
-  void ReadSolution(const pugi::xml_node& path);
+  std::vector<ml::Vec2> ReadStroke(const pugi::xml_node& path, const std::string& what);
+  bool IsStroke(const pugi::xml_node& n) const;
+  WinMotion ReadMotion(const pugi::xml_node& layer, const LayerArt& art);
+  Reaction ReadReaction(const pugi::xml_node& layer);
   void AddBounds(const pugi::xml_node& n, Bounds& b, float& widestStroke, bool& unknown);
   LayerArt MakeLayer(const std::string& key, const std::vector<pugi::xml_node>& parts,
                      const pugi::xml_node& wrapper, const Bounds& crop);
@@ -93,6 +132,7 @@ class Parser {
   std::vector<pugi::xml_node> defs_;
   std::vector<pugi::xml_attribute> namespaces_;
   pugi::xml_node solution_;
+  std::map<long, pugi::xml_node> alts_;  // by number
 };
 
 std::string_view Trim(std::string_view s) {
@@ -250,9 +290,17 @@ void Parser::CheckAuthoringRules(const pugi::xml_node& root) {
         }
       }
       LocalTransform(c);
-      if (std::string_view(c.attribute("id").value()) == kSolution) {
+      std::string_view id = c.attribute("id").value();
+      if (id == kSolution) {
         if (solution_) Fail("there are two elements with id=\"solution\"", &c);
         solution_ = c;
+      } else if (IsAltId(id)) {
+        std::string digits(id.substr(3));
+        long number = digits.size() > 6 ? -1 : std::stol(digits);
+        if (number < 1) Fail(fmt::format("the alternative stroke id=\"{}\" needs a number from 1 to 999999", id), &c);
+        if (alts_.contains(number))
+          Fail(fmt::format("there are two alternative strokes numbered {} (id=\"{}\")", number, id), &c);
+        alts_[number] = c;
       }
       walk(c);
     }
@@ -269,7 +317,7 @@ void Parser::ReadCheckpoints(const pugi::xml_node& layer) {
         walk(c);
         continue;
       }
-      if (c == solution_) continue;
+      if (IsStroke(c)) continue;
       if (name != "circle")
         Fail(fmt::format("the checkpoints layer holds a <{}>; it may hold only circles", name), &c);
       float r = Length(c, "r", 0.0f, true);
@@ -282,23 +330,84 @@ void Parser::ReadCheckpoints(const pugi::xml_node& layer) {
   walk(layer);
 }
 
-void Parser::ReadSolution(const pugi::xml_node& path) {
+bool Parser::IsStroke(const pugi::xml_node& n) const {
+  if (n == solution_) return true;
+  return std::any_of(alts_.begin(), alts_.end(), [&](const auto& a) { return a.second == n; });
+}
+
+std::vector<ml::Vec2> Parser::ReadStroke(const pugi::xml_node& path, const std::string& what) {
   if (std::string_view(path.name()) != "path")
-    Fail(fmt::format("the solution is a <{}>; it must be a <path>", path.name()), &path);
+    Fail(fmt::format("the {} is a <{}>; it must be a <path>", what, path.name()), &path);
   std::string error;
   auto polys = FlattenPath(path.attribute("d").value(), kSolutionStep, error);
-  if (!polys) Fail("the solution: " + error, &path);
-  if (polys->empty()) Fail("the solution path draws nothing (it needs a move and a line)", &path);
+  if (!polys) Fail(fmt::format("the {}: {}", what, error), &path);
+  if (polys->empty()) Fail(fmt::format("the {} path draws nothing (it needs a move and a line)", what), &path);
   if (polys->size() > 1)
-    Fail(fmt::format("the solution path has {} separate strokes; it must be one stroke",
+    Fail(fmt::format("the {} path has {} separate strokes; it must be one stroke", what,
                      polys->size()),
          &path);
   Affine m = TransformOf(path);
-  for (ml::Vec2 p : polys->front()) level_.solution.push_back(level_.ToWorld(m.Apply(p)));
+  std::vector<ml::Vec2> out;
+  for (ml::Vec2 p : polys->front()) out.push_back(level_.ToWorld(m.Apply(p)));
+  return out;
+}
+
+WinMotion Parser::ReadMotion(const pugi::xml_node& layer, const LayerArt& art) {
+  WinMotion out;
+  pugi::xml_attribute name = layer.attribute("motion");
+  const char* extras[] = {"pivot", "amount", "delay", "offset"};
+  if (!name) {
+    for (const char* e : extras)
+      if (layer.attribute(e))
+        Fail(fmt::format("the layer \"{}\" has {}= but no motion=", layer.attribute("id").value(), e), &layer);
+    return out;
+  }
+  auto motion = MotionNamed(Trim(name.value()));
+  if (!motion)
+    Fail(fmt::format("motion=\"{}\" is not a motion the game knows ({})", name.value(), MotionNames()), &layer);
+  out.motion = *motion;
+  auto number = [&](const char* attr, float fallback) {
+    pugi::xml_attribute a = layer.attribute(attr);
+    if (!a) return fallback;
+    auto v = ParseFloat(a.value());
+    if (!v) Fail(fmt::format("{}=\"{}\" is not a number", attr, a.value()), &layer);
+    return *v;
+  };
+  auto pair = [&](const char* attr) -> std::optional<ml::Vec2> {
+    pugi::xml_attribute a = layer.attribute(attr);
+    if (!a) return std::nullopt;
+    auto nums = ParseNumberList(a.value());
+    if (!nums || nums->size() != 2)
+      Fail(fmt::format("{}=\"{}\" is not two numbers (x y, in the file's user units)", attr, a.value()), &layer);
+    return ml::Vec2{(*nums)[0], (*nums)[1]};
+  };
+  float amount = number("amount", DefaultMotionAmount(out.motion));
+  bool distance = out.motion == Motion::Bob || out.motion == Motion::Rise || out.motion == Motion::Tug;
+  out.amount = distance ? amount * level_.unitsPerSvg : amount;
+  out.delay = number("delay", 0.0f);
+  if (out.delay < 0.0f) Fail(fmt::format("delay=\"{}\" must be 0 or more seconds", layer.attribute("delay").value()), &layer);
+  auto pivot = pair("pivot");
+  out.pivot = pivot ? level_.ToWorld(*pivot) : art.centre;
+  auto offset = pair("offset");
+  if (out.motion == Motion::Slide && !offset)
+    Fail("motion=\"slide\" needs offset=\"dx dy\" (how far it moves, in the file's user units)", &layer);
+  if (offset) {
+    if (out.motion != Motion::Slide) Fail("offset= belongs to motion=\"slide\" only", &layer);
+    out.offset = {offset->x * level_.unitsPerSvg, -offset->y * level_.unitsPerSvg};
+  }
+  return out;
+}
+
+Reaction Parser::ReadReaction(const pugi::xml_node& layer) {
+  pugi::xml_attribute a = layer.attribute("reaction");
+  if (!a) return Reaction::Hop;
+  auto r = ReactionNamed(Trim(a.value()));
+  if (!r) Fail(fmt::format("reaction=\"{}\" is not a reaction the game knows ({})", a.value(), ReactionNames()), &layer);
+  return *r;
 }
 
 void Parser::AddBounds(const pugi::xml_node& n, Bounds& b, float& widestStroke, bool& unknown) {
-  if (n == solution_) return;
+  if (IsStroke(n)) return;
   std::string_view name = n.name();
   if (IsInert(name)) return;
   if (!IsDrawable(name)) {
@@ -387,7 +496,9 @@ LayerArt Parser::MakeLayer(const std::string& key, const std::vector<pugi::xml_n
     }
   }
   // The solution and checkpoints are never drawn.
-  for (pugi::xpath_node x : svg.select_nodes(".//*[@id='solution']")) x.node().parent().remove_child(x.node());
+  for (pugi::xpath_node x : svg.select_nodes(".//*[@id]"))
+    if (std::string_view id = x.node().attribute("id").value(); id == kSolution || IsAltId(id))
+      x.node().parent().remove_child(x.node());
 
   StringWriter w;
   out.save(w, "", pugi::format_raw | pugi::format_no_declaration);
@@ -413,6 +524,7 @@ CharacterArt Parser::MakeCharacter(const pugi::xml_node& layer) {
   }
   CharacterArt art;
   art.body = MakeLayer(id, body, layer, crop);
+  art.reaction = ReadReaction(layer);
   if (idle) art.idle = MakeLayer(id + "-idle", {idle}, layer, crop);
   if (done) art.done = MakeLayer(id + "-done", {done}, layer, crop);
   return art;
@@ -447,6 +559,7 @@ LevelFile Parser::Parse() {
   if (!solution_) Fail("there is no <path id=\"solution\"> (the stroke that solves the level)");
 
   std::map<std::string, pugi::xml_node, std::less<>> layers;
+  std::vector<pugi::xml_node> motionOrder;
   for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
     std::string_view name = c.name();
@@ -454,16 +567,36 @@ LevelFile Parser::Parse() {
       defs_.push_back(c);
       continue;
     }
-    if (IsInert(name) || c == solution_) continue;
+    if (IsInert(name) || IsStroke(c)) continue;
     if (name != "g")
       Fail(fmt::format("a <{}> sits outside every layer; put it in a layer such as \"picture\"", name), &c);
     std::string id = c.attribute("id").value();
-    if (std::find(kLayers.begin(), kLayers.end(), id) == kLayers.end())
+    const bool motionLayer = IsMotionLayerId(id);
+    if (!motionLayer && std::find(kLayers.begin(), kLayers.end(), id) == kLayers.end())
       Fail(fmt::format("the layer id=\"{}\" is not one the game knows (picture, ShowPart, "
-                       "hiddenPart, hint, maleAnim, femaleAnim, vicarAnim, checkpoints)",
+                       "hiddenPart, hint, maleAnim, femaleAnim, vicarAnim, checkpoints, or a "
+                       "motion layer win-NAME)",
                        id),
            &c);
     if (layers.contains(id)) Fail(fmt::format("there are two layers id=\"{}\"", id), &c);
+    if (!motionLayer && id != kHiddenPart)
+      for (const char* a : {"motion", "show", "pivot", "amount", "delay", "offset"})
+        if (c.attribute(a))
+          Fail(fmt::format("the layer \"{}\" has {}=; win motions belong on hiddenPart or a win-NAME layer", id, a), &c);
+    if (id == kHiddenPart && c.attribute("show"))
+      Fail("show= belongs on a win-NAME layer (hiddenPart always appears at the win)", &c);
+    if (c.attribute("reaction") &&
+        std::find(kCharacters.begin(), kCharacters.end(), id) == kCharacters.end())
+      Fail(fmt::format("the layer \"{}\" has reaction=; reactions belong on maleAnim, femaleAnim or vicarAnim", id), &c);
+    if (motionLayer) {
+      if (!c.attribute("motion")) Fail(fmt::format("the motion layer \"{}\" has no motion=", id), &c);
+      if (pugi::xml_attribute show = c.attribute("show")) {
+        std::string_view v = Trim(show.value());
+        if (v != "win" && v != "always")
+          Fail(fmt::format("show=\"{}\" must be always or win", show.value()), &c);
+      }
+      motionOrder.push_back(c);
+    }
     layers[id] = c;
   }
   for (std::string_view required : {kPicture, kShowPart, kHiddenPart, kCheckpoints})
@@ -474,7 +607,9 @@ LevelFile Parser::Parse() {
   if (level_.checkpoints.size() < static_cast<size_t>(level_.pointsToCollect))
     Fail(fmt::format("pointsToCollect={} but the checkpoints layer has only {} circles",
                      level_.pointsToCollect, level_.checkpoints.size()));
-  ReadSolution(solution_);
+  level_.solution = ReadStroke(solution_, "solution");
+  for (const auto& [number, path] : alts_)
+    level_.alternatives.push_back(ReadStroke(path, fmt::format("alternative stroke alt{}", number)));
 
   auto layerArt = [&](std::string_view id) {
     pugi::xml_node g = layers[std::string(id)];
@@ -485,6 +620,16 @@ LevelFile Parser::Parse() {
   level_.picture = layerArt(kPicture);
   level_.showPart = layerArt(kShowPart);
   level_.hiddenPart = layerArt(kHiddenPart);
+  level_.hiddenMotion = ReadMotion(layers[std::string(kHiddenPart)], level_.hiddenPart);
+  for (const pugi::xml_node& g : motionOrder) {
+    MotionLayer m;
+    std::string id = g.attribute("id").value();
+    m.name = id.substr(kMotionLayerPrefix.size());
+    m.art = layerArt(id);
+    m.motion = ReadMotion(g, m.art);
+    m.fromWin = Trim(g.attribute("show").value()) == "win";
+    level_.motionLayers.push_back(std::move(m));
+  }
   if (layers.contains(kHint)) level_.hint = layerArt(kHint);
   CharacterArt* chars[] = {&level_.male, &level_.female, &level_.vicar};
   for (size_t i = 0; i < kCharacters.size(); ++i)
@@ -493,6 +638,36 @@ LevelFile Parser::Parse() {
 }
 
 }  // namespace
+
+std::optional<Motion> MotionNamed(std::string_view name) {
+  for (const auto& m : kMotions)
+    if (m.name == name) return m.motion;
+  return std::nullopt;
+}
+
+std::optional<Reaction> ReactionNamed(std::string_view name) {
+  for (const auto& [n, r] : kReactions)
+    if (n == name) return r;
+  return std::nullopt;
+}
+
+std::string MotionNames() {
+  std::string out;
+  for (const auto& m : kMotions) out += (out.empty() ? "" : ", ") + std::string(m.name);
+  return out;
+}
+
+std::string ReactionNames() {
+  std::string out;
+  for (const auto& [n, r] : kReactions) out += (out.empty() ? "" : ", ") + std::string(n);
+  return out;
+}
+
+float DefaultMotionAmount(Motion m) {
+  for (const auto& named : kMotions)
+    if (named.motion == m) return named.amount;
+  return 0.0f;
+}
 
 ml::Vec2 LevelFile::ToWorld(ml::Vec2 svg) const {
   // The picture's centre is the world origin; SVG y runs down, world y up.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -27,12 +28,59 @@ struct LayerArt {
   bool empty() const { return svg.empty(); }
 };
 
+// How a part of the picture moves once the level is won.
+enum class Motion {
+  None,
+  Bob,    // floats up and down
+  Swing,  // a pendulum about the pivot
+  Wag,    // a quick small rotation about the pivot (a tail)
+  Spin,   // keeps turning about the pivot
+  Pulse,  // grows and shrinks about the pivot
+  Rise,   // climbs, then floats
+  Slide,  // moves by an offset and stays there
+  Tug,    // quick downward jerks now and then (a fish bites)
+};
+
+// A layer's win motion, in world units. `amount` is a distance in world units for bob, rise
+// and tug, degrees each way for swing and wag, turns a second for spin and a fraction of the
+// size for pulse.
+struct WinMotion {
+  Motion motion = Motion::None;
+  ml::Vec2 pivot;   // world units
+  float amount = 0.0f;
+  ml::Vec2 offset;  // world units, slide only
+  float delay = 0.0f;  // seconds after the win
+};
+
+// A part of the picture with its own win motion: `<g id="win-NAME" motion="...">`.
+struct MotionLayer {
+  std::string name;  // the id without "win-"
+  LayerArt art;
+  WinMotion motion;
+  bool fromWin = false;  // show="win": hidden until the win; otherwise always shown
+};
+
+// How a story character reacts to the win.
+enum class Reaction { Hop, Jump, Sway, Nod, Spin, Cheer };
+
+// The names used in level files, and their meaning; nothing for an unknown name.
+std::optional<Motion> MotionNamed(std::string_view name);
+std::optional<Reaction> ReactionNamed(std::string_view name);
+// "bob|swing|..." for error messages and the docs.
+std::string MotionNames();
+std::string ReactionNames();
+
+// The defaults of `amount` in SVG user units (distances) or their own unit (angles, turns a
+// second, fractions), by motion.
+float DefaultMotionAmount(Motion m);
+
 // A story character: its body, and the parts shown before (`idle`) and after (`done`) its
 // reaction. All three share one crop, so they line up when drawn at the same place.
 struct CharacterArt {
   LayerArt body;
   LayerArt idle;  // may be empty
   LayerArt done;  // may be empty
+  Reaction reaction = Reaction::Hop;
   bool present() const { return !body.empty(); }
 };
 
@@ -56,11 +104,16 @@ struct LevelFile {
   LayerArt picture;
   LayerArt showPart;    // shown until the win
   LayerArt hiddenPart;  // shown from the win on
+  WinMotion hiddenMotion;  // how hiddenPart moves on the win (Motion::None: it stands still)
+  std::vector<MotionLayer> motionLayers;  // drawn after hiddenPart, in file order
   LayerArt hint;        // may be empty
   CharacterArt male, female, vicar;
 
   std::vector<Checkpoint> checkpoints;  // document order
   std::vector<ml::Vec2> solution;       // world units, flattened; the stroke that solves it
+  // Other strokes a player would naturally draw (`alt1`, `alt2`, ...), in number order;
+  // world units, flattened like the solution. Never drawn; the level checker proves they win.
+  std::vector<std::vector<ml::Vec2>> alternatives;
 
   // SVG user units -> world units.
   ml::Vec2 ToWorld(ml::Vec2 svg) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "gameplay/DetectShapes.h"
@@ -29,10 +30,10 @@ struct Outcome {
   bool won = false;
 };
 
-float DistanceToLine(Vec2 p, Vec2 a, Vec2 b) {
-  float len = ml::Distance(a, b);
-  if (len <= 0.0f) return ml::Distance(p, a);
-  return std::fabs(ml::Cross(b - a, p - a)) / len;
+float Length(const std::vector<Vec2>& line) {
+  float out = 0.0f;
+  for (size_t i = 1; i < line.size(); ++i) out += ml::Distance(line[i - 1], line[i]);
+  return out;
 }
 
 // A zig-zag over the picture, row by row, that detours through the centre of every
@@ -69,13 +70,13 @@ class Checker {
                          [this](ml::Engine& e) { scenes::BuildLevelScene(e, level_); });
   }
 
-  Outcome Play(const std::vector<Vec2>& stroke) {
+  Outcome Play(const std::vector<Vec2>& stroke, float speed = kCarefulSpeed) {
     engine_.LoadSceneNow(index_);
     scenes::LevelPlayer player(engine_);
     player.Wait(0.1f);
     Outcome out;
     auto* collector = Collector();
-    player.Stroke(stroke, scenes::LevelPlayer::kCarefulSpeed, [&] {
+    player.Stroke(stroke, speed, [&] {
       if (collector) {
         out.marked = collector->pointsAdded;
         out.length = collector->lineLength;
@@ -96,30 +97,101 @@ class Checker {
   int index_ = 0;
 };
 
+// The solution moved well away from the missing part: the first shift (in kShifts' order,
+// each in eight directions) that keeps the whole stroke inside the picture and off every
+// checkpoint; failing that, the one inside the picture that passes the fewest checkpoints.
+struct Shift {
+  std::vector<Vec2> stroke;
+  float distance = 0.0f;
+  const char* direction = "";
+  int touched = 0;  // checkpoints the shifted stroke passes over
+};
+
+std::optional<Shift> ShiftedSolution(const levels::LevelFile& level) {
+  static constexpr std::pair<const char*, Vec2> kDirections[] = {
+      {"right", {1, 0}},      {"left", {-1, 0}},     {"up", {0, 1}},          {"down", {0, -1}},
+      {"up-right", {1, 1}},   {"up-left", {-1, 1}},  {"down-right", {1, -1}}, {"down-left", {-1, -1}}};
+  constexpr float kInset = 0.05f, kClearance = 0.05f;
+  const Vec2 half = level.worldSize * 0.5f - Vec2{kInset, kInset};
+  std::optional<Shift> best;
+  for (float d : kShifts)
+    for (auto [name, dir] : kDirections) {
+      Vec2 by = dir * (d / ml::Length(dir));
+      Shift s{{}, d, name, 0};
+      bool inside = true;
+      for (Vec2 p : level.solution) {
+        Vec2 q = p + by;
+        inside = inside && std::fabs(q.x) <= half.x && std::fabs(q.y) <= half.y;
+        s.stroke.push_back(q);
+      }
+      if (!inside) continue;
+      for (const auto& cp : level.checkpoints)
+        if (std::any_of(s.stroke.begin(), s.stroke.end(),
+                        [&](Vec2 q) { return ml::Distance(q, cp.position) < cp.radius + kClearance; }))
+          ++s.touched;
+      if (s.touched == 0) return s;
+      if (!best || s.touched < best->touched) best = std::move(s);
+    }
+  return best;
+}
+
 }  // namespace
+
+int BudgetFor(float longestStroke) {
+  return static_cast<int>(std::lround(kBudgetPerUnit * longestStroke + kBudgetExtra));
+}
 
 Result CheckLevel(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
   std::string error;
   auto level = levels::LoadLevelFile(file, error);
   if (!level) return {false, fmt::format("{}: FAILED: {}", name, error)};
-  const auto& sol = level->solution;
   const int checkpoints = static_cast<int>(level->checkpoints.size());
-  float solLength = 0.0f, bulge = 0.0f;
-  for (size_t i = 1; i < sol.size(); ++i) solLength += ml::Distance(sol[i - 1], sol[i]);
-  for (Vec2 p : sol) bulge = std::max(bulge, DistanceToLine(p, sol.front(), sol.back()));
+  const float svgPerUnit = 1.0f / level->unitsPerSvg;
+
+  // The natural strokes: the solution first, then alt1, alt2, ...
+  std::vector<std::pair<std::string, const std::vector<Vec2>*>> strokes = {{"solution", &level->solution}};
+  for (size_t i = 0; i < level->alternatives.size(); ++i)
+    strokes.emplace_back(fmt::format("alt{}", i + 1), &level->alternatives[i]);
+  float longest = 0.0f;
+  for (const auto& s : strokes) longest = std::max(longest, Length(*s.second));
+  const int rule = BudgetFor(longest);
+
+  std::vector<std::string> problems;
+  std::string offSize;
+  for (size_t i = 0; i < level->checkpoints.size(); ++i) {
+    float r = level->checkpoints[i].radius;
+    if (r < kMinCheckpointRadius || r > kMaxCheckpointRadius)
+      offSize += fmt::format("{}{} ({:.2f} units, r=\"{:g}\")", offSize.empty() ? "" : ", ", i + 1, r,
+                             std::round(r * svgPerUnit));
+  }
+  if (!offSize.empty())
+    problems.push_back(fmt::format("checkpoint radius outside {:.2f}-{:.2f} units: {}; use {:.2f} (r=\"{:g}\")",
+                                   kMinCheckpointRadius, kMaxCheckpointRadius, offSize, kCheckpointRadius,
+                                   std::round(kCheckpointRadius * svgPerUnit)));
+  if (static_cast<float>(level->totalLineLength) < kBudgetSlack * static_cast<float>(rule))
+    problems.push_back(fmt::format("totalLineLength={} is too tight for a slow finger; the rule gives {} "
+                                   "({:g} x {:.2f} units + {:g})",
+                                   level->totalLineLength, rule, kBudgetPerUnit, longest, kBudgetExtra));
 
   Checker checker(*level);
-  std::vector<std::string> problems;
-  Outcome solution = checker.Play(sol);
-  if (!solution.won)
-    problems.push_back(fmt::format("the solution loses (it marked {} of {} needed checkpoints, length {} of {})",
-                                   solution.marked, level->pointsToCollect, solution.length,
-                                   level->totalLineLength));
+  std::string played;
+  for (const auto& [label, stroke] : strokes) {
+    Outcome careful = checker.Play(*stroke, kCarefulSpeed);
+    Outcome quick = checker.Play(*stroke, kQuickSpeed);
+    for (auto [speed, o] : {std::pair{"careful", careful}, {"quick", quick}})
+      if (!o.won)
+        problems.push_back(fmt::format("the {} loses at the {} speed (it marked {} of {} needed checkpoints, "
+                                       "length {} of {})",
+                                       label, speed, o.marked, level->pointsToCollect, o.length,
+                                       level->totalLineLength));
+    played += fmt::format("; {} {:.2f} units, length {}/{}", label, Length(*stroke), careful.length, quick.length);
+  }
+
   std::string tap = "a tap is a fair win (pointsToCollect is 0)";
   if (level->pointsToCollect > 0) {
-    Outcome t = checker.Play({sol.front()});
-    tap = t.won ? "" : "a tap loses";
+    Outcome t = checker.Play({level->solution.front()});
+    tap = "a tap loses";
     if (t.won) problems.push_back("a tap wins");
   }
   Outcome scribble = checker.Play(Scribble(*level));
@@ -128,23 +200,28 @@ Result CheckLevel(const std::filesystem::path& file) {
   if (scribble.won)
     problems.push_back(fmt::format("a scribble over the whole picture wins (length {} within {})",
                                    scribble.length, level->totalLineLength));
-  std::string straight = "the solution is straight";
-  if (bulge > kStraightTolerance) {
-    Outcome s = checker.Play({sol.front(), sol.back()});
-    straight = "a straight stroke loses";
-    if (s.won)
-      problems.push_back(fmt::format("a straight stroke from start to end wins, though the solution bends {:.2f} units away",
-                                     bulge));
+  std::string shifted;
+  if (auto shift = ShiftedSolution(*level)) {
+    Outcome o = checker.Play(shift->stroke);
+    shifted = fmt::format("shifted {:g} {} loses (marked {})", shift->distance, shift->direction, o.marked);
+    if (o.won)
+      problems.push_back(fmt::format("the solution shifted {:g} units {} still wins (it passes {} checkpoints "
+                                     "there); spread the checkpoints along the missing part",
+                                     shift->distance, shift->direction, o.marked));
+  } else {
+    problems.push_back("the solution cannot be shifted anywhere inside the picture to check that a stroke "
+                       "in the wrong place loses");
   }
+
   if (!problems.empty()) {
     std::string all;
     for (const auto& p : problems) all += (all.empty() ? "" : "; ") + p;
     return {false, fmt::format("{}: FAILED: {}", name, all)};
   }
-  return {true, fmt::format("{}: ok: {} checkpoints, needs {}; solution {:.2f} units, length {} of {}; {}; "
+  return {true, fmt::format("{}: ok: {} checkpoints, needs {}; budget {} (rule {}){} (careful/quick); {}; "
                             "scribble {} loses; {}",
-                            name, checkpoints, level->pointsToCollect, solLength, solution.length,
-                            level->totalLineLength, tap, scribble.length, straight)};
+                            name, checkpoints, level->pointsToCollect, level->totalLineLength, rule, played, tap,
+                            scribble.length, shifted)};
 }
 
 }  // namespace levelcheck
