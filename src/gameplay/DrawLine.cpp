@@ -44,7 +44,7 @@ void DrawLine::Update() {
         ml::Distance(p, fingerPositions.back()) > kMinimumMovement &&
         now - lastRecordTime_ >= kRecordInterval) {
       UpdateLine(p);
-      lastRecordTime_ = now;
+      lastRecordTime_ = now - lastRecordTime_ > 2.0 * kRecordSlot ? now : lastRecordTime_ + kRecordSlot;
       shapesDetector->lineLength = lineRenderer->positionCount() / 2;
     }
   }

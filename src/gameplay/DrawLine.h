@@ -11,7 +11,7 @@
 //   touch began              -> CreateLine()
 //   touch moved, over the UI -> nothing this frame
 //   touch moved elsewhere    -> UpdateLine(p) when p is > 0.001 from the last point and
-//                               kRecordInterval has passed since the last point (or the touch)
+//                               its time slot has come (see kRecordSlot)
 //   touch ended              -> judge, forget the points, destroy the line
 //   held still or cancelled  -> nothing
 
@@ -60,15 +60,18 @@ class DrawLine : public ml::Component {
  private:
   ml::Vec2 ToWorld(ml::Vec2 screen) const;
 
-  // Game time of the last recorded point, or of the touch before the first one.
+  // Game time of the last recorded point's slot, or of the touch before the first one.
   double lastRecordTime_ = 0.0;
 };
 
 // Recorded movements closer than this to the last point (world units) are not recorded.
 inline constexpr float kMinimumMovement = 0.001f;
-// Points are recorded at most once a sixtieth of a second of game time, less a tenth for the
-// jitter of frame times: at 60 frames a second every moving frame records, at 120 every
-// second one.
+// Points are recorded sixty times a second of game time at most: a point needs
+// kRecordInterval (a sixtieth, less a tenth for the jitter of frame times) since the last
+// one's slot, and each point takes the next slot, a sixtieth later. At 60 frames a second
+// every moving frame records, at 120 every second one, at 144 five frames in twelve. After a
+// pause of more than two slots the slots start again from the present frame.
+inline constexpr double kRecordSlot = 1.0 / 60.0;
 inline constexpr double kRecordInterval = 0.9 / 60.0;
 
 }  // namespace gameplay

@@ -80,6 +80,29 @@ TEST_F(Stroke, RecordsOnlyMovementsOfMoreThanAThousandthOfAUnit) {
   h.Up();
 }
 
+TEST(StrokeDisplay, TheSameStrokeHasTheSameLengthAndWinsAtSixtyOneTwentyAndOneFortyFourHertz) {
+  // Across the fixture's three checkpoints at a careful 1.5 units a second: 3 units in 2 s,
+  // 120 points at 60 Hz, length 60 of the budget of 80. Recording every frame at 120 Hz
+  // would double it and lose.
+  for (int hz : {60, 120, 144}) {
+    mltest::GameHarness g{mltest::HarnessOptions{.loadScene = false}};
+    fixture::Boot(g, 5);
+    const float dt = 1.0f / static_cast<float>(hz);
+    const int moves = 2 * hz;
+    auto pointer = [&](ml::InputEvent::Type type, float t) {
+      ml::Vec2 w = Window({-1.5f + 3.0f * t, 0.0f});
+      g.engine().PushEvent({type, 0, ml::PointerButton::Primary, w.x, w.y});
+      g.Step(1, dt);
+    };
+    pointer(ml::InputEvent::Type::PointerDown, 0.0f);
+    for (int i = 1; i <= moves; ++i)
+      pointer(ml::InputEvent::Type::PointerMove, static_cast<float>(i) / static_cast<float>(moves));
+    EXPECT_NEAR(Collector(g).lineLength, 60, 1) << hz << " Hz";
+    pointer(ml::InputEvent::Type::PointerUp, 1.0f);
+    EXPECT_TRUE(Collector(g).IsChange) << hz << " Hz";
+  }
+}
+
 TEST(StrokeJudgment, BudgetAndCheckpointCountAreInclusiveBounds) {
   // Through the first two checkpoints at -1 and 0 (the third at +1 is out of reach).
   struct Case {

@@ -122,6 +122,19 @@ TEST(LevelFile, NamesTheFileAndTheProblemForBrokenFiles) {
       {Level(ok, R"(<defs><linearGradient id="g" x2="1"/></defs>)"), "write it in %"},
       {Level(ok, R"(<path id="solution" d="M0 0 L1 1"/>)"), "two elements with id=\"solution\""},
       {Level(ok, R"x(<g id="vicarAnim" transform="spin(3)"/>)x"), "spin() with 1 numbers"},
+      // Alternative strokes and win motions.
+      {Level(ok, R"(<path id="alt1" d="M0 0 L1 1"/><path id="alt01" d="M0 0 L2 2"/>)"), "two alternative strokes numbered 1"},
+      {Level(ok, R"(<path id="alt1" d="M0 0 L1 1 M5 5 L6 6"/>)"), "alternative stroke alt1 path has 2 separate strokes"},
+      {Level(ok, R"(<g id="win-kite" motion="dance"/>)"), "line 12: motion=\"dance\" is not a motion the game knows (bob, swing"},
+      {Level(ok, R"(<g id="win-kite"/>)"), "the motion layer \"win-kite\" has no motion="},
+      {Level(ok, R"(<g id="win-cat" motion="slide"/>)"), "motion=\"slide\" needs offset="},
+      {Level(ok, R"(<g id="win-cat" motion="bob" offset="0 10"/>)"), "offset= belongs to motion=\"slide\" only"},
+      {Level(ok, R"(<g id="win-kite" motion="bob" pivot="1"/>)"), "pivot=\"1\" is not two numbers"},
+      {Level(ok, R"(<g id="win-kite" motion="bob" amount="lots"/>)"), "amount=\"lots\" is not a number"},
+      {Level(ok, R"(<g id="win-kite" motion="bob" show="later"/>)"), "show=\"later\" must be always or win"},
+      {Level(ok, R"(<g id="hint" motion="bob"/>)"), "win motions belong on hiddenPart or a win-NAME layer"},
+      {Level(ok, R"(<g id="vicarAnim" reaction="dance"/>)"), "reaction=\"dance\" is not a reaction the game knows"},
+      {Level(ok, R"(<g id="hint" reaction="hop"/>)"), "reactions belong on maleAnim, femaleAnim or vicarAnim"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -154,6 +167,64 @@ TEST(LevelFile, NamesTheFileAndTheProblemForBrokenFiles) {
 
   EXPECT_FALSE(levels::LoadLevelFile("/nonexistent/001.svg", error));
   EXPECT_EQ(error, "/nonexistent/001.svg: cannot be opened");
+}
+
+TEST(LevelFile, ReadsAlternativeStrokesInNumberOrderAndDrawsNoneOfThem) {
+  // alt2 comes first in the file and alt1 sits inside a layer: both are found, in number order.
+  std::string text = Level(R"(pointsToCollect="2" totalLineLength="40")",
+                           R"(<path id="alt2" d="M 270 1350 L 810 1350"/>)");
+  text.replace(text.find("</g>\n  <g id=\"maleAnim\""), 4, R"(<path id="alt1" d="M 270 0 L 810 0"/></g>)");
+  std::string error;
+  auto level = Parse(text, error);
+  ASSERT_TRUE(level) << error;
+  ASSERT_EQ(level->alternatives.size(), 2u);
+  EXPECT_NEAR(level->alternatives[0].front().y, 2.5f, 1e-5f);
+  EXPECT_NEAR(level->alternatives[1].front().y, -2.5f, 1e-5f);
+  EXPECT_NEAR(level->alternatives[1].back().x, 1.0f, 1e-5f);
+  EXPECT_EQ(level->hiddenPart.svg.find("alt1"), std::string::npos) << level->hiddenPart.svg;
+  // The stroke does not stretch the layer's crop either (it spans y 0, far from the part).
+  EXPECT_LT(level->hiddenPart.size.y, 30 * level->unitsPerSvg);
+}
+
+TEST(LevelFile, ReadsWinMotionsInWorldUnitsAndReactions) {
+  std::string text = Level(R"(pointsToCollect="2" totalLineLength="40")",
+                           R"(<g id="win-balloon" motion="swing" pivot="540 675" amount="8" delay="0.5"><circle cx="540" cy="300" r="40"/></g>
+  <g id="win-cat" motion="slide" offset="27 270" show="win"><rect x="100" y="100" width="50" height="50"/></g>)");
+  text.replace(text.find(R"(<g id="hiddenPart")"), 18, R"(<g id="hiddenPart" motion="bob" amount="27")");
+  text.replace(text.find(R"(<g id="maleAnim")"), 16, R"(<g id="maleAnim" reaction="jump")");
+  std::string error;
+  auto level = Parse(text, error);
+  ASSERT_TRUE(level) << error;
+
+  // A distance in user units becomes world units; the pivot defaults to the layer's middle.
+  EXPECT_EQ(level->hiddenMotion.motion, levels::Motion::Bob);
+  EXPECT_NEAR(level->hiddenMotion.amount, 0.1f, 1e-5f);
+  EXPECT_EQ(level->hiddenMotion.pivot, level->hiddenPart.centre);
+
+  ASSERT_EQ(level->motionLayers.size(), 2u);
+  const levels::MotionLayer& balloon = level->motionLayers[0];
+  EXPECT_EQ(balloon.name, "balloon");
+  EXPECT_FALSE(balloon.fromWin);
+  EXPECT_EQ(balloon.motion.motion, levels::Motion::Swing);
+  EXPECT_FLOAT_EQ(balloon.motion.amount, 8.0f);  // degrees stay degrees
+  EXPECT_FLOAT_EQ(balloon.motion.delay, 0.5f);
+  EXPECT_NEAR(balloon.motion.pivot.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(balloon.motion.pivot.y, 0.0f, 1e-5f);
+  EXPECT_NE(balloon.art.svg.find("<circle"), std::string::npos);
+
+  const levels::MotionLayer& cat = level->motionLayers[1];
+  EXPECT_TRUE(cat.fromWin);
+  EXPECT_EQ(cat.motion.motion, levels::Motion::Slide);
+  EXPECT_NEAR(cat.motion.offset.x, 0.1f, 1e-5f);
+  EXPECT_NEAR(cat.motion.offset.y, -1.0f, 1e-5f);  // down the page is down in the world
+
+  EXPECT_EQ(level->male.reaction, levels::Reaction::Jump);
+  // Without the attributes nothing moves and characters hop.
+  auto plain = Parse(Level(), error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->hiddenMotion.motion, levels::Motion::None);
+  EXPECT_TRUE(plain->motionLayers.empty());
+  EXPECT_EQ(plain->male.reaction, levels::Reaction::Hop);
 }
 
 TEST(SvgGeometry, FlattensEveryPathCommandAndKeepsTheEndPoints) {
