@@ -242,6 +242,13 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
   GameObject* showPart = Layer(engine, "ShowPart", level.showPart, kShowPart);
   GameObject* hiddenPart = Layer(engine, "hiddenPart", level.hiddenPart, kHiddenPart);
   hiddenPart->SetActive(false);
+  // Parts of the picture with a win motion of their own; those shown only from the win on
+  // appear with the hidden part.
+  for (const levels::MotionLayer& m : level.motionLayers) {
+    const std::string name = "win-" + m.name;
+    if (m.fromWin) Layer(engine, name.c_str(), m.art, kHiddenPart, hiddenPart, m.art.centre - level.hiddenPart.centre);
+    else Layer(engine, name.c_str(), m.art, kHiddenPart);
+  }
   if (!level.hint.empty()) {
     out.hintImage = Layer(engine, "hintImage", level.hint, kHint);
     out.hintImage->SetActive(false);

@@ -30,6 +30,7 @@ struct Level {
   int pointsToCollect = 2;
   int totalLineLength = 80;
   bool hint = true;  // has a hint picture
+  std::string extra;  // more top-level elements (motion layers, alternative strokes)
 };
 
 inline std::string Svg(const Level& l) {
@@ -39,11 +40,13 @@ inline std::string Svg(const Level& l) {
   <g id="hiddenPart"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="8"/></g>
   <g id="maleAnim"><rect x="800" y="900" width="120" height="300" fill="#5BB5AD"/><g id="maleAnim-idle"><circle cx="860" cy="950" r="10"/></g><g id="maleAnim-done"><circle cx="860" cy="950" r="14"/></g></g>
   {}
+  {}
   <g id="checkpoints"><circle cx="270" cy="675" r="32.4"/><circle cx="540" cy="675" r="32.4"/><circle cx="810" cy="675" r="32.4"/></g>
   <path id="solution" d="M135 675 L945 675"/>
 </svg>)svg",
                      l.pointsToCollect, l.totalLineLength,
-                     l.hint ? R"(<g id="hint"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="4"/></g>)" : "");
+                     l.hint ? R"(<g id="hint"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="4"/></g>)" : "",
+                     l.extra);
 }
 
 // Writes a save file into the harness's data folder before the level boots.

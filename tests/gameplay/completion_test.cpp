@@ -114,4 +114,22 @@ TEST(Completion, TheCharactersReactAndTheLevelNumberIsShown) {
   EXPECT_EQ(leo->currentState(), "Happy");
 }
 
+TEST(Completion, AMotionLayerIsPartOfThePictureOrAppearsWithTheWin) {
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+  fixture::Level level;
+  level.extra = R"(<g id="win-kite" motion="rise"><rect x="100" y="100" width="80" height="80" fill="#f90"/></g>
+  <g id="win-fish" motion="tug" show="win"><rect x="700" y="1000" width="80" height="40" fill="#f90"/></g>)";
+  fixture::Boot(h, 2, level);
+  EXPECT_TRUE(fixture::Shown(h, "win-kite"));
+  EXPECT_FALSE(fixture::Shown(h, "win-fish"));
+  fixture::DrawSolution(h);
+  h.Step();
+  EXPECT_TRUE(fixture::Shown(h, "win-kite"));
+  EXPECT_TRUE(fixture::Shown(h, "win-fish"));
+  // Where the file draws it: the fish's middle is at user units (740, 1020).
+  ml::Vec3 fish = h.Find("win-fish")->transform().position();
+  EXPECT_NEAR(fish.x, (740.0f - 540.0f) / 270.0f, 0.02f);
+  EXPECT_NEAR(fish.y, (675.0f - 1020.0f) / 270.0f, 0.02f);
+}
+
 }  // namespace
