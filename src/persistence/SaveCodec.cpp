@@ -30,6 +30,30 @@ const ml::nrbf::ClassLayout& Layout() {
   return layout;
 }
 
+// The member types of the save record and of its lists, for streams written without them.
+bool MemberTypesOf(std::string_view className, std::span<const std::string_view> members,
+                   std::span<MemberType> types) {
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (className == SaveCodec::kClass) {
+      const auto& all = Layout();
+      const auto at = all.IndexOf(members[i], i);
+      if (!at) return false;
+      types[i] = all.memberTypes[*at];
+    } else if (ml::nrbf::IsInt32ListType(className)) {
+      if (members[i] == "_items") {
+        types[i] = MemberType::ArrayOf(PrimitiveType::Int32);
+      } else if (members[i] == "_size" || members[i] == "_version") {
+        types[i] = MemberType::Of(PrimitiveType::Int32);
+      } else {
+        return false;
+      }
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 ml::nrbf::Result<std::vector<std::byte>> SaveCodec::Encode(const SaveData& data) {
@@ -55,15 +79,19 @@ ml::nrbf::Result<std::vector<std::byte>> SaveCodec::Encode(const SaveData& data)
 
 ml::nrbf::Result<SaveData> SaveCodec::Decode(std::span<const std::byte> bytes) {
   // The graph is used and gone within this call, so it can borrow the bytes.
-  auto graph = ml::nrbf::ReadBorrowed(bytes);
+  auto graph = ml::nrbf::ReadBorrowed(bytes, {.memberTypes = MemberTypesOf});
   if (!graph) return graph.error();
   auto root = ml::nrbf::RootClass(graph.value(), kClass);
   if (!root) return root.error();
   const ml::nrbf::Node& node = *root.value();
+  const auto& object = std::get<ml::nrbf::ClassObject>(node.object);
   ml::nrbf::Int32ListReader lists(graph.value());
   SaveData data;
   for (std::size_t i = 0; i < SaveMembers().size(); ++i) {
     const SaveMember& f = SaveMembers()[i];
+    // A member the stream does not hold (a file from a version without it) keeps its default,
+    // as BinaryFormatter leaves such a field.
+    if (graph.value().Member(object, f.name, i) == nullptr) continue;
     switch (f.kind) {
       case SaveMember::Int: {
         auto value = ml::nrbf::Int32Member(graph.value(), node, f.name, i);

@@ -90,4 +90,21 @@ TEST_F(PeerTest, WeReadWhatBinaryFormatterWritesAndWriteTheSameBytes) {
   }
 }
 
+TEST_F(PeerTest, BentStreamsReadAsBinaryFormatterReadsThem) {
+  // Streams BinaryFormatter takes though it would not write them so: each reads as the same
+  // record on both sides.
+  for (const char* name : {"bent-typeless.dat", "bent-no-assembly.dat", "bent-single-brackets.dat",
+                           "bent-minor-version.dat", "bent-trailing-bytes.dat", "bent-older-version.dat"}) {
+    const auto file = savetest::Fixture(name);
+    const auto ran = savetest::Run({ML_MONO_EXE, ML_NRBF_PEER_EXE, "read", file.string()});
+    ASSERT_EQ(ran.status, 0) << name << ": " << ran.err;
+    SaveData theirs;
+    std::string error;
+    ASSERT_TRUE(savetool::FromJson(nlohmann::json::parse(ran.out), theirs, error)) << name << ": " << error;
+    const auto ours = SaveFile::Read(file);
+    ASSERT_EQ(ours.status, SaveFile::ReadStatus::Loaded) << name << ": " << ours.reason;
+    ExpectSame(ours.data, theirs, name);
+  }
+}
+
 }  // namespace

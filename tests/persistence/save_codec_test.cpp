@@ -186,6 +186,39 @@ TEST(SaveCodec, MatchesMembersByNameNotByPosition) {
   ExpectSame(got.value(), MidGame(), "reversed");
 }
 
+TEST(SaveCodec, ReadsEveryBentStreamBinaryFormatterReadsAsTheRecord) {
+  // Each was written by BinaryFormatter or bent from its output (tests/fixtures/save/README.md);
+  // BinaryFormatter reads each of them as the mid-game record.
+  for (const char* name : {"bent-typeless.dat", "bent-no-assembly.dat", "bent-single-brackets.dat",
+                           "bent-minor-version.dat", "bent-trailing-bytes.dat", "bent-older-version.dat"}) {
+    auto got = SaveCodec::Decode(savetest::ReadBytes(savetest::Fixture(name)));
+    ASSERT_TRUE(got) << name << ": " << got.error().Message();
+    ExpectSame(got.value(), MidGame(), name);
+  }
+}
+
+TEST(SaveCodec, AMemberTheStreamLacksKeepsItsDefaultAndOtherWholeNumbersReadWhenTheyFit) {
+  using ml::nrbf::MemberType;
+  using ml::nrbf::Primitive;
+  using ml::nrbf::PrimitiveType;
+  SaveData d = MidGame();
+  d.carpetChoosedSaved = 4;
+  ml::nrbf::Graph g;
+  ml::nrbf::Int32ListBuilder lists(g);
+  auto members = MembersOf(d, lists);
+  members.pop_back();  // carpetChoosedSaved, from a build before it existed
+  members.erase(members.begin() + 3);  // wallSavedList
+  members[0] = {"savedInt", MemberType::Of(PrimitiveType::Int64), Primitive{std::int64_t{135}}};
+  members[7] = {members[7].name, MemberType::Of(PrimitiveType::Int16), Primitive{std::int16_t{-2}}};
+  auto got = SaveCodec::Decode(Stream("SaveData", members, g));
+  ASSERT_TRUE(got) << got.error().Message();
+  EXPECT_EQ(got.value().savedInt, 135);
+  EXPECT_EQ(got.value().carpetChoosedSaved, 0);
+  EXPECT_EQ(got.value().wallChoosedSaved, -2);
+  EXPECT_TRUE(got.value().wallSavedList.empty());
+  EXPECT_EQ(got.value().savedList, d.savedList);
+}
+
 TEST(SaveCodec, RefusesStreamsThatAreNotASaveRecord) {
   using ml::nrbf::MemberType;
   using ml::nrbf::Primitive;
@@ -198,8 +231,11 @@ TEST(SaveCodec, RefusesStreamsThatAreNotASaveRecord) {
   };
   const Case cases[] = {
       {"another class", [](std::vector<Member>&, ml::nrbf::Graph&) {}, "PlayerData", "not a SaveData"},
-      {"a member missing", [](std::vector<Member>& m, ml::nrbf::Graph&) { m.pop_back(); }, "SaveData",
-       "has no member carpetChoosedSaved"},
+      {"coins as a long too large for an int",
+       [](std::vector<Member>& m, ml::nrbf::Graph&) {
+         m[0] = {"savedInt", MemberType::Of(PrimitiveType::Int64), Primitive{std::int64_t{1} << 40}};
+       },
+       "SaveData", "member savedInt holds 1099511627776, which does not fit an Int32"},
       {"coins as a float",
        [](std::vector<Member>& m, ml::nrbf::Graph&) {
          m[0] = {"savedInt", MemberType::Of(PrimitiveType::Single), Primitive{1.0f}};

@@ -218,7 +218,45 @@ static class Peer
         // A BinaryFormatter stream that is not a save record: its root is a bare list.
         using (var file = File.Create(Path.Combine(dir, "foreign-root.dat")))
             new BinaryFormatter().Serialize(file, Grown(1, 2, 3));
+
+        // Streams BinaryFormatter reads as the mid-game record though they are not what it writes
+        // by default: member types left out, and hand-bent copies of its own output.
+        var typeless = new BinaryFormatter();
+        typeless.TypeFormat = System.Runtime.Serialization.Formatters.FormatterTypeStyle.TypesWhenNeeded;
+        using (var file = File.Create(Path.Combine(dir, "bent-typeless.dat"))) typeless.Serialize(file, MidGame());
+        byte[] mid;
+        using (var memory = new MemoryStream())
+        {
+            new BinaryFormatter().Serialize(memory, MidGame());
+            mid = memory.ToArray();
+        }
+        const string full = "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+        File.WriteAllBytes(Path.Combine(dir, "bent-no-assembly.dat"), Renamed(mid, full, "System.Collections.Generic.List`1[[System.Int32]]"));
+        File.WriteAllBytes(Path.Combine(dir, "bent-single-brackets.dat"), Renamed(mid, full, "System.Collections.Generic.List`1[System.Int32]"));
+        var minor = (byte[])mid.Clone();
+        minor[13] = 1;  // the header's minor version, after the record type, root, header id, major
+        File.WriteAllBytes(Path.Combine(dir, "bent-minor-version.dat"), minor);
+        var trailing = new byte[mid.Length + 8];
+        mid.CopyTo(trailing, 0);
+        for (int i = mid.Length; i < trailing.Length; ++i) trailing[i] = (byte)(i * 37);
+        File.WriteAllBytes(Path.Combine(dir, "bent-trailing-bytes.dat"), trailing);
         return 0;
+    }
+
+    // Replaces every length-prefixed copy of one short string by another.
+    static byte[] Renamed(byte[] stream, string from, string to)
+    {
+        var a = new List<byte> { (byte)from.Length }; a.AddRange(Encoding.UTF8.GetBytes(from));
+        var b = new List<byte> { (byte)to.Length }; b.AddRange(Encoding.UTF8.GetBytes(to));
+        var result = new List<byte>();
+        for (int i = 0; i < stream.Length;)
+        {
+            bool match = i + a.Count <= stream.Length;
+            for (int j = 0; match && j < a.Count; ++j) match = stream[i + j] == a[j];
+            if (match) { result.AddRange(b); i += a.Count; }
+            else result.Add(stream[i++]);
+        }
+        return result.ToArray();
     }
 
     // Prints the time of one operation in nanoseconds, for each of the four operations.

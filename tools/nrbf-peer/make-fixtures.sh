@@ -18,4 +18,9 @@ mono "$bin/nrbf-peer.exe" write - "$out/midgame-compact.dat" <<'JSON'
  "wallChoosedSaved": 2, "floorChoosedSaved": 0, "windowChoosedSaved": 3, "sofarChoosedSaved": 1,
  "carpetChoosedSaved": 0}
 JSON
+# A record from an older build: no chosen carpet, coins as a long. Its own assembly, named
+# like the game's, in a folder of its own.
+mkdir -p "$bin/older"
+mcs -nologo -out:"$bin/older/MissingLine.exe" "$here/OlderSaveData.cs"
+mono "$bin/older/MissingLine.exe" "$out/bent-older-version.dat"
 echo "fixtures written to $(cd "$out" && pwd)"

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <variant>
 
 namespace ml::nrbf {
 namespace {
@@ -40,6 +43,29 @@ const ClassLayout& ListLayout() {
 
 }  // namespace
 
+bool IsInt32ListType(std::string_view name) {
+  // Any version of the system library, with or without it named, in double or single brackets:
+  // BinaryFormatter resolves all of these to List<int>.
+  constexpr std::string_view kList = "System.Collections.Generic.List`1[";
+  constexpr std::string_view kInt32 = "System.Int32";
+  if (!name.starts_with(kList)) return false;
+  name.remove_prefix(kList.size());
+  const bool doubled = name.starts_with('[');
+  if (doubled) name.remove_prefix(1);
+  if (!name.starts_with(kInt32)) return false;
+  name.remove_prefix(kInt32.size());
+  if (doubled) {
+    // "System.Int32]]" or "System.Int32, <assembly>]]"
+    if (name.starts_with(',')) {
+      const auto close = name.find(']');
+      if (close == std::string_view::npos) return false;
+      name.remove_prefix(close);
+    }
+    return name == "]]";
+  }
+  return name == "]";
+}
+
 Error ErrorAt(const Node& node, std::string reason) {
   return Error{std::string(Name(node.record)), node.offset, std::move(reason)};
 }
@@ -54,9 +80,30 @@ Result<const Node*> RootClass(const Graph& graph, std::string_view className) {
 }
 
 Result<std::int32_t> Int32Member(const Graph& graph, const Node& object, std::string_view member, std::size_t hint) {
-  auto primitive = PrimitiveMember(graph, object, member, PrimitiveType::Int32, hint);
-  if (!primitive) return primitive.error();
-  return std::get<std::int32_t>(*primitive.value());
+  const auto* cls = std::get_if<ClassObject>(&object.object);
+  const Value* value = cls != nullptr ? graph.Member(*cls, member, hint) : nullptr;
+  const auto* primitive = value != nullptr ? std::get_if<Primitive>(value) : nullptr;
+  if (primitive == nullptr) return PrimitiveMember(graph, object, member, PrimitiveType::Int32, hint).error();
+  // A member written as another whole-number type (a long, a short...) reads as it would into
+  // an int field, as long as its value fits; a value that does not fit is refused rather than cut.
+  const std::optional<std::int64_t> whole = std::visit(
+      [](const auto& v) -> std::optional<std::int64_t> {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::uint64_t>) {
+          if (v > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+          return static_cast<std::int64_t>(v);
+        } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+          return static_cast<std::int64_t>(v);
+        } else {
+          return std::nullopt;
+        }
+      },
+      *primitive);
+  if (!whole) return PrimitiveMember(graph, object, member, PrimitiveType::Int32, hint).error();
+  if (*whole < INT32_MIN || *whole > INT32_MAX) {
+    return ErrorAt(object, fmt::format("member {} holds {}, which does not fit an Int32", member, *whole));
+  }
+  return static_cast<std::int32_t>(*whole);
 }
 
 Result<float> SingleMember(const Graph& graph, const Node& object, std::string_view member, std::size_t hint) {
@@ -81,12 +128,10 @@ Result<std::optional<std::vector<std::int32_t>>> Int32ListReader::Member(const N
   }
 
   if (listObject->layout != checked_) {
-    // Any version of the system library: only the list's element type matters.
-    constexpr std::string_view kPrefix = "System.Collections.Generic.List`1[[System.Int32,";
     const ClassLayout& layout = *listObject->layout;
     const auto items = layout.IndexOf("_items", 0);
     const auto size = layout.IndexOf("_size", 1);
-    if (!layout.name.starts_with(kPrefix) || !items || !size) {
+    if (!IsInt32ListType(layout.name) || !items || !size) {
       return ErrorAt(*list, fmt::format("member {} is a {}, not a List<Int32>", member, layout.name));
     }
     checked_ = &layout;

@@ -22,10 +22,15 @@ inline constexpr std::string_view kInt32ListType =
 
 Error ErrorAt(const Node& node, std::string reason);
 
+// Whether a class name is List<Int32> as BinaryFormatter resolves it: any version of the system
+// library, named or not, the element type in double or single brackets.
+bool IsInt32ListType(std::string_view name);
+
 // The root object, which must be a class object named `className` (in any library).
 Result<const Node*> RootClass(const Graph& graph, std::string_view className);
 
-// `hint` is the member's usual position; a stream in that order finds it at once.
+// `hint` is the member's usual position; a stream in that order finds it at once. A member
+// written as another whole-number type reads when its value fits an Int32.
 Result<std::int32_t> Int32Member(const Graph& graph, const Node& object, std::string_view member,
                                  std::size_t hint = 0);
 Result<float> SingleMember(const Graph& graph, const Node& object, std::string_view member, std::size_t hint = 0);

@@ -39,6 +39,8 @@ struct NullRun {
 bool IsObjectRecord(RecordType type) {
   switch (type) {
     case RecordType::ClassWithId:
+    case RecordType::SystemClassWithMembers:
+    case RecordType::ClassWithMembers:
     case RecordType::SystemClassWithMembersAndTypes:
     case RecordType::ClassWithMembersAndTypes:
     case RecordType::BinaryObjectString:
@@ -53,7 +55,8 @@ bool IsObjectRecord(RecordType type) {
 }
 
 bool IsClassRecord(RecordType type) {
-  return type == RecordType::ClassWithId || type == RecordType::SystemClassWithMembersAndTypes ||
+  return type == RecordType::ClassWithId || type == RecordType::SystemClassWithMembers ||
+         type == RecordType::ClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes ||
          type == RecordType::ClassWithMembersAndTypes;
 }
 
@@ -115,8 +118,8 @@ namespace detail {
 
 class Parser {
  public:
-  Parser(std::span<const std::byte> stream, bool borrow)
-      : budget_(stream.size()), graph_(2 * stream.size() + 4096) {
+  Parser(std::span<const std::byte> stream, bool borrow, const ReadOptions& options)
+      : options_(options), budget_(stream.size()), graph_(2 * stream.size() + 4096) {
     if (borrow) {
       in_ = stream;
     } else {
@@ -149,7 +152,7 @@ class Parser {
         Unexpected(type, "at the top level of the stream");
       }
     }
-    if (Left() != 0) Fail(fmt::format("{} bytes follow the end of the message", Left()));
+    // BinaryFormatter stops reading at the end of the message; so does the game.
     return Finish();
   }
 
@@ -220,8 +223,7 @@ class Parser {
   }
 
   [[noreturn]] void Unexpected(RecordType type, std::string_view where) {
-    if (type == RecordType::ClassWithMembers || type == RecordType::SystemClassWithMembers ||
-        type == RecordType::MethodCall || type == RecordType::MethodReturn) {
+    if (type == RecordType::MethodCall || type == RecordType::MethodReturn) {
       Fail(fmt::format("this reader does not support {} records", Name(type)));
     }
     Fail(fmt::format("a {} record cannot stand {}", Name(type), where));
@@ -280,7 +282,8 @@ class Parser {
     Int32("the header id");
     const std::int32_t major = Int32("the major version");
     const std::int32_t minor = Int32("the minor version");
-    if (major != 1 || minor != 0) Fail(fmt::format("version {}.{} is not 1.0", major, minor));
+    // BinaryFormatter reads any minor version of format 1.
+    if (major != 1) Fail(fmt::format("version {}.{} is not 1.x", major, minor));
   }
 
   void ReadLibrary() {
@@ -399,8 +402,13 @@ class Parser {
         object() = StringObject{String("the string")};
         break;
       case RecordType::ClassWithMembersAndTypes:
-      case RecordType::SystemClassWithMembersAndTypes: {
-        const ClassObject cls = ReadClass(id, type == RecordType::ClassWithMembersAndTypes, depth);
+      case RecordType::SystemClassWithMembersAndTypes:
+      case RecordType::ClassWithMembers:
+      case RecordType::SystemClassWithMembers: {
+        const bool withLibrary = type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers;
+        const bool withTypes =
+            type == RecordType::ClassWithMembersAndTypes || type == RecordType::SystemClassWithMembersAndTypes;
+        const ClassObject cls = ReadClass(id, withLibrary, withTypes, depth);
         object() = cls;
         break;
       }
@@ -462,7 +470,7 @@ class Parser {
     return range;
   }
 
-  ClassObject ReadClass(ObjectId id, bool withLibrary, int depth) {
+  ClassObject ReadClass(ObjectId id, bool withLibrary, bool withTypes, int depth) {
     ClassLayout& layout = graph_.layouts_.emplace_back(
         ClassLayout{{}, std::nullopt, std::pmr::vector<std::string_view>(graph_.arena_.get()),
                     std::pmr::vector<MemberType>(graph_.arena_.get())});
@@ -471,13 +479,19 @@ class Parser {
     Spend(count, "the member list");
     layout.memberNames.reserve(count);
     for (std::size_t i = 0; i < count; ++i) layout.memberNames.push_back(String("a member name"));
-    Need(count, "the member types");
     layout.memberTypes.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      layout.memberTypes[i].binary = BinaryTypeCode(What{"member ", layout.memberNames[i]});
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      layout.memberTypes[i] = ReadTypeInfo(layout.memberTypes[i].binary, What{"the type of member ", layout.memberNames[i]});
+    if (withTypes) {
+      Need(count, "the member types");
+      for (std::size_t i = 0; i < count; ++i) {
+        layout.memberTypes[i].binary = BinaryTypeCode(What{"member ", layout.memberNames[i]});
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        layout.memberTypes[i] = ReadTypeInfo(layout.memberTypes[i].binary, What{"the type of member ", layout.memberNames[i]});
+      }
+    } else if (!options_.memberTypes ||
+               !options_.memberTypes(layout.name, layout.memberNames, layout.memberTypes)) {
+      Fail(fmt::format("class {} is written without member types and is not a class this reader knows",
+                       layout.name));
     }
     if (withLibrary) {
       libraryUses_.push_back({Int32("the library id"), recordStart_, recordName_});
@@ -680,6 +694,7 @@ class Parser {
     std::string_view record;
   };
 
+  const ReadOptions& options_;
   std::span<const std::byte> in_;
   std::size_t pos_ = 0;
   std::size_t budget_ = 0;
@@ -700,9 +715,9 @@ class Parser {
 
 namespace {
 
-Result<Graph> ReadStream(std::span<const std::byte> stream, bool borrow) {
+Result<Graph> ReadStream(std::span<const std::byte> stream, bool borrow, const ReadOptions& options) {
   try {
-    return detail::Parser(stream, borrow).Run();
+    return detail::Parser(stream, borrow, options).Run();
   } catch (const Failure& failure) {
     return failure.error;
   } catch (const std::bad_alloc&) {
@@ -714,8 +729,12 @@ Result<Graph> ReadStream(std::span<const std::byte> stream, bool borrow) {
 
 }  // namespace
 
-Result<Graph> Read(std::span<const std::byte> stream) { return ReadStream(stream, false); }
+Result<Graph> Read(std::span<const std::byte> stream, const ReadOptions& options) {
+  return ReadStream(stream, false, options);
+}
 
-Result<Graph> ReadBorrowed(std::span<const std::byte> stream) { return ReadStream(stream, true); }
+Result<Graph> ReadBorrowed(std::span<const std::byte> stream, const ReadOptions& options) {
+  return ReadStream(stream, true, options);
+}
 
 }  // namespace ml::nrbf

@@ -173,10 +173,9 @@ TEST(NrbfReader, RefusesDamagedStreamsNamingTheRecordAndOffset) {
       {"version", StreamBuilder{}.Byte(0).Int32(1).Int32(-1).Int32(2).Int32(0).End(), "SerializedStreamHeader",
        0, "version 2.0"},
       {"no end", StreamBuilder{}.Header().Int32Array(1, {1}), "stream", 31, "without a MessageEnd"},
-      {"trailing bytes", StreamBuilder{}.Header().Int32Array(1, {1}).End().Byte(0), "MessageEnd", 31,
-       "1 bytes follow"},
       {"unknown record", StreamBuilder{}.Header().Byte(0x42), "unknown", 17, "0x42 is not a record type"},
-      {"untyped class", StreamBuilder{}.Header().Byte(3).Int32(1), "ClassWithMembers", 17, "does not support"},
+      {"untyped class nobody knows", StreamBuilder{}.Header().Byte(3).Int32(1).Str("C").Int32(1).Str("a").Int32(1),
+       "ClassWithMembers", 17, "class C is written without member types"},
       {"reference at top level", StreamBuilder{}.Header().Ref(1).End(), "MemberReference", 17,
        "cannot stand at the top level"},
       {"array longer than the stream", StreamBuilder{}.Header().Byte(15).Int32(1).Int32(0x7FFFFFFF).Byte(8),
@@ -227,6 +226,30 @@ TEST(NrbfReader, RefusesDamagedStreamsNamingTheRecordAndOffset) {
     EXPECT_EQ(read.error().offset, c.offset) << c.name << ": " << read.error().Message();
     EXPECT_THAT(read.error().reason, HasSubstr(c.reason)) << c.name;
   }
+}
+
+TEST(NrbfReader, TakesWhatBinaryFormatterTakesBeyondItsOwnOutput) {
+  // Any minor version of format 1, and bytes after the end of the message, which it never reads.
+  auto minor = Read(StreamBuilder{}.Byte(0).Int32(1).Int32(-1).Int32(1).Int32(1).Int32Array(1, {7}).End().bytes);
+  ASSERT_TRUE(minor) << minor.error().Message();
+  auto trailing = Read(StreamBuilder{}.Header().Int32Array(1, {7}).End().Bytes({0, 0x42, 0xFF}).bytes);
+  ASSERT_TRUE(trailing) << trailing.error().Message();
+
+  // A class written without member types takes them from the caller, which knows the class.
+  const auto untyped = StreamBuilder{}.Header().Byte(2).Int32(1).Str("C").Int32(2).Str("a").Str("b").Int32(5)
+                           .Int32(-6).End();
+  ReadOptions options;
+  options.memberTypes = [](std::string_view cls, std::span<const std::string_view> names,
+                           std::span<ml::nrbf::MemberType> types) {
+    if (cls != "C") return false;
+    for (std::size_t i = 0; i < names.size(); ++i) types[i] = ml::nrbf::MemberType::Of(ml::nrbf::PrimitiveType::Int32);
+    return true;
+  };
+  auto known = Read(untyped.bytes, options);
+  ASSERT_TRUE(known) << known.error().Message();
+  const auto& cls = std::get<ml::nrbf::ClassObject>(known.value().Root()->object);
+  EXPECT_EQ(*known.value().Member(cls, "b"), Value{ml::nrbf::Primitive{std::int32_t{-6}}});
+  EXPECT_FALSE(Read(untyped.bytes));
 }
 
 TEST(NrbfReader, ErrorMessageNamesRecordAndOffset) {
