@@ -12,6 +12,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Backend.h"
+#include "platform/DataLock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -121,6 +122,17 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (opt.dataDir) ml::Paths::SetDataDir(*opt.dataDir);
+  {
+    // One game per data folder: a second one would overwrite the first one's progress.
+    std::string lockError;
+    const std::string data = ml::Paths::PersistentDataPath();
+    const auto lock = ml::DataLock::Acquire(data, lockError);
+    if (lock == ml::DataLock::State::TakenByAnother) {
+      ml::Log::Error("Another Missing Line is running on {}: this one plays but saves nothing there", data);
+    } else if (!lockError.empty()) {
+      ml::Log::Error("{}: playing on without the lock", lockError);
+    }
+  }
   if (!std::filesystem::exists(ml::Paths::AssetDir() / "fonts")) {
     std::fprintf(stderr, "missing-line: the assets folder %s is missing\n",
                  ml::Paths::AssetDir().string().c_str());
@@ -176,16 +188,17 @@ int main(int argc, char** argv) {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  size_t replayAt = 0;
+  std::optional<ml::ReplayCursor> cursor;
+  if (replay) cursor.emplace(*replay);
   long long frame = 0;
   const float fixedStep = 1.0f / 60.0f;
   while (!engine.quitRequested()) {
     backend->PollEvents(engine);
     float dt = fixedStep;
-    if (replay) {
-      if (replayAt >= replay->frames.size() && !opt.frames) break;
-      if (replayAt < replay->frames.size()) {
-        const ml::ReplayFrame& f = replay->frames[replayAt++];
+    if (cursor) {
+      if (cursor->done() && !opt.frames) break;
+      if (!cursor->done()) {
+        const ml::ReplayFrame& f = cursor->Next();
         for (const ml::InputEvent& e : f.events) engine.PushEvent(e);
         dt = f.stepMs / 1000.0f;
       }
@@ -200,7 +213,7 @@ int main(int argc, char** argv) {
     engine.Step(dt);
     ++frame;
     bool lastFrame = (opt.frames && frame >= opt.frames) ||
-                     (replay && !opt.frames && replayAt >= replay->frames.size()) ||
+                     (cursor && !opt.frames && cursor->done()) ||
                      engine.quitRequested();
     if (lastFrame && opt.screenshot) ml::ScreenCapture::SaveScreen(engine, *opt.screenshot);
     backend->Present();

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/DataLock.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,12 +17,22 @@ std::string Errno() { return std::strerror(errno); }
 
 }  // namespace
 
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+  return path.string() + ".tmp." + std::to_string(::getpid());
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
                          std::string& error) {
   std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
-  // One fixed name beside the target: a crash leaves at most one stale temporary file, which
-  // the next write replaces. Each file is written by one process at a time.
-  std::filesystem::path tmp = path.string() + ".tmp";
+  // A name of this process's own beside the target, so that two processes writing the same file
+  // (two game instances, the game and a tool) never write into one temporary file; the rename
+  // is atomic, so the file always holds one writer's whole record.
+  std::filesystem::path tmp = TemporaryPathFor(path);
+  if (!DataLock::WritesAllowed(path)) {
+    error = "another Missing Line is running on " + dir.string() + ", so this one does not write " +
+            path.filename().string();
+    return false;
+  }
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = "cannot create " + tmp.string() + ": " + Errno();

@@ -1,7 +1,8 @@
 #pragma once
 // Writing a file so that a crash at any instant leaves either the old complete file or
 // the new complete one: write a temporary file in the same folder, flush it to disk,
-// rename it over the old one, then flush the folder. The temporary file is PATH.tmp.
+// rename it over the old one, then flush the folder. The temporary file is PATH.tmp.PID, one
+// per process, so that writers in two processes never share one.
 // Used by the preference store, the save file and the tools; needs nothing but the C library.
 
 #include <filesystem>
@@ -9,6 +10,9 @@
 #include <string>
 
 namespace ml {
+
+// The temporary file this process writes PATH through.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 
 // Returns true on success; otherwise `error` says why and the old file is untouched.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,

@@ -50,7 +50,17 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& fi
     std::vector<std::string> w = Words(line);
     if (w.empty()) continue;
     const std::string& cmd = w[0];
-    auto frame = [&](std::vector<InputEvent> events) { r.frames.push_back({std::move(events), step}); };
+    auto frame = [&](std::vector<InputEvent> events, std::int64_t count = 1) {
+      if (count <= 0) return true;
+      if (count > kMaxReplayFrames - r.frameCount) return false;
+      r.frames.push_back({std::move(events), step, count});
+      r.frameCount += count;
+      return true;
+    };
+    const auto tooLong = [&] {
+      return fail(fmt::format("the replay asks for more than {} frames (a day at 60 frames a second)",
+                              kMaxReplayFrames));
+    };
     if (cmd == "size") {
       int sw = 0, sh = 0;
       if (any) return fail("'size' must come before every other command");
@@ -69,32 +79,41 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& fi
       e.type = cmd == "down" ? InputEvent::Type::PointerDown : InputEvent::Type::PointerMove;
       e.x = lastX = x;
       e.y = lastY = y;
-      frame({e});
+      if (!frame({e})) return tooLong();
     } else if (cmd == "up") {
       if (w.size() != 1) return fail("'up' takes no arguments");
       InputEvent e;
       e.type = InputEvent::Type::PointerUp;
       e.x = lastX;
       e.y = lastY;
-      frame({e});
+      if (!frame({e})) return tooLong();
     } else if (cmd == "key") {
       if (w.size() != 2) return fail("'key' needs a key name, e.g. 'key escape'");
       InputEvent e;
       e.type = InputEvent::Type::KeyDown;
       e.key = KeyFromName(w[1]);
       if (e.key == Key::Unknown) return fail(fmt::format("unknown key '{}'", w[1]));
-      frame({e});
+      if (!frame({e})) return tooLong();
     } else if (cmd == "wait") {
       int n = 0;
-      if (w.size() != 2 || !ToInt(w[1], n) || n < 0 || n > 10'000'000)
-        return fail("'wait' needs a number of frames, e.g. 'wait 30'");
-      for (int i = 0; i < n; ++i) frame({});
+      if (w.size() != 2 || !ToInt(w[1], n) || n < 0 || n > kMaxReplayFrames)
+        return fail(fmt::format("'wait' needs a number of frames from 0 to {}, e.g. 'wait 30'", kMaxReplayFrames));
+      if (!frame({}, n)) return tooLong();
     } else {
       return fail(fmt::format("unknown command '{}'", cmd));
     }
     any = true;
   }
   return r;
+}
+
+const ReplayFrame& ReplayCursor::Next() {
+  const ReplayFrame& f = replay_.frames[entry_];
+  if (++used_ >= f.count) {
+    used_ = 0;
+    ++entry_;
+  }
+  return f;
 }
 
 std::optional<Replay> LoadReplay(const std::string& path, std::string& error) {

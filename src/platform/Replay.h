@@ -9,6 +9,7 @@
 //   key escape       # one frame: this key goes down
 //   wait 30          # 30 frames with no new input (a held pointer stays held)
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,14 +19,35 @@
 
 namespace ml {
 
+// One command: a frame of input, or `count` frames without (a `wait` is one entry, however long).
 struct ReplayFrame {
-  std::vector<InputEvent> events;  // empty for a frame with no new input
+  std::vector<InputEvent> events;  // empty for frames with no new input
   float stepMs = 1000.0f / 60.0f;
+  std::int64_t count = 1;          // frames this entry stands for
 };
+
+// The most frames a replay may ask for: a day of play at 60 frames a second, far past any bug
+// report, so that a bad file cannot keep the game stepping for ever.
+inline constexpr std::int64_t kMaxReplayFrames = 24LL * 60 * 60 * 60;
 
 struct Replay {
   std::optional<Size> size;
-  std::vector<ReplayFrame> frames;
+  std::vector<ReplayFrame> frames;  // in order; waits merged into one entry each
+  std::int64_t frameCount = 0;      // the frames of all entries together
+};
+
+// Walks a replay frame by frame.
+class ReplayCursor {
+ public:
+  explicit ReplayCursor(const Replay& replay) : replay_(replay) {}
+  bool done() const { return entry_ >= replay_.frames.size(); }
+  // The next frame's input and step; call only when not done.
+  const ReplayFrame& Next();
+
+ private:
+  const Replay& replay_;
+  std::size_t entry_ = 0;
+  std::int64_t used_ = 0;  // frames of the current entry already played
 };
 
 // Parses a replay; on failure returns nothing and sets `error` to "FILE:LINE: problem".

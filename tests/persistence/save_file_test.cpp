@@ -2,6 +2,8 @@
 // files that cannot be read reported with their reason and kept for support.
 
 #include "SaveFixtures.h"
+#include "platform/AtomicFile.h"
+#include "platform/DataLock.h"
 #include "persistence/SaveFile.h"
 
 #include <gmock/gmock.h>
@@ -127,13 +129,14 @@ TEST(SaveFile, ASaveThatCannotBeWrittenLeavesThePreviousFileAsItWas) {
     EXPECT_THAT(result.reason, HasSubstr("File too large"));
   }
   EXPECT_EQ(savetest::ReadBytes(file), before);
-  EXPECT_FALSE(fs::exists(dir / "MyGameSaveData.dat.tmp"));
+  EXPECT_FALSE(fs::exists(ml::TemporaryPathFor(file)));
 
   // A folder that cannot exist, because a file stands where it should be (even root cannot).
   savetest::WriteBytes(dir / "not-a-folder", {});
   const auto nowhere = SaveFile::Write(dir / "not-a-folder/MyGameSaveData.dat", next);
   EXPECT_FALSE(nowhere.ok);
-  EXPECT_THAT(nowhere.reason, HasSubstr("not-a-folder/MyGameSaveData.dat.tmp: Not a directory"));
+  EXPECT_THAT(nowhere.reason, HasSubstr("not-a-folder/MyGameSaveData.dat.tmp."));
+  EXPECT_THAT(nowhere.reason, HasSubstr("Not a directory"));
 
   // A read-only folder; root writes into it regardless, so only other users can check this.
   if (geteuid() != 0) {
@@ -170,7 +173,9 @@ TEST(SaveFile, AKillAtAnyInstantLeavesTheOldOrTheNewCompleteFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    if (fs::exists(dir / "MyGameSaveData.dat.tmp")) ++killedMidSave;
+    const fs::path childTemporary = file.string() + ".tmp." + std::to_string(child);
+    if (fs::exists(childTemporary)) ++killedMidSave;
+    fs::remove(childTemporary);
 
     const auto read = SaveFile::Read(file);
     ASSERT_EQ(read.status, SaveFile::ReadStatus::Loaded) << "round " << round << ": " << read.reason;
@@ -178,6 +183,79 @@ TEST(SaveFile, AKillAtAnyInstantLeavesTheOldOrTheNewCompleteFile) {
   }
   // The kills must really have landed inside saves for the check above to mean anything.
   EXPECT_GT(killedMidSave, kRounds / 10);
+}
+
+TEST(SaveFile, TwoProcessesSavingAtOnceNeverTearTheFile) {
+  TempDir dir;
+  const fs::path file = dir / "MyGameSaveData.dat";
+  const SaveData small = MidGame();
+  SaveData large = MidGame();
+  // Large enough that one write takes a while, so that the two writers overlap often.
+  for (int i = 0; i < 200000; ++i) large.savedList.push_back(i);
+  ASSERT_TRUE(SaveFile::Write(file, small).ok);
+  // Two writers, as two game instances or the game and savetool would be.
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      for (unsigned i = 0;; ++i) SaveFile::Write(file, (i + w) % 2 == 0 ? large : small);
+    }
+  }
+  int torn = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const auto read = SaveFile::Read(file);
+    if (read.status != SaveFile::ReadStatus::Loaded || !(read.data == small || read.data == large)) ++torn;
+  }
+  for (pid_t child : writers) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    fs::remove(file.string() + ".tmp." + std::to_string(child));
+  }
+  EXPECT_EQ(torn, 0);
+}
+
+TEST(DataLock, ASecondGameOnTheFolderWritesNothingThereAndSaysWhy) {
+  TempDir dir;
+  const fs::path file = dir / "MyGameSaveData.dat";
+  ASSERT_TRUE(SaveFile::Write(file, MidGame()).ok);
+  const auto before = savetest::ReadBytes(file);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    // The first game: holds the folder until killed.
+    std::string error;
+    const auto state = ml::DataLock::Acquire(dir.path(), error);
+    const char ok = state == ml::DataLock::State::Held ? 'y' : 'n';
+    (void)!::write(ready[1], &ok, 1);
+    for (;;) ::pause();
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+
+  std::string error;
+  EXPECT_EQ(ml::DataLock::Acquire(dir.path(), error), ml::DataLock::State::TakenByAnother);
+  SaveData next = MidGame();
+  next.savedInt = 999;
+  const auto result = SaveFile::Write(file, next);
+  EXPECT_FALSE(result.ok);
+  EXPECT_THAT(result.reason, HasSubstr("another Missing Line is running on"));
+  EXPECT_EQ(savetest::ReadBytes(file), before);
+  // Files elsewhere are still written.
+  TempDir other;
+  EXPECT_TRUE(SaveFile::Write(other / "MyGameSaveData.dat", next).ok);
+
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  // Once the first game is gone the lock is free again: it never outlives its process.
+  EXPECT_EQ(ml::DataLock::Acquire(dir.path(), error), ml::DataLock::State::Held);
+  EXPECT_TRUE(SaveFile::Write(file, next).ok);
+  ml::DataLock::Release();
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 }  // namespace

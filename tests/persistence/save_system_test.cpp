@@ -2,6 +2,7 @@
 // what it does with a file it cannot write or read, and the one-instance rule.
 
 #include "SaveFixtures.h"
+#include "platform/AtomicFile.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveSystem.h"
 #include "support/GameHarness.h"
@@ -163,7 +164,7 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile) {
   ml::Log::ClearCaptured();
 
   // A folder where the temporary file must go: no save can be written, even by root.
-  fs::create_directory(file.string() + ".tmp");
+  fs::create_directory(ml::TemporaryPathFor(file));
   save->intToSave = 999;
   save->SaveGame();
   const std::string line = ErrorStarting("Game data could not be saved to ");
@@ -173,7 +174,7 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile) {
   EXPECT_EQ(savetest::ReadBytes(file), before);
 
   // The game goes on, and saves again once it can.
-  fs::remove(file.string() + ".tmp");
+  fs::remove(ml::TemporaryPathFor(file));
   save->SaveGame();
   EXPECT_TRUE(Info("Game data saved!"));
   EXPECT_EQ(SaveFile::Read(file).data.savedInt, 999);

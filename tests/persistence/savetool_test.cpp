@@ -3,6 +3,7 @@
 #include "RunCommand.h"
 #include "SaveFixtures.h"
 #include "persistence/SaveFile.h"
+#include "platform/DataLock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -77,6 +78,19 @@ TEST(Savetool, RefusesJsonThatIsNotASaveRecordAndLeavesTheFile) {
     EXPECT_THAT(ran.err, HasSubstr(reason)) << json;
   }
   EXPECT_EQ(SaveFile::Read(file).data, savetest::MidGame());
+}
+
+TEST(Savetool, RefusesToWriteASaveTheRunningGameHolds) {
+  savetest::TempDir dir;
+  const auto file = (dir / "MyGameSaveData.dat").string();
+  ASSERT_TRUE(SaveFile::Write(file, savetest::MidGame()).ok);
+  std::string error;
+  ASSERT_EQ(ml::DataLock::Acquire(dir.path(), error), ml::DataLock::State::Held);  // the game, running
+  const auto ran = savetest::Run({kTool, "write", "-", file}, R"({"savedInt": 5})");
+  ml::DataLock::Release();
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_THAT(ran.err, HasSubstr("the game is running on"));
+  EXPECT_EQ(SaveFile::Read(file).data.savedInt, 135);
 }
 
 TEST(Savetool, ChecksFilesAndReportsUsageErrors) {

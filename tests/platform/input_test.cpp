@@ -80,6 +80,13 @@ TEST(Input, OtherMouseButtonsAreNotTouchesAndKeysLastOneFrame) {
   EXPECT_FALSE(in.backPressed());
 }
 
+// Every frame a replay plays, one entry per frame.
+std::vector<ml::ReplayFrame> Frames(const ml::Replay& replay) {
+  std::vector<ml::ReplayFrame> frames;
+  for (ml::ReplayCursor cursor(replay); !cursor.done();) frames.push_back(cursor.Next());
+  return frames;
+}
+
 TEST(Replay, ParsesCommandsIntoFrames) {
   std::string error;
   auto r = ml::ParseReplay(
@@ -87,12 +94,31 @@ TEST(Replay, ParsesCommandsIntoFrames) {
       "t.replay", error);
   ASSERT_TRUE(r) << error;
   EXPECT_EQ(r->size, (ml::Size{540, 960}));
-  ASSERT_EQ(r->frames.size(), 7u);
-  EXPECT_FLOAT_EQ(r->frames[0].stepMs, 20.0f);
-  EXPECT_EQ(r->frames[1].events[0].type, ml::InputEvent::Type::PointerMove);
-  EXPECT_TRUE(r->frames[2].events.empty());
-  EXPECT_EQ(r->frames[5].events[0].x, 280.0f);  // "up" releases where the pointer is
-  EXPECT_EQ(r->frames[6].events[0].key, ml::Key::Escape);
+  const auto frames = Frames(*r);
+  ASSERT_EQ(frames.size(), 7u);
+  EXPECT_EQ(r->frameCount, 7);
+  EXPECT_FLOAT_EQ(frames[0].stepMs, 20.0f);
+  EXPECT_EQ(frames[1].events[0].type, ml::InputEvent::Type::PointerMove);
+  EXPECT_TRUE(frames[2].events.empty());
+  EXPECT_EQ(frames[5].events[0].x, 280.0f);  // "up" releases where the pointer is
+  EXPECT_EQ(frames[6].events[0].key, ml::Key::Escape);
+}
+
+TEST(Replay, HugeWaitsAreCountedNotStoredAndBoundedWithTheLine) {
+  std::string error;
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "wait 500000\n";
+  auto r = ml::ParseReplay(text, "long.replay", error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(r->frames.size(), 10u);
+  EXPECT_EQ(r->frameCount, 5'000'000);
+
+  text.clear();
+  for (int i = 0; i < 10; ++i) text += "wait 10000000\n";
+  EXPECT_FALSE(ml::ParseReplay(text, "huge.replay", error));
+  EXPECT_EQ(error.rfind("huge.replay:1: 'wait' needs", 0), 0u) << error;
+  EXPECT_FALSE(ml::ParseReplay("wait 5000000\nwait 184001\nup\n", "day.replay", error));
+  EXPECT_EQ(error.rfind("day.replay:2: the replay asks for more than 5184000 frames", 0), 0u) << error;
 }
 
 TEST(Replay, ErrorsNameTheFileAndLine) {
@@ -127,8 +153,9 @@ TEST(Replay, RecorderOutputPlaysBackTheSameInput) {
   std::string error;
   auto r = ml::ParseReplay(rec.Text(), "rec", error);
   ASSERT_TRUE(r) << error;
-  ASSERT_EQ(r->frames.size(), 4u);
-  EXPECT_EQ(r->frames[3].events[0].x, 15.0f);
+  const auto frames = Frames(*r);
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(frames[3].events[0].x, 15.0f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // Exit status: 0 done, 1 the file or the JSON is not right, 2 the command line is wrong.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "SaveJson.h"
 #include "persistence/SaveFile.h"
+#include "platform/DataLock.h"
 
 namespace {
 
@@ -60,6 +62,12 @@ int Check(const std::string& file) {
 }
 
 int Write(const std::string& source, const std::string& file) {
+  // The running game would overwrite this file with its own record at its next save.
+  const auto folder = std::filesystem::absolute(file).parent_path();
+  if (ml::DataLock::HeldByAnother(folder)) {
+    std::cerr << file << ": the game is running on " << folder.string() << "; quit it first\n";
+    return kBadInput;
+  }
   std::string text;
   if (source == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), {});
