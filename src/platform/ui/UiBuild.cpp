@@ -8,6 +8,25 @@
 
 namespace ml {
 
+RectTransform* AddBox(GameObject* parent, const std::string& name, const Place& place) {
+  auto* rt = parent->AddChild(name)->AddComponent<RectTransform>();
+  if (place.fill) rt->FillParent();
+  else rt->Place(place.anchor, place.at, place.size, place.pivot);
+  return rt;
+}
+
+Image* AddPicture(GameObject* parent, const PictureDef& def) {
+  Image* img = AddImage(&AddBox(parent, def.name, def.place)->gameObject(), def.sprite, def.color);
+  img->preserveAspect = def.preserveAspect;
+  img->raycastTarget = def.raycastTarget;
+  return img;
+}
+
+Text* AddLabel(GameObject* parent, const LabelDef& def) {
+  return AddText(&AddBox(parent, def.name, def.place)->gameObject(), def.text, def.fontSize,
+                 def.color, def.align, def.bold);
+}
+
 RectTransform* AddRect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
                        Vec2 size, Vec2 pivot) {
   auto* rt = parent->AddChild(name)->AddComponent<RectTransform>();
