@@ -27,6 +27,7 @@
 #include "platform/audio/AudioSource.h"
 #include "scenes/EndScene.h"
 #include "scenes/LevelSceneParts.h"
+#include "scenes/kit/Theme.h"
 
 namespace scenes {
 namespace {
@@ -51,11 +52,8 @@ enum Order : int {
   kHand = 30,
 };
 
-const Color kInkColor = Color::Hex(0x3B2A4A);
 // The player's ink: a little wider than the outlines so a finger's line reads well.
 constexpr float kInkWidth = 0.045f;
-// The margin colour above and below the picture, behind the HUD.
-const Color kMargin = Color::Hex(0xFDF0E0);
 
 GameObject* Layer(ml::Engine& engine, const char* name, const levels::LayerArt& art, int order,
                   GameObject* parent = nullptr, Vec2 at = {}) {
@@ -82,7 +80,7 @@ ml::SpriteRenderer* ArtSprite(GameObject* obj, const char* file, Vec2 size, int 
 ml::LineRenderer* AddInk(GameObject& obj) {
   auto* lr = obj.AddComponent<ml::LineRenderer>();
   lr->width = kInkWidth;
-  lr->color = kInkColor;
+  lr->color = kit::colour::kInk;
   lr->sortingOrder = kInk;
   return lr;
 }
@@ -235,7 +233,7 @@ GameObject* Tick(ml::Engine& engine, const levels::LevelFile& level) {
 void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects& out) {
   GameObject* camObj = engine.CreateObject("Main Camera");
   auto* cam = camObj->AddComponent<ml::Camera>();
-  cam->backgroundColor = kMargin;
+  cam->backgroundColor = kit::colour::kMargin;  // above and below the picture, behind the HUD
   camObj->AddComponent<gameplay::CameraScale>();
 
   Layer(engine, "picture", level.picture, kPicture);

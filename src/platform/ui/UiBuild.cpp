@@ -10,8 +10,12 @@ namespace ml {
 
 RectTransform* AddBox(GameObject* parent, const std::string& name, const Place& place) {
   auto* rt = parent->AddChild(name)->AddComponent<RectTransform>();
-  if (place.fill) rt->FillParent();
-  else rt->Place(place.anchor, place.at, place.size, place.pivot);
+  if (place.fill) {
+    rt->pivot = place.pivot;
+    rt->FillParent();
+  } else {
+    rt->Place(place.anchor, place.at, place.size, place.pivot);
+  }
   return rt;
 }
 

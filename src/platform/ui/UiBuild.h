@@ -21,7 +21,7 @@ class Image;
 class RectTransform;
 
 // Where a rectangle sits in its parent: its pivot at `at` from the anchor point, or, with
-// `fill`, stretched over the whole parent.
+// `fill`, stretched over the whole parent (only the pivot then counts).
 struct Place {
   Vec2 anchor{0.5f, 0.5f};
   Vec2 at{};

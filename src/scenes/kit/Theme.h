@@ -67,6 +67,7 @@ inline constexpr int kPopUp = 48;
 inline constexpr int kPill = 55;          // the coin counter and the coin bonus
 inline constexpr int kBadge = 40;         // the level badge; a scene's big button
 inline constexpr int kButton = 34;
+inline constexpr int kGalleryLane = 30;
 inline constexpr int kGalleryButton = 28;
 inline constexpr int kGalleryView = 24;
 inline constexpr int kGalleryToggle = 18;
