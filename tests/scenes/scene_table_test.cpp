@@ -15,7 +15,9 @@ TEST(SceneTable, IndexZeroOpensTheNewestPlayableLevel) {
     std::vector<int> playable;  // empty: a first run, no save file
     int opens;
   };
-  const Case cases[] = {{{}, 2}, {{1, 2, 3}, 4}, {{1, 3, 2}, 4}, {{1, 11}, levels::kAfterLastLevelBuildIndex}};
+  // Past the newest level file there is only the end scene.
+  const int lastLevelIndex = levels::LevelBuildIndex(scenes::AvailableLevels().back());
+  const Case cases[] = {{{}, 2}, {{1, 2, 3}, 4}, {{1, 3, 2}, 4}, {{1, lastLevelIndex}, levels::kAfterLastLevelBuildIndex}};
   for (const Case& c : cases) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     if (!c.playable.empty()) fixture::WriteSave(h, 0, c.playable);
