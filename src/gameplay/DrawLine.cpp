@@ -61,7 +61,9 @@ void DrawLine::CreateLine() {
   lineRenderer = currentLine->GetComponent<ml::LineRenderer>();
   if (!lineRenderer) ml::Log::Error("The line template {} has no line renderer", linePrefab.name);
   fingerPositions.clear();
-  lastRecordTime_ = engine().time().time;
+  // The first movement always records, however soon it follows the touch (events that
+  // queued up during a stall arrive in quick frames).
+  lastRecordTime_ = -kNoRecordYet;
   // Two equal seeds for the movement test; the drawn line starts at the first movement.
   ml::Vec2 p = ToWorld(engine().input().GetTouch(0).position);
   fingerPositions.push_back(p);

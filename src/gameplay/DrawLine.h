@@ -60,7 +60,7 @@ class DrawLine : public ml::Component {
  private:
   ml::Vec2 ToWorld(ml::Vec2 screen) const;
 
-  // Game time of the last recorded point's slot, or of the touch before the first one.
+  // Game time of the last recorded point's slot (-kNoRecordYet before the first one).
   double lastRecordTime_ = 0.0;
 };
 
@@ -73,5 +73,7 @@ inline constexpr float kMinimumMovement = 0.001f;
 // pause of more than two slots the slots start again from the present frame.
 inline constexpr double kRecordSlot = 1.0 / 60.0;
 inline constexpr double kRecordInterval = 0.9 / 60.0;
+// Far enough in the past that the first movement of a stroke always records.
+inline constexpr double kNoRecordYet = 1e9;
 
 }  // namespace gameplay
