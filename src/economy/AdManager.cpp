@@ -84,10 +84,12 @@ ml::RewardedAdRequest AdManager::CreateAdRequest() {
 }
 
 std::unique_ptr<ml::RewardedAd> AdManager::CreateAndLoadRewardedAd(const std::string& adUnitId) {
-  if (!service)
-    service = std::make_shared<ml::RewardedAdLocalService>(
-        engine(), ml::RewardedAdLocalService::ConfigFromSettings(
-                      {rewardCoinId, rewardGiftId, rewardChapterId, rewardNextLevelId}));
+  if (!service) {
+    auto config = ml::RewardedAdLocalService::ConfigFromSettings(
+        {rewardCoinId, rewardGiftId, rewardChapterId, rewardNextLevelId});
+    config.look = advertLook;
+    service = std::make_shared<ml::RewardedAdLocalService>(engine(), std::move(config));
+  }
   std::unique_ptr<ml::RewardedAd> video = service->CreateRewardedAd(adUnitId);
   // The events may arrive after this component is gone (a test's engine shutting down).
   ml::Ref<AdManager> self(this);

@@ -25,6 +25,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/services/RewardedAd.h"
+#include "platform/services/RewardedAdOverlay.h"
 #include "platform/services/RewardedAdService.h"
 
 namespace ml {
@@ -69,6 +70,8 @@ class AdManager : public ml::Component {
   // ad units above (its timings from settings.json "ads"). Made by the live AdManager only,
   // so a copy that removes itself starts nothing.
   std::shared_ptr<ml::RewardedAdService> service;
+  // The look of the local service's video (set by the scene, from the game's theme).
+  ml::RewardedAdOverlay::Look advertLook;
 
   void showRewardVideo_Coin();
   void showRewardVideo_Gift();

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Settings.h"
 #include "platform/audio/AudioSource.h"
+#include "scenes/kit/Kit.h"
 
 namespace scenes {
 
@@ -22,6 +23,7 @@ economy::AdManager* AddAdManager(ml::Engine& engine,
   ads->rewardChapterId = ml::Settings::GetString("ads.chapterUnit");
   ads->rewardNextLevelId = ml::Settings::GetString("ads.skipUnit");
   ads->service = std::move(service);
+  ads->advertLook = kit::AdvertLook();
   return ads;
 }
 

@@ -186,7 +186,7 @@ class LocalRewardedAd final : public RewardedAd {
     }
     state_->status = LocalAdState::Status::Shown;
     RewardedAdOverlay* overlay =
-        RewardedAdOverlay::Open(core->engine, adUnitId(), core->config.videoSeconds);
+        RewardedAdOverlay::Open(core->engine, adUnitId(), core->config.videoSeconds, core->config.look);
     core->overlay = overlay;
     std::weak_ptr<RewardedAdLocalService::Core> weakCore = core;
     std::shared_ptr<LocalAdState> s = state_;

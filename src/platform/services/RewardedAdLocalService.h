@@ -17,13 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/RewardedAdOverlay.h"
 #include "platform/services/RewardedAdService.h"
 
 namespace ml {
 
 class Engine;
-class RewardedAdOverlay;
-
 class RewardedAdLocalService : public RewardedAdService {
  public:
   struct Config {
@@ -33,6 +32,7 @@ class RewardedAdLocalService : public RewardedAdService {
     std::vector<std::string> adUnits;  // ad units served; any other fails to load
     AdReward reward{"coins", 20.0};    // what each ad unit reports as its reward
     unsigned seed = 0;                 // of the fill draw; 0 draws a random seed
+    RewardedAdOverlay::Look look;      // of the video on screen
   };
 
   // The service's own "ads" keys of settings.json (loadSeconds, fillRate, videoSeconds,

@@ -23,12 +23,6 @@ constexpr float kPictureSize = 900.0f;  // canvas units
 constexpr float kBallSize = 120.0f;
 constexpr float kBarWidth = 900.0f;
 
-const Color kBackdrop = Color8(18, 14, 26);
-const Color kWhite = Color8(255, 255, 255);
-const Color kDim = Color8(170, 160, 190);
-const Color kTrack = Color8(60, 52, 76);
-const Color kFill = Color8(255, 196, 61);
-
 // The picture's colour drifts through warm hues, so the "video" visibly plays.
 Color PictureColor(float t) {
   const float k = 0.5f + 0.5f * std::sin(t * 1.3f);
@@ -38,63 +32,59 @@ Color PictureColor(float t) {
 }  // namespace
 
 RewardedAdOverlay* RewardedAdOverlay::Open(Engine& engine, const std::string& adUnitId,
-                                           float duration) {
+                                           float duration, const Look& look) {
   Engine::BuildScope scope(engine);
   GameObject* root = engine.CreateObject("RewardedAdOverlay");
   root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
-
-  GameObject* backdrop = root->AddChild("Backdrop");
-  backdrop->AddComponent<RectTransform>()->FillParent();
   // A raycast target over the whole screen: touches stop here.
-  backdrop->AddComponent<Image>()->color = kBackdrop;
+  AddPicture(root, {.name = "Backdrop", .place = {.fill = true}, .color = look.backdrop});
 
-  RectTransform* picture =
-      AddRect(root, "Picture", {0.5f, 0.5f}, {0, 80}, {kPictureSize, kPictureSize}, {0.5f, 0.5f});
-  auto* pictureImage = picture->gameObject().AddComponent<Image>();
-  pictureImage->sprite = RoundedRectSprite(900, 900, 60);
-  pictureImage->color = PictureColor(0.0f);
-  pictureImage->raycastTarget = false;
-  RectTransform* title = AddRect(&picture->gameObject(), "Title", {0.5f, 1.0f}, {0, -150},
-                             {820, 140}, {0.5f, 0.5f});
-  AddText(&title->gameObject(), "Missing Line", 96, kWhite, TextAnchor::MiddleCenter, true);
-  RectTransform* subtitle = AddRect(&picture->gameObject(), "Subtitle", {0.5f, 1.0f}, {0, -270},
-                                {820, 80}, {0.5f, 0.5f});
-  AddText(&subtitle->gameObject(), "A rewarded video", 48, kWhite, TextAnchor::MiddleCenter, false);
-  RectTransform* ball = AddRect(&picture->gameObject(), "Ball", {0.5f, 0.0f}, {0, 260},
-                            {kBallSize, kBallSize}, {0.5f, 0.5f});
-  auto* ballImage = ball->gameObject().AddComponent<Image>();
-  ballImage->sprite = DiscSprite();
-  ballImage->color = kWhite;
-  ballImage->raycastTarget = false;
+  Image* pictureImage =
+      AddPicture(root, {.name = "Picture",
+                        .place = {.at = {0, 80}, .size = {kPictureSize, kPictureSize}},
+                        .sprite = RoundedRectSprite(static_cast<int>(kPictureSize),
+                                                    static_cast<int>(kPictureSize), look.pictureRadius),
+                        .color = PictureColor(0.0f),
+                        .raycastTarget = false});
+  GameObject* picture = &pictureImage->gameObject();
+  AddLabel(picture, {.name = "Title", .place = {.anchor = {0.5f, 1.0f}, .at = {0, -150}, .size = {820, 140}},
+                     .text = look.title, .fontSize = look.titleSize, .color = look.text, .bold = true});
+  AddLabel(picture, {.name = "Subtitle", .place = {.anchor = {0.5f, 1.0f}, .at = {0, -270}, .size = {820, 80}},
+                     .text = look.subtitle, .fontSize = look.subtitleSize, .color = look.text});
+  Image* ballImage = AddPicture(picture, {.name = "Ball",
+                                          .place = {.anchor = {0.5f, 0.0f}, .at = {0, 260}, .size = {kBallSize, kBallSize}},
+                                          .sprite = DiscSprite(),
+                                          .color = look.text,
+                                          .raycastTarget = false});
 
-  RectTransform* countdown =
-      AddRect(root, "Countdown", {0.0f, 1.0f}, {60, -60}, {760, 110}, {0.0f, 1.0f});
-  Text* countdownText = AddText(&countdown->gameObject(), "", 48, kWhite, TextAnchor::MiddleLeft,
-                              true);
+  Text* countdownText =
+      AddLabel(root, {.name = "Countdown",
+                      .place = {.anchor = {0.0f, 1.0f}, .at = {60, -60}, .size = {760, 110}, .pivot = {0.0f, 1.0f}},
+                      .fontSize = look.countdownSize, .color = look.text, .align = TextAnchor::MiddleLeft,
+                      .bold = true});
 
-  RectTransform* close = AddRect(root, "Close", {1.0f, 1.0f}, {-50, -50}, {130, 130}, {1.0f, 1.0f});
-  auto* closeImage = close->gameObject().AddComponent<Image>();
-  closeImage->sprite = DiscSprite();
-  closeImage->color = Color8(255, 255, 255, 230);
-  auto* closeButton = close->gameObject().AddComponent<Button>();
-  GameObject* cross = close->gameObject().AddChild("Label");
-  cross->AddComponent<RectTransform>()->FillParent();
-  AddText(cross, "\u00d7", 96, kBackdrop, TextAnchor::MiddleCenter, true);
+  Image* closeImage = AddPicture(root, {.name = "Close",
+                                        .place = {.anchor = {1.0f, 1.0f}, .at = {-50, -50}, .size = {130, 130},
+                                                  .pivot = {1.0f, 1.0f}},
+                                        .sprite = DiscSprite(),
+                                        .color = look.close});
+  auto* closeButton = closeImage->gameObject().AddComponent<Button>();
+  AddLabel(&closeImage->gameObject(), {.place = {.fill = true}, .text = "\u00d7", .fontSize = look.crossSize,
+                                       .color = look.backdrop, .bold = true});
 
-  RectTransform* track = AddRect(root, "Progress", {0.5f, 0.0f}, {0, 300}, {kBarWidth, 24},
-                             {0.5f, 0.5f});
-  auto* trackImage = track->gameObject().AddComponent<Image>();
-  trackImage->sprite = RoundedRectSprite(900, 24, 12);
-  trackImage->color = kTrack;
-  trackImage->raycastTarget = false;
-  RectTransform* fill = AddRect(&track->gameObject(), "Fill", {0.0f, 0.5f}, {0, 0}, {0, 24},
-                            {0.0f, 0.5f});
-  auto* fillImage = fill->gameObject().AddComponent<Image>();
-  fillImage->color = kFill;
-  fillImage->raycastTarget = false;
+  Image* trackImage = AddPicture(root, {.name = "Progress",
+                                        .place = {.anchor = {0.5f, 0.0f}, .at = {0, 300}, .size = {kBarWidth, 24}},
+                                        .sprite = RoundedRectSprite(static_cast<int>(kBarWidth), 24, look.barRadius),
+                                        .color = look.track,
+                                        .raycastTarget = false});
+  Image* fillImage = AddPicture(&trackImage->gameObject(), {.name = "Fill",
+                                                            .place = {.anchor = {0.0f, 0.5f}, .size = {0, 24},
+                                                                      .pivot = {0.0f, 0.5f}},
+                                                            .color = look.fill,
+                                                            .raycastTarget = false});
 
-  RectTransform* unit = AddRect(root, "Unit", {0.5f, 0.0f}, {0, 200}, {1000, 60}, {0.5f, 0.5f});
-  AddText(&unit->gameObject(), adUnitId, 30, kDim, TextAnchor::MiddleCenter, false);
+  AddLabel(root, {.name = "Unit", .place = {.anchor = {0.5f, 0.0f}, .at = {0, 200}, .size = {1000, 60}},
+                  .text = adUnitId, .fontSize = look.unitSize, .color = look.unitText});
 
   auto* overlay = root->AddComponent<RewardedAdOverlay>();
   overlay->adUnitId = adUnitId;
@@ -102,7 +92,7 @@ RewardedAdOverlay* RewardedAdOverlay::Open(Engine& engine, const std::string& ad
   overlay->remaining_ = duration;
   overlay->countdown_ = countdownText;
   overlay->bar_ = fillImage;
-  overlay->ball_ = &ball->gameObject();
+  overlay->ball_ = &ballImage->gameObject();
   // Held from the frame it opens, not its first Update, so no game time slips through.
   overlay->heldTimeScale_ = engine.time().timeScale;
   overlay->timeHeld_ = true;

@@ -148,4 +148,10 @@ PopUp MakePopUp(const Screen& ui, const PopUpDef& def) {
   return {root, card};
 }
 
+ml::RewardedAdOverlay::Look AdvertLook() {
+  ml::RewardedAdOverlay::Look look;
+  look.title = "Missing Line";
+  return look;
+}
+
 }  // namespace scenes::kit

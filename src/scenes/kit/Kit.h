@@ -17,6 +17,7 @@
 
 #include "platform/Math.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/services/RewardedAdOverlay.h"
 #include "platform/ui/UiBuild.h"
 #include "scenes/kit/Theme.h"
 
@@ -127,5 +128,9 @@ struct PopUp {
   ml::GameObject* card = nullptr;
 };
 PopUp MakePopUp(const Screen& ui, const PopUpDef& def);
+
+// The look of the local advert service's video: a stand-in advert's own dark colours (the
+// overlay's), with the game's name on it.
+ml::RewardedAdOverlay::Look AdvertLook();
 
 }  // namespace scenes::kit

@@ -35,12 +35,6 @@ inline constexpr ml::Color kCell = ml::Color::Hex(0xECE4D8);
 inline constexpr ml::Color kLocked = ml::Color::Hex(0xAAA0B4);
 inline constexpr ml::Color kHeading = ml::Color::Hex(0x786882);
 
-// The advert overlay: a dark backdrop, whatever the game's colours.
-inline constexpr ml::Color kAdvertBackdrop = ml::Color::Hex(0x120E1A);
-inline constexpr ml::Color kAdvertDim = ml::Color::Hex(0xAAA0BE);
-inline constexpr ml::Color kAdvertTrack = ml::Color::Hex(0x3C344C);
-inline constexpr ml::Color kAdvertFill = ml::Color::Hex(0xFFC43D);
-inline constexpr ml::Color kAdvertClose = ml::Color::Hex(0xFFFFFF, 230.0f / 255.0f);
 }  // namespace colour
 
 // Font sizes, in canvas units (a 1080 x 1920 reference screen).
@@ -72,9 +66,8 @@ inline constexpr int kGalleryButton = 28;
 inline constexpr int kGalleryView = 24;
 inline constexpr int kGalleryToggle = 18;
 inline constexpr int kGalleryCell = 16;
-inline constexpr int kBar = 12;           // scrollbars, the advert's progress bar
+inline constexpr int kBar = 12;           // scrollbars
 inline constexpr int kTrack = 10;
-inline constexpr int kAdvertPicture = 60;
 }  // namespace radius
 
 // The width of a card's plum outline.
