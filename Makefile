@@ -1,5 +1,5 @@
 # The two commands that matter: `make play` and `make test`. Each installs what it needs.
-.PHONY: deps build dev play test bench fuzz format clean
+.PHONY: deps build dev play test bench fuzz format clean web web-test
 
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
@@ -32,6 +32,14 @@ fuzz:
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target nrbf_reader_fuzzer
 	@scripts/fuzz.sh $(or $(FUZZ_SECONDS),300)
+
+# The game as a web page in build/web (emscripten; the libraries build once, a few minutes).
+web:
+	@JOBS=$(JOBS) scripts/web.sh
+
+# Plays the web page in headless Chromium (also part of `make test` once build/web exists).
+web-test: web
+	ctest --test-dir build/web-cmake -L web --output-on-failure
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

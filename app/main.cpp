@@ -14,6 +14,7 @@
 #include "platform/Backend.h"
 #include "platform/DataLock.h"
 #include "platform/Engine.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Replay.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
   engine.SetDevice(&backend->device());
   engine.SetScreenSize(backend->device().OutputSize());
   engine.urlOpener = [&](const std::string& url) { backend->OpenUrl(url); };
+  ml::InstallHost(engine);
   scenes::SetUpEngine(engine);
   ml::InstallSdlMedia(engine);
   scenes::RegisterGameScenes(engine.scenes());
@@ -192,11 +194,12 @@ int main(int argc, char** argv) {
   if (replay) cursor.emplace(*replay);
   long long frame = 0;
   const float fixedStep = 1.0f / 60.0f;
-  while (!engine.quitRequested()) {
+  ml::RunFrameLoop([&]() -> bool {
+    if (engine.quitRequested()) return false;
     backend->PollEvents(engine);
     float dt = fixedStep;
     if (cursor) {
-      if (cursor->done() && !opt.frames) break;
+      if (cursor->done() && !opt.frames) return false;
       if (!cursor->done()) {
         const ml::ReplayFrame& f = cursor->Next();
         for (const ml::InputEvent& e : f.events) engine.PushEvent(e);
@@ -217,8 +220,8 @@ int main(int argc, char** argv) {
                      engine.quitRequested();
     if (lastFrame && opt.screenshot) ml::ScreenCapture::SaveScreen(engine, *opt.screenshot);
     backend->Present();
-    if (opt.frames && frame >= opt.frames) break;
-  }
+    return !(opt.frames && frame >= opt.frames);
+  });
   if (recorder) {
     std::string err;
     if (!ml::WriteFileAtomically(*opt.record, recorder->Text(), err)) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -15,14 +16,18 @@ namespace {
 
 std::string Errno() { return std::strerror(errno); }
 
+std::atomic<WriteObserver> g_observer{nullptr};
+
 }  // namespace
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
   return path.string() + ".tmp." + std::to_string(::getpid());
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
-                         std::string& error) {
+namespace {
+
+bool WriteAndRename(const std::filesystem::path& path, std::span<const std::byte> bytes,
+                    std::string& error) {
   std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
   // A name of this process's own beside the target, so that two processes writing the same file
   // (two game instances, the game and a tool) never write into one temporary file; the rename
@@ -77,6 +82,17 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
     ::close(dfd);
   }
   return true;
+}
+
+}  // namespace
+
+void SetWriteObserver(WriteObserver observer) { g_observer = observer; }
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
+                         std::string& error) {
+  bool ok = WriteAndRename(path, bytes, error);
+  if (WriteObserver observer = g_observer.load()) observer(path, ok, ok ? std::string() : error);
+  return ok;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,

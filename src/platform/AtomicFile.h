@@ -20,6 +20,13 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
                          std::string& error);
 
+// Told of every atomic write once it is over: `ok` false, with `error`, when it failed. A
+// storage that needs one more step to keep a file (a browser's, which keeps the files in
+// memory until they are copied to its database) installs one; by default there is none.
+// Called on the thread that wrote.
+using WriteObserver = void (*)(const std::filesystem::path& path, bool ok, const std::string& error);
+void SetWriteObserver(WriteObserver observer);
+
 // Reads a whole file; false with `error` set when it cannot.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error);
 

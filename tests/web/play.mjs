@@ -1,0 +1,144 @@
+// Plays the web version as a player on a phone would: opens the page in headless Chromium
+// with a phone-sized touch screen, draws level 1's solution with touch events, checks the
+// win on the page (its log and a screenshot), reloads, and checks that level 2 opens, so
+// the progress survived in the browser's database.
+//
+// Usage: node tests/web/play.mjs [PAGE_DIR]   (default build/web)
+// Env:   CHROMIUM    the browser to drive (default: chromium on PATH)
+//        ML_WEB_SHOTS a folder for the screenshots (default: a fresh temporary folder)
+//        ML_WEB_DOC   when set, also writes the README's picture there (docs/web.png)
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../../scripts/web-serve.mjs';
+import { levelStroke } from './level.mjs';
+import { changedShare, distinctColours, readPng } from './png.mjs';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const pageDir = resolve(process.argv[2] || join(repo, 'build', 'web'));
+const shots = process.env.ML_WEB_SHOTS || mkdtempSync(join(tmpdir(), 'missing-line-web-'));
+mkdirSync(shots, { recursive: true });
+
+// A phone in portrait.
+const phone = { width: 390, height: 844 };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
+}
+
+// Waits, polling the page, until `check` (run in the page) is true.
+async function waitInPage(page, check, arg, what, seconds = 60) {
+  try {
+    await page.waitForFunction(check, arg, { timeout: seconds * 1000, polling: 100 });
+  } catch (e) {
+    const lines = await page.evaluate(() => window.missingLine && window.missingLine.lines.slice(-20));
+    throw new Error(`${what} did not happen within ${seconds} s; the page's last lines:\n` +
+      (lines || []).join('\n'));
+  }
+}
+
+const logHas = (text) => window.missingLine.lines.some((l) => l.includes(text));
+
+async function drawStroke(page, cdp, svgPoints, viewBox) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  // The level's picture spans the screen's width, centred on the screen.
+  const scale = box.w / viewBox.w;
+  const toScreen = ([x, y]) => ({
+    x: box.x + (x - viewBox.x) * scale,
+    y: box.y + box.h / 2 + (y - viewBox.y - viewBox.h / 2) * scale,
+  });
+  const points = svgPoints.map(toScreen);
+  const touch = (p) => [{ x: p.x, y: p.y, id: 0, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touch(points[0]) });
+  for (const p of points.slice(1)) {
+    await page.waitForTimeout(16);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touch(p) });
+  }
+  await page.waitForTimeout(50);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+test('level 1 is won by touch in the browser, and level 2 opens after a reload', async (t) => {
+  const level = levelStroke(readFileSync(join(repo, 'assets', 'levels', '001.svg'), 'utf8'));
+  const server = await serve(pageDir, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: [
+      // This machine's network is closed: no background traffic from the browser.
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run', '--disable-quic',
+      // WebGL through the software rasteriser, with no GPU.
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    ],
+  });
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+  const context = await browser.newContext({
+    viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 1,
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (process.env.ML_WEB_VERBOSE) console.log(`  page: ${m.text()}`);
+  });
+  const cdp = await context.newCDPSession(page);
+
+  await page.goto(url);
+  await waitInPage(page, () => window.missingLine && window.missingLine.firstFrameMs !== null,
+    undefined, 'the first frame');
+  await waitInPage(page, logHas, 'Opening level 1', 'opening level 1');
+  const firstFrameMs = await page.evaluate(() => window.missingLine.firstFrameMs);
+  console.log(`# first frame ${firstFrameMs} ms after the page started`);
+  // Let the level's pictures load and its tutorial hand start, as a player looks first.
+  await page.waitForTimeout(1500);
+  const before = readPng(await page.screenshot({ path: join(shots, 'level1.png') }));
+  // A drawn picture, not an empty or one-colour canvas.
+  assert.ok(distinctColours(before) > 50, `level 1 looks blank (${join(shots, 'level1.png')})`);
+  if (process.env.ML_WEB_DOC) await page.screenshot({ path: process.env.ML_WEB_DOC });
+
+  await drawStroke(page, cdp, level.points, level.viewBox);
+  await waitInPage(page, logHas, 'Game Win', 'the win', 20);
+  // The win is saved; the page copies the save into the browser's database.
+  await waitInPage(page, () => window.missingLine.storage.synced > 0 &&
+    !window.missingLine.storage.busy, undefined, 'saving the progress', 20);
+  await page.waitForTimeout(1500);
+  const won = readPng(await page.screenshot({ path: join(shots, 'won.png') }));
+  // The win shows: the missing part of the picture and the completion sequence.
+  const share = changedShare(before, won);
+  assert.ok(share > 0.02, `the won level looks like the unwon one (${(share * 100).toFixed(1)}% changed)`);
+  const storage = await page.evaluate(() => window.missingLine.storage);
+  assert.equal(storage.failed, 0, `a save failed: ${storage.lastError}`);
+  const problemShown = await page.evaluate(() =>
+    document.getElementById('problem').classList.contains('shown'));
+  assert.equal(problemShown, false, 'the page shows a problem');
+
+  await page.reload();
+  await waitInPage(page, () => window.missingLine && window.missingLine.firstFrameMs !== null,
+    undefined, 'the first frame after the reload');
+  await waitInPage(page, logHas, 'Opening level 2', 'opening level 2 after the reload');
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: join(shots, 'level2.png') });
+  assert.deepEqual(problems, []);
+  console.log(`# screenshots in ${shots}`);
+});
