@@ -12,6 +12,9 @@ list(APPEND CMAKE_PREFIX_PATH ${ML_WEB_DEPS})
 # The game and the libraries all share memory with the advert service's worker thread.
 add_compile_options(-pthread)
 add_link_options(-pthread)
+# Its libc++ has coroutines only as <experimental/coroutine> (platform/Coroutine.h picks it),
+# which clang 14 warns is going away.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # The level parser and the save codec report bad files by exception.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -30,18 +33,21 @@ set(ML_WEB_OUTPUT_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page i
 # ml_web_page(target): the game's executable as the page's script and module, with the
 # assets packed beside it and the page itself copied in.
 function(ml_web_page target)
+  # SDL's audio needs these two of emscripten's library functions. Their names begin with a
+  # dollar sign, which no shell or build file passes through unharmed; a file does.
+  set(_funcs ${CMAKE_BINARY_DIR}/web-library-functions.json)
+  file(WRITE ${_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ML_WEB_OUTPUT_DIR})
   target_link_options(${target} PRIVATE
     -lGL -lidbfs.js
     "SHELL:-s ENVIRONMENT=web,worker"
     "SHELL:-s PTHREAD_POOL_SIZE=2"
-    "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+    "SHELL:-s ALLOW_MEMORY_GROWTH=1" -Wno-pthreads-mem-growth
     "SHELL:-s INITIAL_MEMORY=134217728"
-    "SHELL:-s STACK_SIZE=1048576"
     "SHELL:-s FORCE_FILESYSTEM=1"
     "SHELL:-s EXIT_RUNTIME=0"
     "SHELL:-s MIN_WEBGL_VERSION=1"
-    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_funcs}"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=[\"addRunDependency\",\"removeRunDependency\",\"FS\"]"
     "SHELL:--preload-file ${ML_ASSET_DIR}@/assets")
   set(_page_files ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/shell.js)

@@ -77,6 +77,10 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     process.exit(1);
   }
   const wanted = Number(arg('--port', '8080'));
+  if (!Number.isInteger(wanted) || wanted < 0 || wanted > 65535) {
+    console.error('web-serve: --port needs a number from 0 to 65535');
+    process.exit(2);
+  }
   let server;
   try {
     server = await serve(root, wanted);

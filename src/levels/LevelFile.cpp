@@ -1,4 +1,5 @@
 #include "levels/LevelFile.h"
+#include "platform/FromChars.h"
 
 #include <fmt/format.h>
 
@@ -169,7 +170,7 @@ std::optional<float> ParseFloat(std::string_view s) {
   if (s.size() > 2 && s.substr(s.size() - 2) == "px") s.remove_suffix(2);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   float v = 0.0f;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [p, ec] = ml::FromChars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

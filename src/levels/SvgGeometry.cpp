@@ -1,4 +1,5 @@
 #include "levels/SvgGeometry.h"
+#include "platform/FromChars.h"
 
 #include <fmt/format.h>
 
@@ -60,7 +61,7 @@ class Scanner {
     // from_chars takes no leading '+'.
     size_t from = s_[start] == '+' ? start + 1 : start;
     float v = 0.0f;
-    auto [p, ec] = std::from_chars(s_.data() + from, s_.data() + j, v);
+    auto [p, ec] = ml::FromChars(s_.data() + from, s_.data() + j, v);
     if (ec != std::errc() || p != s_.data() + j || !std::isfinite(v)) return std::nullopt;
     i_ = j;
     return v;

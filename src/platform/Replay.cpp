@@ -1,4 +1,5 @@
 #include "platform/Replay.h"
+#include "platform/FromChars.h"
 
 #include <fmt/format.h>
 
@@ -21,7 +22,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 bool ToFloat(const std::string& s, float& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = FromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 

@@ -95,7 +95,7 @@ void Encode(const Primitive& value, std::byte* at) {
 }  // namespace
 
 Graph::Graph(std::size_t expectedBytes)
-    : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>(expectedBytes)),
+    : arena_(std::make_unique<pmr::monotonic_buffer_resource>(expectedBytes)),
       nodes_(arena_.get()),
       values_(arena_.get()),
       dims_(arena_.get()),
@@ -114,8 +114,8 @@ std::string_view Graph::Keep(std::string_view text) {
 }
 
 const ClassLayout* Graph::AddLayout(ClassLayout layout) {
-  ClassLayout kept{Keep(layout.name), layout.libraryId, std::pmr::vector<std::string_view>(arena_.get()),
-                   std::pmr::vector<MemberType>(arena_.get())};
+  ClassLayout kept{Keep(layout.name), layout.libraryId, pmr::vector<std::string_view>(arena_.get()),
+                   pmr::vector<MemberType>(arena_.get())};
   for (std::string_view name : layout.memberNames) kept.memberNames.push_back(Keep(name));
   for (MemberType type : layout.memberTypes) {
     type.className = Keep(type.className);

@@ -9,6 +9,7 @@
 // Reading a save record therefore costs a couple of allocations, not one per name and value.
 // Objects are small handles; ask the graph for their values.
 
+#include "platform/nrbf/Pmr.h"
 #include "platform/nrbf/Records.h"
 
 #include <array>
@@ -17,7 +18,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,8 +99,8 @@ struct ClassLayout {
   std::string_view name;
   // The defining library; none for the system library (mscorlib).
   std::optional<std::int32_t> libraryId;
-  std::pmr::vector<std::string_view> memberNames;
-  std::pmr::vector<MemberType> memberTypes;
+  pmr::vector<std::string_view> memberNames;
+  pmr::vector<MemberType> memberTypes;
 
   // `hint` is where the member is expected; a stream in the usual order finds it at once.
   std::optional<std::size_t> IndexOf(std::string_view member, std::size_t hint = 0) const;
@@ -192,7 +192,7 @@ class Graph {
   // Objects in ascending id order.
   std::span<const Node> nodes() const { return nodes_; }
   std::optional<std::string_view> Library(std::int32_t id) const;
-  const std::pmr::map<std::int32_t, std::string_view>& libraries() const { return libraries_; }
+  const pmr::map<std::int32_t, std::string_view>& libraries() const { return libraries_; }
 
   std::span<const Value> Values(const ClassObject& object) const;
   // The value of a member, found by name; null when the class has no such member.
@@ -214,13 +214,13 @@ class Graph {
   std::byte* Allocate(std::size_t bytes);
 
   // Declared first, so destroyed last: everything below allocates from it.
-  std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
-  std::pmr::vector<Node> nodes_;
-  std::pmr::vector<Value> values_;
-  std::pmr::vector<std::int32_t> dims_;
-  std::pmr::map<std::int32_t, std::string_view> libraries_;
+  std::unique_ptr<pmr::monotonic_buffer_resource> arena_;
+  pmr::vector<Node> nodes_;
+  pmr::vector<Value> values_;
+  pmr::vector<std::int32_t> dims_;
+  pmr::map<std::int32_t, std::string_view> libraries_;
   // Stable addresses: class objects point at their layouts.
-  std::pmr::deque<ClassLayout> layouts_;
+  pmr::deque<ClassLayout> layouts_;
 };
 
 }  // namespace ml::nrbf

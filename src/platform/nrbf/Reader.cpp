@@ -7,7 +7,6 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <memory_resource>
 #include <new>
 #include <stdexcept>
 
@@ -472,8 +471,8 @@ class Parser {
 
   ClassObject ReadClass(ObjectId id, bool withLibrary, bool withTypes, int depth) {
     ClassLayout& layout = graph_.layouts_.emplace_back(
-        ClassLayout{{}, std::nullopt, std::pmr::vector<std::string_view>(graph_.arena_.get()),
-                    std::pmr::vector<MemberType>(graph_.arena_.get())});
+        ClassLayout{{}, std::nullopt, pmr::vector<std::string_view>(graph_.arena_.get()),
+                    pmr::vector<MemberType>(graph_.arena_.get())});
     layout.name = String("the class name");
     const std::size_t count = Count("the member count");
     Spend(count, "the member list");
@@ -703,11 +702,11 @@ class Parser {
   ObjectId root_ = 0;
   // The parser's own bookkeeping lives on the stack unless the stream is large.
   std::array<std::byte, 2048> scratch_;
-  std::pmr::monotonic_buffer_resource local_{scratch_.data(), scratch_.size()};
+  pmr::monotonic_buffer_resource local_{scratch_.data(), scratch_.size()};
   // Class layouts by the id of the record that described them, for ClassWithId.
-  std::pmr::map<ObjectId, const ClassLayout*> layouts_{&local_};
-  std::pmr::vector<std::pair<ObjectId, std::size_t>> refs_{&local_};
-  std::pmr::vector<LibraryUse> libraryUses_{&local_};
+  pmr::map<ObjectId, const ClassLayout*> layouts_{&local_};
+  pmr::vector<std::pair<ObjectId, std::size_t>> refs_{&local_};
+  pmr::vector<LibraryUse> libraryUses_{&local_};
   Graph graph_;
 };
 
