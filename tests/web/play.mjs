@@ -138,7 +138,25 @@ test('level 1 is won by touch in the browser, and level 2 opens after a reload',
     undefined, 'the first frame after the reload');
   await waitInPage(page, logHas, 'Opening level 2', 'opening level 2 after the reload');
   await page.waitForTimeout(1500);
-  await page.screenshot({ path: join(shots, 'level2.png') });
+  const level2 = readPng(await page.screenshot({ path: join(shots, 'level2.png') }));
+
+  // The browser's back gesture is the phone's back key: on a level it opens the settings.
+  await page.evaluate(() => history.back());
+  await page.waitForTimeout(1000);
+  const settings = readPng(await page.screenshot({ path: join(shots, 'back.png') }));
+  const backShare = changedShare(level2, settings);
+  assert.ok(backShare > 0.02, `going back changed nothing on the page (${(backShare * 100).toFixed(1)}% changed)`);
+  assert.equal(new URL(page.url()).pathname, '/', 'going back left the page');
+
+  // The game follows the screen when it turns or the browser's bars come and go.
+  await page.setViewportSize({ width: 360, height: 700 });
+  await waitInPage(page, () => {
+    const c = document.getElementById('canvas');
+    return c.width === 360 && c.height === 700;
+  }, undefined, 'the canvas following the new size', 10);
+  await page.waitForTimeout(500);
+  const resized = readPng(await page.screenshot({ path: join(shots, 'resized.png') }));
+  assert.ok(distinctColours(resized) > 50, 'the resized page looks blank');
   assert.deepEqual(problems, []);
   console.log(`# screenshots in ${shots}`);
 });
