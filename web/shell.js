@@ -30,6 +30,7 @@
   function hideProblem() {
     problemBox.classList.remove('shown');
   }
+  problemBox.addEventListener('click', hideProblem);
 
   function print(text) {
     lines.push(text);
@@ -62,7 +63,7 @@
         storage.lastError = String(err && (err.message || err.name || err.errno) || err);
         saveProblem = true;
         showProblem('Your progress could not be saved in this browser (' + storage.lastError +
-          '). Keep the page open; the game tries again at its next save.');
+          '). Keep the page open; the game tries again at its next save. Tap to close.');
       } else {
         storage.synced++;
         if (saveProblem) {
@@ -130,7 +131,10 @@
         storage.failed++;
         storage.lastError = error;
         saveProblem = true;
-        showProblem('Could not save ' + path + ': ' + error);
+        print('[page] could not save ' + path + ': ' + error);
+        const reason = error.slice(error.lastIndexOf(': ') + 2) || error;
+        showProblem('Your progress could not be saved in this browser (' +
+          path.slice(path.lastIndexOf('/') + 1) + ': ' + reason + '). Tap to close.');
         return;
       }
       if (path.startsWith(saveRoot + '/')) persist();

@@ -1,6 +1,7 @@
 // Reads a level file's solution stroke (the path with id "solution") as points in the
-// picture's own units, with the picture's viewBox. The level files use absolute M, L and
-// C commands for it; anything else is reported rather than guessed.
+// picture's own units, with the picture's viewBox, a point every `step` units or so. The
+// level files use absolute M, L, Q and C commands for it; anything else is reported rather
+// than guessed.
 
 function numbers(text) {
   return (text.match(/-?(?:\d+\.?\d*|\.\d+)(?:e[-+]?\d+)?/gi) || []).map(Number);
@@ -17,30 +18,41 @@ export function levelStroke(svg, step = 6) {
 
   const points = [];
   let at = null;
-  const add = (p) => points.push(p);
+  // A curve through `controls` (after the current point), in steps of about `step` units.
+  const curve = (controls, at1) => {
+    const all = [at, ...controls];
+    let length = 0;
+    for (let i = 1; i < all.length; i++) length += Math.hypot(all[i][0] - all[i - 1][0], all[i][1] - all[i - 1][1]);
+    const parts = Math.max(1, Math.ceil(length / step));
+    for (let k = 1; k <= parts; k++) points.push(at1(k / parts, all));
+    at = all[all.length - 1];
+  };
+  const lerp = (t, [p0, p1]) => [p0[0] + (p1[0] - p0[0]) * t, p0[1] + (p1[1] - p0[1]) * t];
+  const quad = (t, [p0, p1, p2]) => {
+    const u = 1 - t;
+    return [u * u * p0[0] + 2 * u * t * p1[0] + t * t * p2[0], u * u * p0[1] + 2 * u * t * p1[1] + t * t * p2[1]];
+  };
+  const cubic = (t, [p0, p1, p2, p3]) => {
+    const u = 1 - t, a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
+    return [a * p0[0] + b * p1[0] + c * p2[0] + e * p3[0], a * p0[1] + b * p1[1] + c * p2[1] + e * p3[1]];
+  };
+  const pairs = (n) => {
+    const out = [];
+    for (let i = 0; i + 1 < n.length; i += 2) out.push([n[i], n[i + 1]]);
+    return out;
+  };
   for (const [, cmd, args] of d[1].matchAll(/([A-Za-z])([^A-Za-z]*)/g)) {
-    const n = numbers(args);
-    if (cmd === 'M' && n.length >= 2) {
-      at = [n[0], n[1]];
-      add(at);
-      for (let i = 2; i + 1 < n.length; i += 2) add((at = [n[i], n[i + 1]]));
-    } else if (cmd === 'L' && at) {
-      for (let i = 0; i + 1 < n.length; i += 2) add((at = [n[i], n[i + 1]]));
-    } else if (cmd === 'C' && at && n.length % 6 === 0) {
-      for (let i = 0; i < n.length; i += 6) {
-        const [p0, p1, p2, p3] = [at, [n[i], n[i + 1]], [n[i + 2], n[i + 3]], [n[i + 4], n[i + 5]]];
-        const length = Math.hypot(p1[0] - p0[0], p1[1] - p0[1]) + Math.hypot(p2[0] - p1[0], p2[1] - p1[1]) +
-          Math.hypot(p3[0] - p2[0], p3[1] - p2[1]);
-        const parts = Math.max(1, Math.ceil(length / step));
-        for (let k = 1; k <= parts; k++) {
-          const t = k / parts, u = 1 - t;
-          const a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
-          add([a * p0[0] + b * p1[0] + c * p2[0] + e * p3[0], a * p0[1] + b * p1[1] + c * p2[1] + e * p3[1]]);
-        }
-        at = p3;
-      }
-    } else {
+    const p = pairs(numbers(args));
+    const per = { M: 1, L: 1, Q: 2, C: 3 }[cmd];
+    if (!per || p.length === 0 || p.length % per !== 0 || (cmd !== 'M' && !at)) {
       throw new Error(`the solution path uses "${cmd}${args.trim()}", which this reader does not follow`);
+    }
+    if (cmd === 'M') {
+      at = p[0];
+      points.push(at);
+      for (const q of p.slice(1)) curve([q], lerp);
+    } else {
+      for (let i = 0; i < p.length; i += per) curve(p.slice(i, i + per), { L: lerp, Q: quad, C: cubic }[cmd]);
     }
   }
   if (points.length < 2) throw new Error('the solution path has fewer than two points');

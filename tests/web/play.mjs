@@ -1,7 +1,8 @@
 // Plays the web version as a player on a phone would: opens the page in headless Chromium
 // with a phone-sized touch screen, draws level 1's solution with touch events, checks the
 // win on the page (its log and a screenshot), reloads, and checks that level 2 opens, so
-// the progress survived in the browser's database.
+// the progress survived in the browser's database. Then the back gesture, a resize, and a
+// save that fails.
 //
 // Usage: node tests/web/play.mjs [PAGE_DIR]   (default build/web)
 // Env:   CHROMIUM    the browser to drive (default: chromium on PATH)
@@ -51,6 +52,7 @@ async function waitInPage(page, check, arg, what, seconds = 60) {
 }
 
 const logHas = (text) => window.missingLine.lines.some((l) => l.includes(text));
+const firstFrame = () => window.missingLine && window.missingLine.firstFrameMs !== null;
 
 async function drawStroke(page, cdp, svgPoints, viewBox) {
   const box = await page.evaluate(() => {
@@ -76,6 +78,7 @@ async function drawStroke(page, cdp, svgPoints, viewBox) {
 
 test('level 1 is won by touch in the browser, and level 2 opens after a reload', async (t) => {
   const level = levelStroke(readFileSync(join(repo, 'assets', 'levels', '001.svg'), 'utf8'));
+  const level2Stroke = levelStroke(readFileSync(join(repo, 'assets', 'levels', '002.svg'), 'utf8'));
   const server = await serve(pageDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
@@ -105,8 +108,7 @@ test('level 1 is won by touch in the browser, and level 2 opens after a reload',
   const cdp = await context.newCDPSession(page);
 
   await page.goto(url);
-  await waitInPage(page, () => window.missingLine && window.missingLine.firstFrameMs !== null,
-    undefined, 'the first frame');
+  await waitInPage(page, firstFrame, undefined, 'the first frame');
   await waitInPage(page, logHas, 'Opening level 1', 'opening level 1');
   const firstFrameMs = await page.evaluate(() => window.missingLine.firstFrameMs);
   console.log(`# first frame ${firstFrameMs} ms after the page started`);
@@ -134,8 +136,7 @@ test('level 1 is won by touch in the browser, and level 2 opens after a reload',
   assert.equal(problemShown, false, 'the page shows a problem');
 
   await page.reload();
-  await waitInPage(page, () => window.missingLine && window.missingLine.firstFrameMs !== null,
-    undefined, 'the first frame after the reload');
+  await waitInPage(page, firstFrame, undefined, 'the first frame after the reload');
   await waitInPage(page, logHas, 'Opening level 2', 'opening level 2 after the reload');
   await page.waitForTimeout(1500);
   const level2 = readPng(await page.screenshot({ path: join(shots, 'level2.png') }));
@@ -157,6 +158,25 @@ test('level 1 is won by touch in the browser, and level 2 opens after a reload',
   await page.waitForTimeout(500);
   const resized = readPng(await page.screenshot({ path: join(shots, 'resized.png') }));
   assert.ok(distinctColours(resized) > 50, 'the resized page looks blank');
+
+  // A save that cannot be written says so on the page, and loses nothing: the data folder
+  // made read-only, level 2 won, the page shows the problem; after a reload level 2 is
+  // still the one to play.
+  await page.reload();
+  await waitInPage(page, firstFrame, undefined, 'the first frame after the second reload');
+  await waitInPage(page, logHas, 'Opening level 2', 'opening level 2 after the second reload');
+  await page.waitForTimeout(1500);
+  await page.evaluate(() => FS.chmod('/save/missing-line', 0o555));
+  await drawStroke(page, cdp, level2Stroke.points, level2Stroke.viewBox);
+  await waitInPage(page, logHas, 'Game Win', 'the win of level 2', 20);
+  await waitInPage(page, () => document.getElementById('problem').classList.contains('shown'),
+    undefined, 'the page saying the save failed', 10);
+  const said = await page.evaluate(() => document.getElementById('problem').textContent);
+  assert.match(said, /progress could not be saved in this browser \(MyGameSaveData\.dat: Permission denied\)/);
+  await page.screenshot({ path: join(shots, 'save-failed.png') });
+  await page.evaluate(() => FS.chmod('/save/missing-line', 0o755));
+  await page.reload();
+  await waitInPage(page, logHas, 'Opening level 2', 'opening level 2 after the failed save');
   assert.deepEqual(problems, []);
   console.log(`# screenshots in ${shots}`);
 });
