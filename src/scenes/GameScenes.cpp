@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "levels/LevelLoader.h"
 #include "levels/LevelNumbers.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
@@ -11,32 +12,16 @@
 #include "platform/Log.h"
 #include "scenes/AdManagerObject.h"
 #include "scenes/EndScene.h"
+#include "scenes/HomeScene.h"
 #include "scenes/LevelScene.h"
 
 namespace scenes {
 namespace {
 
-// Stands in for the start scene's loader until that scene exists: the first scene of a run
-// reads the save file into the record, and a first run makes level 1 playable.
-class LoadSaveRecord : public ml::Component {
- protected:
-  void Awake() override {
-    static ml::Ref<persistence::SaveSystem> loaded;
-    const auto& save = persistence::SaveSystem::instance;
-    if (!save || loaded == save.get()) return;
-    loaded = save;
-    save->LoadGame();
-    if (save->playableLevelList.empty()) {
-      save->playableLevelList.push_back(1);
-      save->SaveGame();
-    }
-  }
-};
-
-void AddPersistentObjects(ml::Engine& engine) {
+void AddPersistentObjects(ml::Engine& engine, SaveLoading loading) {
   ml::GameObject* save = engine.CreateObject("SaveSystem");
   save->AddComponent<persistence::SaveSystem>();
-  save->AddComponent<LoadSaveRecord>();
+  if (loading == SaveLoading::OnOpen) save->AddComponent<levels::LoadSaveOnOpen>();
   AddAdManager(engine);
 }
 
@@ -59,9 +44,11 @@ class OpenNewestLevel : public ml::Component {
 }  // namespace
 
 void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name,
-                  std::function<void(ml::Engine&)> build) {
-  table.Add(buildIndex, std::move(name), [build = std::move(build)](ml::Engine& engine) {
-    AddPersistentObjects(engine);
+                  std::function<void(ml::Engine&)> build, SaveLoading loading) {
+  std::string line = fmt::format("Scene {}: {}", buildIndex, name);
+  table.Add(buildIndex, std::move(name), [build = std::move(build), loading, line = std::move(line)](ml::Engine& engine) {
+    ml::Log::Info(line);
+    AddPersistentObjects(engine, loading);
     build(engine);
   });
 }
@@ -70,6 +57,7 @@ void RegisterGameScenes(ml::SceneTable& table) {
   AddGameScene(table, levels::kStartBuildIndex, "Start", [](ml::Engine& engine) {
     engine.CreateObject("Start")->AddComponent<OpenNewestLevel>();
   });
+  AddGameScene(table, levels::kHomeBuildIndex, "home", BuildHomeScene, SaveLoading::ByLevelLoader);
   for (int n : AvailableLevels())
     AddGameScene(table, levels::LevelBuildIndex(n), fmt::format("Level {}", n),
                  [n](ml::Engine& engine) { BuildLevelScene(engine, n); });

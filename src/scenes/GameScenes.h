@@ -15,9 +15,20 @@
 
 namespace scenes {
 
-// Registers `build` at `buildIndex`, behind the persistent objects.
+// Who reads the save file into the record when a run starts in the scene.
+enum class SaveLoading {
+  // The scene has a LevelLoader, which reads it before its first frame (and on a first
+  // run sends the player to the story).
+  ByLevelLoader,
+  // The scene is opened directly (a level, the finale): the first scene of a run reads it
+  // as it opens, before anything in it can save.
+  OnOpen,
+};
+
+// Registers `build` at `buildIndex`, behind the persistent objects. Opening the scene logs
+// "Scene N: NAME".
 void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name,
-                  std::function<void(ml::Engine&)> build);
+                  std::function<void(ml::Engine&)> build, SaveLoading loading = SaveLoading::OnOpen);
 
 void RegisterGameScenes(ml::SceneTable& table);
 

@@ -20,7 +20,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "levels/LevelNumbers.h"
 #include "scenes/LevelSceneParts.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/kit/Kit.h"
 
 namespace scenes {
@@ -116,51 +118,6 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                                              .onClick = OnScreen([](canvasmanager& s) { s.NextLevel(); })});
   next->gameObject().SetActive(false);
   manager.NextLevel = &next->gameObject();
-}
-
-GameObject* BuildSettings(const kit::Screen& ui, UIController& hud) {
-  kit::PopUp panel = kit::MakePopUp(ui, {.name = "SettingsPanel", .cardSize = {820, 860}, .title = "Settings"});
-  struct Row {
-    const char* name;
-    const char* label;
-    const char* icon;
-    ml::Ref<ml::Toggle> UIController::*field;
-    void (UIController::*handler)();
-  };
-  const Row rows[] = {
-      {"MusicToggle", "Music", "note", &UIController::MusicTog, &UIController::OnClickMusic},
-      {"SoundToggle", "Sound", "speaker", &UIController::SoundTog, &UIController::OnClickSound},
-      {"VibrateToggle", "Vibration", "phone", &UIController::VibrateTog, &UIController::OnClickVibrate},
-  };
-  float y = -310;
-  for (const Row& r : rows) {
-    const std::string name = r.name;
-    kit::MakeIcon(panel.card, {.name = name + "Icon", .place = {.anchor = {0, 1}, .at = {110, y}, .size = {90, 90}},
-                               .sprite = kit::UiIcon(r.icon)});
-    kit::MakeLabel(panel.card, {.name = name + "Label",
-                                .place = {.anchor = {0, 1}, .at = {320, y}, .size = {260, 90}},
-                                .text = r.label,
-                                .fontSize = font::kRow,
-                                .align = ml::TextAnchor::MiddleLeft});
-    // One flip of the stored setting per press: the handler runs on a click only, never
-    // when the scene shows the stored state.
-    hud.*(r.field) = kit::MakeSwitch(ui, panel.card, {.name = name,
-                                                      .place = {.anchor = {1, 1}, .at = {-150, y}, .size = {180, 90}},
-                                                      .onChange = [handler = r.handler](bool) {
-                                                        if (const auto& h = UIController::instance) (h.get()->*handler)();
-                                                      }});
-    y -= 140;
-  }
-  GameObject* root = panel.root;
-  kit::MakeButton(ui, panel.card, {.name = "Close",
-                                   .place = {.anchor = {0.5f, 0}, .at = {0, 100}, .size = {300, 120}},
-                                   .color = colour::kTeal,
-                                   .caption = "Close",
-                                   .onClick = [root] {
-                                     root->SetActive(false);
-                                     if (const auto& h = UIController::instance) h->ResumeGame();
-                                   }});
-  return root;
 }
 
 // The coin bonus: "+10" floats up from the coin counter and fades.
@@ -301,7 +258,9 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level, const 
   BuildHud(ui, *screen, *hud, manager);
   // A level without a hint picture sells none: 20 coins for nothing would be lost.
   if (!objects.hintImage) screen->hintButton->gameObject().SetActive(false);
-  screen->settingButton = BuildSettings(ui, *hud);
+  // Home, from any level: the home scene.
+  ml::Engine* e = &engine;
+  screen->settingButton = BuildSettingsPanel(ui, *hud, [e] { e->LoadScene(levels::kHomeBuildIndex); });
   BuildPopUps(ui, *hud, *screen, manager);
 }
 

@@ -1,0 +1,150 @@
+// The chapter slides: one slide per chapter with its picture and title in a sideways scroll
+// view, the dots under them, the left and right controls, and the bar the slides move by.
+// Pressing a slide opens the level picker on that chapter's page.
+
+#include <fmt/format.h>
+
+#include "levels/ControlSlider.h"
+#include "levels/LevelNumbers.h"
+#include "levels/ScrollSnapRect.h"
+#include "levels/SwipeController.h"
+#include "platform/GameObject.h"
+#include "platform/anim/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
+#include "scenes/HomeParts.h"
+#include "scenes/StoryArt.h"
+
+namespace scenes {
+namespace {
+
+using ml::GameObject;
+using ml::Vec2;
+namespace colour = kit::colour;
+namespace font = kit::font;
+
+constexpr int kChapters = levels::kLastLevel / levels::kLevelsPerChapter;
+constexpr float kViewWidth = 1080;
+constexpr float kSpacing = 820;
+constexpr Vec2 kSlide{740, 1000};
+
+ml::Sprite DotSprite(const char* key, const char* fill) {
+  return ml::Sprite::FromSvg(key,
+                             fmt::format("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
+                                         "<circle cx='30' cy='30' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
+                                         fill),
+                             {1, 1});
+}
+
+void Slide(const kit::Screen& ui, GameObject* slides, int chapter, LevelPicker picker) {
+  // Slide i is centred at bar value i / 9: the first and last sit half a view from the ends.
+  const float x = kViewWidth / 2 + kSpacing * static_cast<float>(chapter - 1);
+  ml::Ref<levels::ControlSlider> slider(picker.slider);
+  ml::Ref<levels::ScrollSnapRect> pages(picker.pages);
+  ml::Button* b = kit::MakeButton(ui, slides, {.name = fmt::format("Chapter{}", chapter),
+                                               .place = {.anchor = {0, 0.5f}, .at = {x, 0}, .size = kSlide},
+                                               .radius = kit::radius::kPopUp,
+                                               .onClick = [slider, pages, chapter] {
+                                                 if (!slider || !pages) return;
+                                                 slider->LevelPickerOn();
+                                                 pages->SetPage(chapter - 1);
+                                               }});
+  GameObject* slide = &b->gameObject();
+  ml::AddPicture(slide, {.name = "Picture", .place = {.anchor = {0.5f, 1}, .at = {0, -260}, .size = {660, 440}},
+                         .sprite = ChapterPicture(chapter), .color = colour::kWhite, .raycastTarget = false});
+  kit::MakeLabel(slide, {.name = "Number", .place = {.anchor = {0.5f, 0}, .at = {0, 330}, .size = {660, 80}},
+                         .text = fmt::format("Chapter {}", chapter), .fontSize = font::kLead, .color = colour::kHeading});
+  kit::MakeLabel(slide, {.name = "Title", .place = {.anchor = {0.5f, 0}, .at = {0, 240}, .size = {680, 100}},
+                         .text = ChapterTitle(chapter), .fontSize = font::kHeadline});
+  const int first = (chapter - 1) * levels::kLevelsPerChapter + 1;
+  kit::MakeLabel(slide, {.name = "Levels", .place = {.anchor = {0.5f, 0}, .at = {0, 130}, .size = {660, 70}},
+                         .text = fmt::format("Levels {} to {}", first, first + levels::kLevelsPerChapter - 1),
+                         .fontSize = font::kBody, .bold = false});
+}
+
+}  // namespace
+
+GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
+  ml::RectTransform* panelRect = ml::AddBox(ui.canvas, "ChapterPanel", {.fill = true});
+  // Taller than the screen by its shown offset, so that no gap opens below it.
+  panelRect->sizeDelta = {0, 2 * kChaptersShown.y};
+  panelRect->anchoredPosition = levels::kSliderLevelStart;
+  picker.slider->sliderLevel = panelRect;
+  GameObject* panel = &panelRect->gameObject();
+  ml::AddImage(panel, {}, colour::kMargin);
+
+  kit::MakeLabel(panel, {.name = "Title", .place = {.anchor = {0.5f, 1}, .at = {0, -290}, .size = {600, 110}},
+                         .text = "Chapters", .fontSize = font::kHeadline});
+  ml::Ref<ml::RectTransform> self(panelRect);
+  kit::MakeButton(ui, panel, {.name = "CloseChapters",
+                              .place = {.anchor = {0, 1}, .at = {110, -290}, .size = {130, 130}},
+                              .icon = kit::UiIcon("arrow-left"),
+                              .iconSize = 84,
+                              .onClick = [self] {
+                                if (self) ml::Tween::AnchorPos(*self, levels::kSliderLevelStart, kChaptersSlide);
+                              }});
+
+  GameObject* view = &ml::AddBox(panel, "ChapterView", {.at = {0, 60}, .size = {kViewWidth, 1100}})->gameObject();
+  ml::AddImage(view, {}, colour::kWhite.WithAlpha(0.0f));
+  view->AddComponent<ml::Mask>();
+  const float width = kViewWidth + kSpacing * static_cast<float>(kChapters - 1);
+  ml::RectTransform* slidesRect =
+      ml::AddBox(view, "Slides", {.anchor = {0, 0.5f}, .size = {width, 1100}, .pivot = {0, 0.5f}});
+  GameObject* slides = &slidesRect->gameObject();
+  for (int c = 1; c <= kChapters; ++c) Slide(ui, slides, c, picker);
+
+  // The bar the slides move by: thin, under the dots.
+  ml::Image* track = ml::AddPicture(panel, {.name = "ChapterBar", .place = {.at = {0, -640}, .size = {600, 16}},
+                                            .sprite = ml::RoundedRectSprite(600, 16, 8), .color = colour::kTrack});
+  ml::RectTransform* area = ml::AddBox(&track->gameObject(), "Sliding Area", {.fill = true});
+  ml::Image* handle = ml::AddPicture(&area->gameObject(), {.name = "Handle", .place = {.fill = true},
+                                                           .sprite = ml::RoundedRectSprite(60, 16, 8), .color = colour::kTeal});
+  auto* bar = track->gameObject().AddComponent<ml::Scrollbar>();
+  bar->handleRect = handle->gameObject().GetComponent<ml::RectTransform>();
+  bar->targetGraphic = handle;
+
+  auto* scroll = view->AddComponent<ml::ScrollRect>();
+  scroll->content = slidesRect;
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  // The slides ease onto their places themselves when the finger lifts.
+  scroll->inertia = false;
+  scroll->horizontalScrollbar = bar;
+
+  auto* swipe = slides->AddComponent<levels::SwipeController>();
+  swipe->colors = {DotSprite("chapter-dot-off", "#D9D2E0"), DotSprite("chapter-dot-on", "#F27C8F")};
+  swipe->scrollbar = &track->gameObject();
+  ml::Ref<levels::SwipeController> control(swipe);
+
+  GameObject* dots = &ml::AddBox(panel, "Dots", {.at = {0, -570}, .size = {720, 70}})->gameObject();
+  swipe->imageContent = dots;
+  for (int c = 1; c <= kChapters; ++c) {
+    GameObject* dot = &ml::AddBox(dots, fmt::format("Dot{}", c),
+                                  {.at = {(static_cast<float>(c) - 5.5f) * 70.0f, 0}, .size = {50, 50}})
+                           ->gameObject();
+    ml::AddImage(dot, swipe->colors[0], colour::kWhite);
+    ml::Ref<GameObject> me(dot);
+    dot->AddComponent<ml::Button>()->onClick.AddListener([control, me, click = ui.click] {
+      kit::PlayClick(click);
+      if (control && me) control->WhichBtnClicked(*me);
+    });
+  }
+  auto arrow = [&](const char* name, const char* icon, float x, void (levels::SwipeController::*move)()) {
+    kit::MakeButton(ui, panel, {.name = name,
+                                .place = {.at = {x, -570}, .size = {120, 120}},
+                                .icon = kit::UiIcon(icon),
+                                .iconSize = 80,
+                                .onClick = [control, move] {
+                                  if (control) (control.get()->*move)();
+                                }});
+  };
+  arrow("SlideLeft", "arrow-left", -460, &levels::SwipeController::MoveSlideLeft);
+  arrow("SlideRight", "arrow-right", 460, &levels::SwipeController::MoveSlideRight);
+  return panel;
+}
+
+}  // namespace scenes

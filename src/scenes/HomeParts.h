@@ -1,0 +1,29 @@
+#pragma once
+// What the home scene's parts hand each other. Internal to src/scenes.
+
+#include "scenes/kit/Kit.h"
+
+namespace levels {
+class ControlSlider;
+class LevelLoader;
+class ScrollSnapRect;
+}  // namespace levels
+
+namespace scenes {
+
+struct LevelPicker {
+  levels::ControlSlider* slider = nullptr;
+  levels::ScrollSnapRect* pages = nullptr;
+};
+
+// The level picker panel "levelPicker", built hidden to the right of the screen.
+LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader);
+// The chapter panel "ChapterPanel" (the picker's sliderLevel); a slide opens the picker
+// on its chapter's page.
+ml::GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker);
+
+// Where the chapter panel stands while shown (it starts at the picker's sliderLevel place).
+inline constexpr ml::Vec2 kChaptersShown{0.0f, 90.0f};
+inline constexpr float kChaptersSlide = 0.25f;
+
+}  // namespace scenes

@@ -1,0 +1,175 @@
+#include "scenes/HomeScene.h"
+
+#include <fmt/format.h>
+
+#include "economy/UIController.h"
+#include "economy/canvasManagerHome.h"
+#include "levels/ControlSlider.h"
+#include "levels/LevelLoader.h"
+#include "levels/LevelNumbers.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/anim/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/HomeParts.h"
+#include "scenes/SettingsPanel.h"
+#include "scenes/StoryArt.h"
+
+namespace scenes {
+namespace {
+
+using economy::UIController;
+using ml::GameObject;
+using ml::Vec2;
+namespace colour = kit::colour;
+namespace font = kit::font;
+
+// Writes the level that Play opens under the Play control, once the loader knows it.
+class PlayCaption : public ml::Component {
+ public:
+  ml::Ref<levels::LevelLoader> loader;
+  ml::Ref<ml::Text> label;
+
+ protected:
+  void Start() override {
+    if (loader && label) label->text = fmt::format("Level {}", levels::LevelOfBuildIndex(loader->startLevel));
+  }
+};
+
+// The room: a fixed backdrop with Leo and Mia in front of the sofa.
+GameObject* BuildRoom(GameObject* canvas) {
+  GameObject* room = &ml::AddBox(canvas, "Room", {.fill = true})->gameObject();
+  ml::AddPicture(room, {.name = "RoomBackdrop", .place = {.fill = true},
+                        .sprite = ml::Sprite::FromFile("art/home/room.svg", {1, 1}),
+                        .color = colour::kWhite, .raycastTarget = false});
+  kit::MakeIcon(room, {.name = "Leo", .place = {.anchor = {0.5f, 0}, .at = {-150, 560}, .size = {300, 433}, .pivot = {0.5f, 0}},
+                       .sprite = HappyCharacter("leo")});
+  kit::MakeIcon(room, {.name = "Mia", .place = {.anchor = {0.5f, 0}, .at = {150, 560}, .size = {300, 433}, .pivot = {0.5f, 0}},
+                       .sprite = HappyCharacter("mia")});
+  return room;
+}
+
+// An empty place where a later control goes (the daily reward, the decor shop, sharing).
+GameObject* Slot(GameObject* canvas, const char* name, ml::Place place) {
+  return &ml::AddBox(canvas, name, place)->gameObject();
+}
+
+}  // namespace
+
+void BuildHomeScene(ml::Engine& engine) {
+  // First, so the record is read before the HUD and the picker look at it.
+  auto* loader = engine.CreateObject("LevelLoader")->AddComponent<levels::LevelLoader>();
+
+  kit::Screen ui = kit::MakeScreen(engine);
+  GameObject* c = ui.canvas;
+  auto* hud = c->AddComponent<UIController>();
+  auto* videos = c->AddComponent<economy::canvasManagerHome>();
+  BuildRoom(c);
+
+  // Top: the coins in the middle, settings on the right.
+  GameObject* pill = kit::MakeCard(c, {.name = "Coins",
+                                       .place = {.anchor = {0.5f, 1}, .at = {0, -60}, .size = {300, 110}, .pivot = {0.5f, 1}},
+                                       .radius = kit::radius::kPill});
+  kit::MakeIcon(pill, {.name = "CoinIcon", .place = {.anchor = {0, 0.5f}, .at = {65, 0}, .size = {80, 80}},
+                       .sprite = kit::Art("coin")});
+  hud->coinText = kit::MakeLabel(pill, {.name = "CoinText", .place = {.at = {40, 0}, .size = {180, 80}}, .text = "0",
+                                        .fontSize = font::kAmount});
+  GameObject* settings = BuildSettingsPanel(ui, *hud);
+  kit::MakeButton(ui, c, {.name = "SettingsButton",
+                          .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
+                          .icon = kit::UiIcon("gear"),
+                          .iconSize = 84,
+                          .onClick = [settings] {
+                            if (const auto& h = UIController::instance) h->PauseGame();
+                            settings->SetActive(true);
+                          }});
+
+  // The places of the controls that join the home screen later: the daily reward at the
+  // top left, sharing beside the settings, the decor shop on the right under them.
+  Slot(c, "DailyRewardSlot", {.anchor = {0, 1}, .at = {80, -95}, .size = {120, 120}});
+  Slot(c, "ShareSlot", {.anchor = {1, 1}, .at = {-205, -95}, .size = {120, 120}});
+  Slot(c, "DecorShopSlot", {.anchor = {1, 1}, .at = {-100, -300}, .size = {150, 150}});
+
+  // Left: the videos, for 20 coins and for a gift of 20 coins.
+  ml::Ref<economy::canvasManagerHome> ads(videos);
+  kit::MakeButton(ui, c, {.name = "CoinVideoButton",
+                          .place = {.anchor = {0, 1}, .at = {100, -300}, .size = {150, 150}},
+                          .color = colour::kPink,
+                          .paintFill = true,
+                          .icon = kit::UiIcon("video"),
+                          .caption = "+20",
+                          .onClick = [ads] {
+                            if (ads) ads->AdsCoin_Button();
+                          }});
+  kit::MakeButton(ui, c, {.name = "GiftVideoButton",
+                          .place = {.anchor = {0, 1}, .at = {100, -470}, .size = {150, 150}},
+                          .icon = kit::UiIcon("gift"),
+                          .caption = "gift",
+                          .onClick = [ads] {
+                            if (ads) ads->AdsGift_Button();
+                          }});
+
+  // Bottom: Play, and under it the picker and the chapters.
+  ml::Ref<levels::LevelLoader> play(loader);
+  ml::Button* playButton = kit::MakeButton(ui, c, {.name = "PlayButton",
+                                                   .place = {.anchor = {0.5f, 0}, .at = {0, 380}, .size = {600, 200}},
+                                                   .color = colour::kGreen,
+                                                   .radius = kit::radius::kBadge,
+                                                   .paintFill = true,
+                                                   .caption = "Play",
+                                                   .captionSize = font::kHeadline,
+                                                   .onClick = [play] {
+                                                     if (play) play->StartLevel();
+                                                   }});
+  GameObject* caption = playButton->gameObject().Find("Caption");
+  caption->GetComponent<ml::RectTransform>()->anchoredPosition = {0, 22};
+  auto* level = kit::MakeLabel(&playButton->gameObject(), {.name = "Level", .place = {.at = {0, -52}, .size = {560, 50}},
+                                                           .fontSize = font::kCaption, .bold = false});
+  auto* playCaption = playButton->gameObject().AddComponent<PlayCaption>();
+  playCaption->loader = loader;
+  playCaption->label = level;
+
+  // The picker and the chapter panel cover these two, so they are looked up when pressed.
+  ml::Ref<GameObject> canvas(c);
+  kit::MakeButton(ui, c, {.name = "LevelsButton",
+                          .place = {.anchor = {0.5f, 0}, .at = {-165, 170}, .size = {300, 140}},
+                          .caption = "Levels",
+                          .onClick = [canvas] {
+                            GameObject* panel = canvas ? canvas->Find("levelPicker") : nullptr;
+                            if (auto* slider = panel ? panel->GetComponent<levels::ControlSlider>() : nullptr)
+                              slider->LevelPickerOn();
+                          }});
+  kit::MakeButton(ui, c, {.name = "ChaptersButton",
+                          .place = {.anchor = {0.5f, 0}, .at = {165, 170}, .size = {300, 140}},
+                          .caption = "Chapters",
+                          .onClick = [canvas] {
+                            GameObject* panel = canvas ? canvas->Find("ChapterPanel") : nullptr;
+                            if (auto* rt = panel ? panel->GetComponent<ml::RectTransform>() : nullptr)
+                              ml::Tween::AnchorPos(*rt, kChaptersShown, kChaptersSlide);
+                          }});
+
+  // Over the home screen: the chapter panel, the picker above it (a slide opens the picker
+  // over the slides), then the pop-ups.
+  LevelPicker picker = BuildLevelPicker(ui, *loader);
+  BuildChapterSlides(ui, picker);
+  picker.slider->gameObject().SetParent(c);
+  settings->SetParent(c);
+
+  kit::PopUp noReward = kit::MakePopUp(ui, {.name = "PopUpNoReward", .cardSize = {860, 600},
+                                            .title = "No video right now",
+                                            .text = "Please try again in a little while."});
+  hud->PopUpNoReward = noReward.root;
+  GameObject* noRewardRoot = noReward.root;
+  kit::MakeButton(ui, noReward.card, {.name = "Close",
+                                      .place = {.anchor = {0.5f, 0}, .at = {0, 100}, .size = {400, 130}},
+                                      .color = colour::kTeal,
+                                      .caption = "OK",
+                                      .onClick = [noRewardRoot] {
+                                        noRewardRoot->SetActive(false);
+                                        if (const auto& h = UIController::instance) h->ResumeGame();
+                                      }});
+}
+
+}  // namespace scenes

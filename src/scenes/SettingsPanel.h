@@ -1,0 +1,23 @@
+#pragma once
+// The settings pop-up of the level and home screens: the music, sound and vibration
+// switches bound to the HUD (UIController), a Close control, and on a level a Home control
+// beside it. Built hidden; opening it is the screen's business.
+
+#include <functional>
+
+#include "scenes/kit/Kit.h"
+
+namespace economy {
+class UIController;
+}
+namespace ml {
+class GameObject;
+}
+
+namespace scenes {
+
+// `onHome` empty: no Home control.
+ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, economy::UIController& hud,
+                                   std::function<void()> onHome = {});
+
+}  // namespace scenes

@@ -1,0 +1,98 @@
+// The home scene, played through taps: Play opens the newest level, the level picker opens
+// the playable levels and refuses the locked ones, the videos set their reward, the level
+// screen leads home, and every scene load is logged.
+
+#include <gtest/gtest.h>
+
+#include "economy/AdManager.h"
+#include "gameplay/LevelFixture.h"
+#include "levels/LevelNumbers.h"
+#include "levels/ScrollSnapRect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+class Home : public ::testing::Test {
+ protected:
+  void Open(int coins, std::vector<int> playable) {
+    fixture::WriteSave(h, coins, std::move(playable));
+    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.Step(2);
+  }
+  // Shows the picker on the page of `level` and waits for the glide to end.
+  void PickerOn(int level) {
+    ASSERT_TRUE(h.TapObject("LevelsButton"));
+    h.Step();
+    auto* pages = h.Find("LevelPages")->GetComponent<levels::ScrollSnapRect>();
+    pages->SetPage((level - 1) / 10);
+    h.Step();
+  }
+  std::string Text(std::string_view path) { return h.Find(path)->GetComponent<ml::Text>()->text; }
+
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+};
+
+TEST_F(Home, PlayOpensTheNewestLevelAndSaysWhichOne) {
+  Open(0, {1, 2, 3});
+  EXPECT_TRUE(mltest::GameHarness::Logged("Scene 1: home"));
+  EXPECT_EQ(Text("Canvas/PlayButton/Level"), "Level 3");
+  ASSERT_TRUE(h.TapObject("PlayButton"));
+  h.Step();
+  EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(3));
+  EXPECT_TRUE(mltest::GameHarness::Logged("Scene 4: Level 3"));
+}
+
+TEST_F(Home, ThePickerOpensPlayableLevelsAndRefusesLockedOnes) {
+  Open(35, {1, 2, 3});
+  PickerOn(1);
+  EXPECT_EQ(Text("PickerCoinText"), "35");
+  ASSERT_TRUE(h.TapObject("Level4")) << "a locked level's button is still there";
+  h.Step(2);
+  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex) << "level 4 is locked";
+  ASSERT_TRUE(h.TapObject("Level2"));
+  h.Step();
+  EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(2));
+}
+
+TEST_F(Home, ClosingThePickerMovesItOffTheScreen) {
+  Open(0, {1});
+  PickerOn(1);
+  ASSERT_TRUE(h.ScreenPointOf("Level1"));
+  ASSERT_TRUE(h.TapObject("CloseLevels"));
+  h.Step();
+  EXPECT_GT(h.ScreenPointOf("Level1")->x, static_cast<float>(h.size().w)) << "the picker is off to the right";
+  EXPECT_TRUE(h.TapObject("PlayButton"));
+}
+
+TEST_F(Home, TheVideoButtonsAskForTheirRewards) {
+  Open(0, {1});
+  const struct {
+    const char* button;
+    int kind;
+  } cases[] = {{"CoinVideoButton", 1}, {"GiftVideoButton", 2}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(h.TapObject(c.button)) << c.button;
+    h.Step();
+    EXPECT_EQ(economy::AdManager::instance->rewardedAdsIndex, c.kind) << c.button;
+    // A video still loading: the no-video pop-up; its OK closes it.
+    if (fixture::Shown(h, "PopUpNoReward")) {
+      ASSERT_TRUE(h.TapObject("Canvas/PopUpNoReward/Card/Close"));
+      h.Step();
+    }
+  }
+}
+
+TEST_F(Home, TheLevelScreenSettingsLeadHome) {
+  Open(0, {1});
+  ASSERT_TRUE(h.TapObject("PlayButton"));
+  h.Step(3);
+  ASSERT_TRUE(h.TapObject("SettingsButton"));
+  h.Step();
+  ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/Home"));
+  h.Step();
+  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex);
+}
+
+}  // namespace
