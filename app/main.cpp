@@ -12,6 +12,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Backend.h"
+#include "platform/Boot.h"
 #include "platform/DataLock.h"
 #include "platform/Engine.h"
 #include "platform/Host.h"
@@ -19,11 +20,9 @@
 #include "platform/Paths.h"
 #include "platform/Replay.h"
 #include "platform/capture/ScreenCapture.h"
-#include "platform/sdl/SdlMedia.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Gallery.h"
 #include "scenes/GameScenes.h"
-#include "scenes/Setup.h"
 
 namespace {
 
@@ -163,13 +162,9 @@ int main(int argc, char** argv) {
   }
 
   ml::Engine engine;
-  engine.SetDevice(&backend->device());
-  engine.SetScreenSize(backend->device().OutputSize());
-  engine.urlOpener = [&](const std::string& url) { backend->OpenUrl(url); };
+  ml::Boot(engine, {.backend = backend.get(), .scenes = scenes::RegisterGameScenes});
+  // The system around the game last: in a browser it opens links in a new tab instead.
   ml::InstallHost(engine);
-  scenes::SetUpEngine(engine);
-  ml::InstallSdlMedia(engine);
-  scenes::RegisterGameScenes(engine.scenes());
   if (!opt.gallery && !engine.scenes().Find(opt.scene)) {
     std::fprintf(stderr, "missing-line: there is no scene %d\n", opt.scene);
     return kUsageError;

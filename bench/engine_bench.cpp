@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Boot.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/LineRenderer.h"
@@ -63,7 +64,7 @@ struct OffscreenWorld {
       state.SkipWithError(error.c_str());
       return;
     }
-    engine.SetDevice(&backend->device());
+    ml::Boot(engine, {.backend = backend.get()});
     auto* cam = engine.CreateObject("cam")->AddComponent<ml::Camera>();
     cam->orthographicSize = 4.0f / 1080.0f * 0.5f * 1920.0f;
   }

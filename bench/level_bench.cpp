@@ -22,15 +22,14 @@
 #include "levels/LevelNumbers.h"
 #include "persistence/PlayerSettings.h"
 #include "platform/Backend.h"
+#include "platform/Boot.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/sdl/SdlMedia.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelScene.h"
-#include "scenes/Setup.h"
 
 namespace {
 
@@ -54,11 +53,7 @@ struct Level {
     std::string error;
     backend = ml::CreateOffscreenBackend({{1080, 1920}}, error);
     engine = std::make_unique<ml::Engine>();
-    if (draw && backend) engine->SetDevice(&backend->device());
-    engine->SetScreenSize({1080, 1920});
-    scenes::SetUpEngine(*engine);
-    ml::InstallSdlMedia(*engine);
-    scenes::RegisterGameScenes(engine->scenes());
+    ml::Boot(*engine, {.backend = backend.get(), .draw = draw, .scenes = scenes::RegisterGameScenes});
     engine->LoadSceneNow(levels::LevelBuildIndex(1));
     for (int i = 0; i < 10; ++i) engine->Step(1.0f / 60.0f);
     Press(ml::InputEvent::Type::PointerDown);

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Boot.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/sdl/SdlMedia.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -39,9 +39,7 @@ struct Screen {
     std::string error;
     backend = ml::CreateOffscreenBackend({{1080, 1920}}, error);
     engine = std::make_unique<ml::Engine>();
-    if (draw && backend) engine->SetDevice(&backend->device());
-    engine->SetScreenSize({1080, 1920});
-    ml::InstallSdlMedia(*engine);
+    ml::Boot(*engine, {.backend = backend.get(), .draw = draw});
     const std::string svg =
         "<svg xmlns='http://www.w3.org/2000/svg' width='96' height='140'><rect width='96' "
         "height='140' rx='20' fill='#ffffff'/></svg>";
@@ -79,7 +77,7 @@ void BM_DrawHundredControls(benchmark::State& state) {
     return;
   }
   for (auto _ : state) s.engine->Step(1.0f / 60.0f);
-  state.counters["graphics"] = ml::ui::Install(*s.engine).canvases->drawnGraphics();
+  state.counters["graphics"] = s.engine->Get<ml::CanvasSystem>()->drawnGraphics();
 }
 BENCHMARK(BM_DrawHundredControls)->Unit(benchmark::kMillisecond);
 
@@ -102,7 +100,7 @@ BENCHMARK(BM_DrawHundredControlsNewTexts)->Unit(benchmark::kMillisecond);
 // One hit test through the 100 controls (one of the last, drawn on top of the panel).
 void BM_RaycastHundredControls(benchmark::State& state) {
   Screen s(false);
-  ml::EventSystem& events = *ml::ui::Install(*s.engine).events;
+  ml::EventSystem& events = *s.engine->Get<ml::EventSystem>();
   ml::Vec2 at{900, 160};
   for (auto _ : state) benchmark::DoNotOptimize(events.Raycast(at));
 }

@@ -35,7 +35,7 @@ void DrawLine::Update() {
 
   if (touch.phase == ml::TouchPhase::Moved) {
     // A finger on a control (a button, a pop-up) records nothing.
-    auto* events = engine().FindSystem<ml::EventSystem>();
+    auto* events = engine().Get<ml::EventSystem>();
     if (events && events->IsPointerOverControl()) return;
     ml::Vec2 p = ToWorld(touch.position);
     // A touch that began while drawing was blocked has no line and records nothing.

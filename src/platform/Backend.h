@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/BackendMedia.h"
 #include "platform/Math.h"
 #include "platform/RenderDevice.h"
 
@@ -24,6 +25,8 @@ class Backend {
   virtual bool windowed() const = 0;
   // Opens a link with the system's handler (a browser or store page).
   virtual void OpenUrl(const std::string& url) = 0;
+  // A fresh set of media for one engine; the backend must outlive them.
+  virtual BackendMedia CreateMedia() = 0;
 };
 
 struct BackendOptions {

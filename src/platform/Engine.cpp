@@ -27,6 +27,8 @@ Engine::~Engine() {
     graveyard.swap(roots_);
   }
   components_.clear();
+  // Last added, first gone: a system may point into one added before it.
+  while (!systems_.empty()) systems_.pop_back();
   current_ = nullptr;
 }
 
@@ -70,12 +72,12 @@ void Engine::Step(float dt) {
   std::vector<InputEvent> events;
   events.swap(events_);
   input_.BeginFrame(events, screen_.h);
-  for (auto* s : std::vector(systems_)) s->InputStep(*this);
+  for (auto* s : SystemList()) s->InputStep(*this);
 
   RunStarts();
   RunUpdates();
   RunRoutines(false);
-  for (auto* s : std::vector(systems_)) s->AnimationStep(*this, time_.deltaTime);
+  for (auto* s : SystemList()) s->AnimationStep(*this, time_.deltaTime);
 
   if (device_) RenderFrame(*device_);
   RunRoutines(true);
@@ -217,7 +219,7 @@ void Engine::RunDestructions() {
 
 void Engine::DestroyNow(GameObject& obj) {
   obj.destroyPending_ = true;
-  for (auto* s : systems_) s->OnObjectDestroyed(obj);
+  for (const auto& s : systems_) s.system->OnObjectDestroyed(obj);
   bool shown = obj.activeInHierarchy();
   for (auto& c : obj.components_) {
     if (!c->alive()) continue;
@@ -287,7 +289,12 @@ Camera* Engine::mainCamera() const {
   return nullptr;
 }
 
-void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
+std::vector<EngineSystem*> Engine::SystemList() const {
+  std::vector<EngineSystem*> list;
+  list.reserve(systems_.size());
+  for (const auto& s : systems_) list.push_back(s.system.get());
+  return list;
+}
 
 void Engine::OpenURL(const std::string& url) {
   Log::Info("Opening {}", url);
@@ -298,7 +305,7 @@ void Engine::RenderFrame(RenderDevice& device) {
   Size screen = screen_;
   screen_ = device.OutputSize();
   RenderWorld(device);
-  for (auto* s : std::vector(systems_)) s->RenderUi(*this, device);
+  for (auto* s : SystemList()) s->RenderUi(*this, device);
   screen_ = screen;
 }
 

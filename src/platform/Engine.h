@@ -7,9 +7,13 @@
 //   render world, then UI -> end-of-frame routines -> destructions -> queued scene load
 
 #include <functional>
+#include <cassert>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -24,9 +28,10 @@ namespace ml {
 
 class Camera;
 
-// A part of the engine that runs at fixed points of every frame (the UI event system,
-// tweens, animators). Systems are owned by whoever adds them and must outlive the engine
-// or be removed first.
+// A part of the engine: the UI event system, tweens and animators, which run at fixed points
+// of every frame, and the media (text, sound, captures), which only hold what the backend
+// gave. The engine owns its systems, one of each type, and runs them in the order they were
+// added; they go after the scene objects, so an object's destroy step can still use them.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
@@ -114,12 +119,21 @@ class Engine {
 
   // --- cameras and systems ---
   Camera* mainCamera() const;
-  void AddSystem(EngineSystem* s) { systems_.push_back(s); }
-  void RemoveSystem(EngineSystem* s);
+  // Adds a system of type T, built from `args`; an engine has at most one of each type.
+  template <class T, class... Args>
+  T& Add(Args&&... args) {
+    static_assert(std::is_base_of_v<EngineSystem, T>, "engine systems derive from EngineSystem");
+    assert(!Get<T>() && "a system of this type is already in the engine");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& system = *owned;
+    systems_.push_back({std::type_index(typeid(T)), std::move(owned)});
+    return system;
+  }
+  // The system of exactly type T, or nullptr when none was added.
   template <class T>
-  T* FindSystem() const {
-    for (auto* s : systems_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
+  T* Get() const {
+    for (const auto& s : systems_)
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
     return nullptr;
   }
 
@@ -193,7 +207,14 @@ class Engine {
   std::vector<InputEvent> events_;
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;
-  std::vector<EngineSystem*> systems_;
+  struct OwnedSystem {
+    std::type_index type;
+    std::unique_ptr<EngineSystem> system;
+  };
+  std::vector<OwnedSystem> systems_;
+  // The systems in the order they run, copied so that a system added during a step waits
+  // for the next one.
+  std::vector<EngineSystem*> SystemList() const;
   bool quitRequested_ = false;
   bool inFrame_ = false;
 };

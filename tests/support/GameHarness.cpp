@@ -5,14 +5,13 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/Boot.h"
 #include "platform/Camera.h"
 #include "platform/Paths.h"
-#include "platform/PngWriter.h"
 #include "platform/Prefs.h"
-#include "platform/sdl/SdlMedia.h"
+#include "platform/capture/ScreenCapture.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameScenes.h"
-#include "scenes/Setup.h"
 
 namespace mltest {
 
@@ -38,17 +37,15 @@ GameHarness::GameHarness(HarnessOptions o) {
   ml::Prefs::Reload();
   ml::Log::SetEcho(std::getenv("ML_TEST_ECHO") != nullptr);
   ml::Log::ClearCaptured();
+  // Sound goes to SDL's silent driver: no test depends on the machine's sound card.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   ml::BackendOptions bo;
   bo.size = o.size;
   std::string error;
   backend_ = ml::CreateOffscreenBackend(bo, error);
   if (!backend_) throw std::runtime_error("offscreen backend: " + error);
   engine_ = std::make_unique<ml::Engine>();
-  engine_->SetDevice(&backend_->device());
-  engine_->SetScreenSize(backend_->device().OutputSize());
-  ml::InstallSdlMedia(*engine_);
-  scenes::SetUpEngine(*engine_);
-  scenes::RegisterGameScenes(engine_->scenes());
+  ml::Boot(*engine_, {.backend = backend_.get(), .scenes = scenes::RegisterGameScenes});
   if (o.loadScene) engine_->LoadSceneNow(o.buildIndex);
 }
 
@@ -118,10 +115,10 @@ std::vector<uint8_t> GameHarness::Capture(int& w, int& h) {
 }
 
 bool GameHarness::SaveCapture(const std::string& path) {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb = Capture(w, h);
+  ml::Picture picture;
+  picture.rgb = Capture(picture.w, picture.h);
   std::string error;
-  return ml::SavePng(path, rgb, w, h, error);
+  return ml::ScreenCapture::SavePng(*engine_, picture, path, error);
 }
 
 }  // namespace mltest

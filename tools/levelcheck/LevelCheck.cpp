@@ -10,12 +10,12 @@
 #include "gameplay/DetectShapes.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelNumbers.h"
+#include "platform/Boot.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelPlayer.h"
 #include "scenes/LevelScene.h"
-#include "scenes/Setup.h"
 
 namespace levelcheck {
 namespace {
@@ -63,8 +63,8 @@ std::vector<Vec2> Scribble(const levels::LevelFile& level) {
 class Checker {
  public:
   explicit Checker(const levels::LevelFile& level) : level_(level) {
-    engine_.SetScreenSize({1080, 1920});
-    scenes::SetUpEngine(engine_);
+    // No screen and no media: the checker plays the game's logic alone, as fast as it runs.
+    ml::Boot(engine_, {.screen = {1080, 1920}});
     index_ = levels::LevelBuildIndex(level.number > 0 ? level.number : 1);
     scenes::AddGameScene(engine_.scenes(), index_, "Level under check",
                          [this](ml::Engine& e) { scenes::BuildLevelScene(e, level_); });

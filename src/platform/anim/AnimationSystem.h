@@ -14,7 +14,7 @@ class AnimationSystem : public EngineSystem {
  public:
   explicit AnimationSystem(Engine& engine) : engine_(engine) {}
 
-  // The system of the live engine, added to it on first use.
+  // The engine's system, added to it on first use.
   static AnimationSystem& For(Engine& engine);
 
   void AnimationStep(Engine& engine, float scaledDt) override;

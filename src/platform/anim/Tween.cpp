@@ -35,14 +35,6 @@ struct Tween::State {
 
 namespace {
 
-struct Installed {
-  std::unique_ptr<AnimationSystem> system;
-};
-Installed& Holder() {
-  static Installed h;
-  return h;
-}
-
 void Start(Engine& engine, std::shared_ptr<Tween::State> s, float duration, Ease ease, Vec2 from,
             Vec2 to) {
   s->from = from;
@@ -60,13 +52,8 @@ void Start(Engine& engine, std::shared_ptr<Tween::State> s, float duration, Ease
 }  // namespace
 
 AnimationSystem& AnimationSystem::For(Engine& engine) {
-  Installed& h = Holder();
-  // One system per live engine; a new engine gets a fresh one (the old engine is gone).
-  if (!h.system || engine.FindSystem<AnimationSystem>() != h.system.get()) {
-    h.system = std::make_unique<AnimationSystem>(engine);
-    engine.AddSystem(h.system.get());
-  }
-  return *h.system;
+  if (auto* system = engine.Get<AnimationSystem>()) return *system;
+  return engine.Add<AnimationSystem>(engine);
 }
 
 void anim::Install(Engine& engine) { AnimationSystem::For(engine); }

@@ -14,7 +14,7 @@
 // same target and property replaces the running one (which stops where it stands). A
 // tween whose target is destroyed ends silently. With time scale 0 tweens stand still.
 //
-// The tween system joins an engine with its first tween (ml::anim::Install).
+// The tween system is one of the engine's own: the boot adds it, or else the first tween.
 
 #include <functional>
 #include <memory>
@@ -53,7 +53,8 @@ class Tween {
 };
 
 namespace anim {
-// Adds the tween and animator step to the engine once (the first tween or Animator does it).
+// Adds the tween and animator step to the engine unless it has it (the boot does this; so do
+// the first tween and the first Animator of an engine built by hand).
 void Install(Engine& engine);
 }  // namespace anim
 

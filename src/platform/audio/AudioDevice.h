@@ -32,14 +32,4 @@ class AudioDevice {
   virtual bool IsMusicPlaying() const = 0;
 };
 
-// The process's sound output, shared by every engine.
-class Audio {
- public:
-  // nullptr: no sound device; the game runs silently. `why` says what failed (logged once).
-  static void Install(std::unique_ptr<AudioDevice> device, const std::string& why = {});
-  static AudioDevice* device();
-  // Logs, once per process, that the game runs without sound.
-  static void ReportSilent(const std::string& why);
-};
-
 }  // namespace ml

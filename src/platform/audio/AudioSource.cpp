@@ -7,55 +7,54 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/audio/AudioSystem.h"
 
 namespace ml {
-namespace {
 
-struct AudioState {
-  std::unique_ptr<AudioDevice> device;
-  std::map<std::string, std::shared_ptr<const AudioClip>> clips;
-  Ref<AudioSource> musicOwner;
-};
-AudioState& State() {
-  static AudioState s;
-  return s;
+AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, const std::string& why)
+    : device_(std::move(device)) {
+  if (!device_ || !why.empty()) ReportSilent(why);
 }
 
-}  // namespace
+// The clips go before the device that loaded them.
+AudioSystem::~AudioSystem() { clips_.clear(); }
 
-void Audio::Install(std::unique_ptr<AudioDevice> device, const std::string& why) {
-  AudioState& s = State();
-  s.clips.clear();
-  s.musicOwner = nullptr;
-  s.device = std::move(device);
-  if (!s.device) ReportSilent(why);
-}
-
-AudioDevice* Audio::device() { return State().device.get(); }
-
-void Audio::ReportSilent(const std::string& why) {
+void AudioSystem::ReportSilent(const std::string& why) {
   static std::once_flag once;
   std::call_once(once, [&] {
     Log::Info("No sound device ({}): the game runs silently", why.empty() ? "none installed" : why);
   });
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetPath) {
-  AudioState& s = State();
-  if (auto it = s.clips.find(assetPath); it != s.clips.end()) return it->second;
+std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& assetPath) {
+  if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
   std::string full = Paths::Asset(assetPath).string();
   AudioDevice::ClipId id = 0;
   float length = 0.0f;
-  if (s.device) {
+  if (device_) {
     std::string error;
-    id = s.device->LoadClip(full, error);
-    if (id) length = s.device->ClipLength(id);
+    id = device_->LoadClip(full, error);
+    if (id) length = device_->ClipLength(id);
     else Log::Error("Cannot load the sound {}: {}", full, error);
   }
   auto clip = std::make_shared<const AudioClip>(assetPath, full, id, length);
-  s.clips[assetPath] = clip;
+  clips_[assetPath] = clip;
   return clip;
 }
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetPath) {
+  AudioSystem* audio = Engine::Exists() ? Engine::Get().Get<AudioSystem>() : nullptr;
+  if (audio) return audio->Clip(assetPath);
+  // No sound at all: a clip that keeps its name and plays nothing.
+  return std::make_shared<const AudioClip>(assetPath, Paths::Asset(assetPath).string(), 0, 0.0f);
+}
+
+namespace {
+
+// The sound device of the engine `source` lives in, or nullptr.
+AudioSystem* AudioOf(const Component& source) { return source.engine().Get<AudioSystem>(); }
+
+}  // namespace
 
 float AudioSource::EffectiveVolume() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
@@ -65,43 +64,43 @@ void AudioSource::Play() {
     return;
   }
   ++plays_;
-  AudioState& s = State();
-  if (!s.device) {
-    Audio::ReportSilent({});
+  AudioSystem* s = AudioOf(*this);
+  if (!s || !s->device()) {
+    AudioSystem::ReportSilent({});
     return;
   }
   Stop();
   appliedVolume_ = EffectiveVolume();
   if (music) {
     std::string error;
-    if (!s.device->PlayMusic(clip->fullPath(), appliedVolume_, loop, error)) {
+    if (!s->device()->PlayMusic(clip->fullPath(), appliedVolume_, loop, error)) {
       Log::Error("Cannot play the music {}: {}", clip->fullPath(), error);
       return;
     }
-    s.musicOwner = this;
+    s->musicOwner = this;
     playingMusic_ = true;
     return;
   }
-  if (clip->loaded()) voice_ = s.device->Play(clip->id(), appliedVolume_, loop);
+  if (clip->loaded()) voice_ = s->device()->Play(clip->id(), appliedVolume_, loop);
 }
 
 void AudioSource::Stop() {
-  AudioState& s = State();
-  if (!s.device) return;
-  if (voice_) s.device->Stop(voice_);
+  AudioSystem* s = AudioOf(*this);
+  if (!s || !s->device()) return;
+  if (voice_) s->device()->Stop(voice_);
   voice_ = 0;
-  if (playingMusic_ && s.musicOwner == this) {
-    s.device->StopMusic();
-    s.musicOwner = nullptr;
+  if (playingMusic_ && s->musicOwner == this) {
+    s->device()->StopMusic();
+    s->musicOwner = nullptr;
   }
   playingMusic_ = false;
 }
 
 bool AudioSource::isPlaying() const {
-  AudioState& s = State();
-  if (!s.device) return false;
-  if (playingMusic_) return s.musicOwner == this && s.device->IsMusicPlaying();
-  return voice_ && s.device->IsPlaying(voice_);
+  AudioSystem* s = AudioOf(*this);
+  if (!s || !s->device()) return false;
+  if (playingMusic_) return s->musicOwner == this && s->device()->IsMusicPlaying();
+  return voice_ && s->device()->IsPlaying(voice_);
 }
 
 void AudioSource::OnEnable() {
@@ -111,12 +110,12 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
-  AudioState& s = State();
+  AudioSystem* s = AudioOf(*this);
   float v = EffectiveVolume();
-  if (!s.device || v == appliedVolume_) return;
+  if (!s || !s->device() || v == appliedVolume_) return;
   appliedVolume_ = v;
-  if (playingMusic_ && s.musicOwner == this) s.device->SetMusicVolume(v);
-  else if (voice_) s.device->SetVolume(voice_, v);
+  if (playingMusic_ && s->musicOwner == this) s->device()->SetMusicVolume(v);
+  else if (voice_) s->device()->SetVolume(voice_, v);
 }
 
 }  // namespace ml

@@ -11,13 +11,9 @@
 namespace ml {
 namespace {
 
-struct CaptureBackend {
-  ScreenCapture::DeviceMaker makeDevice;
-  ScreenCapture::PngEncoder encodePng;
-};
-CaptureBackend& Backend() {
-  static CaptureBackend b;
-  return b;
+CaptureMedia* MediaOf(Engine& engine) {
+  auto* capture = engine.Get<CaptureSystem>();
+  return capture ? capture->media() : nullptr;
 }
 
 // The largest picture a capture makes: a 5x capture of a 1440 x 3200 phone and more,
@@ -30,10 +26,6 @@ Routine CaptureAtEndOfFrame(Engine& engine, std::string path, int multiple) {
 }
 
 }  // namespace
-
-void ScreenCapture::InstallBackend(DeviceMaker makeDevice, PngEncoder encodePng) {
-  Backend() = {std::move(makeDevice), std::move(encodePng)};
-}
 
 bool ScreenCapture::ReadScreen(Engine& engine, Picture& out) {
   RenderDevice* device = engine.device();
@@ -57,13 +49,14 @@ bool ScreenCapture::ReadScreen(Engine& engine, int multiple, Picture& out) {
                big.w, big.h);
     return false;
   }
-  if (!Backend().makeDevice) {
+  CaptureMedia* media = MediaOf(engine);
+  if (!media) {
     Log::Error("Cannot capture the screen at {}x its size: no offscreen renderer is installed",
                multiple);
     return false;
   }
   std::string error;
-  std::unique_ptr<RenderDevice> device = Backend().makeDevice(big, error);
+  std::unique_ptr<RenderDevice> device = media->CreateOffscreenDevice(big, error);
   if (!device) {
     Log::Error("Cannot capture the screen at {}x its size: {}", multiple, error);
     return false;
@@ -76,8 +69,10 @@ bool ScreenCapture::ReadScreen(Engine& engine, int multiple, Picture& out) {
   return true;
 }
 
-bool ScreenCapture::SavePng(const Picture& picture, const std::string& path, std::string& error) {
-  if (!Backend().encodePng) {
+bool ScreenCapture::SavePng(Engine& engine, const Picture& picture, const std::string& path,
+                            std::string& error) {
+  CaptureMedia* media = MediaOf(engine);
+  if (!media) {
     error = "no PNG encoder is installed";
     return false;
   }
@@ -88,7 +83,7 @@ bool ScreenCapture::SavePng(const Picture& picture, const std::string& path, std
   }
   // The old file stays whole until the new one is: write beside it, then rename over it.
   std::string part = path + ".part";
-  if (!Backend().encodePng(part, picture, error)) {
+  if (!media->EncodePng(part, picture, error)) {
     std::error_code ec;
     std::filesystem::remove(part, ec);
     return false;
@@ -107,7 +102,7 @@ bool ScreenCapture::SaveScreen(Engine& engine, const std::string& path, int mult
   Picture picture;
   if (!ReadScreen(engine, multiple, picture)) return false;
   std::string error;
-  if (!SavePng(picture, path, error)) {
+  if (!SavePng(engine, picture, path, error)) {
     Log::Error("Cannot write the screenshot {}: {}", path, error);
     return false;
   }

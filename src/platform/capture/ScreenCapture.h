@@ -6,27 +6,47 @@
 // (`co_await EndOfFrame{}`), or let CaptureScreenshot start one. A capture at a whole
 // multiple of the screen size draws the current frame again into a fresh offscreen picture
 // that many times larger (world and UI, every picture rasterised at the new size); it needs
-// the offscreen device maker that the backend installs (ml::InstallSdlMedia), as does PNG
+// the offscreen devices that the backend hands the engine (the CaptureSystem), as does PNG
 // encoding.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/RenderDevice.h"
 
 namespace ml {
 
 class Component;
-class Engine;
 
 struct Picture {
   int w = 0;
   int h = 0;
   std::vector<uint8_t> rgb;  // 24-bit RGB, rows top first
+};
+
+// What a backend provides for captures: fresh offscreen devices (for captures at a multiple
+// of the screen size) and PNG encoding.
+class CaptureMedia {
+ public:
+  virtual ~CaptureMedia() = default;
+  // A device drawing into a fresh picture of `size` pixels; nullptr with `error` set.
+  virtual std::unique_ptr<RenderDevice> CreateOffscreenDevice(Size size, std::string& error) = 0;
+  // Writes `picture` to `path` as PNG; false with `error` set.
+  virtual bool EncodePng(const std::string& path, const Picture& picture, std::string& error) = 0;
+};
+
+// The engine's captures: the media the backend handed over.
+class CaptureSystem final : public EngineSystem {
+ public:
+  explicit CaptureSystem(std::unique_ptr<CaptureMedia> media) : media_(std::move(media)) {}
+  CaptureMedia* media() const { return media_.get(); }
+
+ private:
+  std::unique_ptr<CaptureMedia> media_;
 };
 
 class ScreenCapture {
@@ -36,21 +56,15 @@ class ScreenCapture {
   static bool ReadScreen(Engine& engine, Picture& out);
   // The current frame drawn again at `multiple` x the screen size (1: the screen as drawn).
   static bool ReadScreen(Engine& engine, int multiple, Picture& out);
-  // Writes a picture as PNG, replacing any file of that name only once the new one is
-  // complete. False with `error` set when it cannot.
-  static bool SavePng(const Picture& picture, const std::string& path, std::string& error);
+  // Writes a picture as PNG through the engine's capture media, replacing any file of that
+  // name only once the new one is complete. False with `error` set when it cannot.
+  static bool SavePng(Engine& engine, const Picture& picture, const std::string& path,
+                      std::string& error);
   // Reads the screen (at a multiple of its size) and writes it; logs the outcome.
   static bool SaveScreen(Engine& engine, const std::string& path, int multiple = 1);
   // At the end of this frame, the screen (at `multiple` x its size) to a PNG file. The
   // routine runs on `owner` and ends with it.
   static void CaptureScreenshot(Component& owner, std::string path, int multiple = 1);
-
-  // What the backend provides: a fresh offscreen device of a size (for captures at a
-  // multiple), and PNG encoding. Installed by ml::InstallSdlMedia.
-  using DeviceMaker = std::function<std::unique_ptr<RenderDevice>(Size, std::string& error)>;
-  using PngEncoder =
-      std::function<bool(const std::string& path, const Picture&, std::string& error)>;
-  static void InstallBackend(DeviceMaker makeDevice, PngEncoder encodePng);
 };
 
 }  // namespace ml

@@ -1,4 +1,4 @@
-#include "platform/PngWriter.h"
+#include "platform/sdl/PngWriter.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -147,6 +147,7 @@ class WindowBackend final : public Backend {
   void OpenUrl(const std::string& url) override {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open {}: {}", url, SDL_GetError());
   }
+  BackendMedia CreateMedia() override { return CreateSdlMedia(); }
 
  private:
   SDL_Window* window_ = nullptr;
@@ -174,8 +175,11 @@ class OffscreenBackend final : public Backend {
   }
   void Present() override {}
   bool windowed() const override { return false; }
-  // Offscreen there is nobody to show a page to; the engine has logged the link.
-  void OpenUrl(const std::string&) override {}
+  // Offscreen there is nobody to show a page to.
+  void OpenUrl(const std::string& url) override {
+    Log::Info("Not opening {}: the offscreen game has no browser", url);
+  }
+  BackendMedia CreateMedia() override { return CreateSdlMedia(); }
 
  private:
   std::unique_ptr<RenderDevice> device_;

@@ -2,13 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/PngWriter.h"
-#include "platform/anim/Tween.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/capture/ScreenCapture.h"
+#include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlRenderDevice.h"
-#include "platform/ui/FontRasterizer.h"
-#include "platform/ui/UiSystems.h"
 
 namespace ml {
 namespace {
@@ -47,23 +42,26 @@ std::unique_ptr<RenderDevice> CreateSdlOffscreenDevice(Size size, std::string& e
   return std::make_unique<SoftwareDevice>(surface, renderer);
 }
 
-void InstallSdlMedia(Engine& engine) {
-  ui::Install(engine);
-  anim::Install(engine);
-  static bool processWide = false;
-  if (processWide) return;
-  processWide = true;
-  FontRasterizer::Install(CreateSdlFontRasterizer());
-  std::string why;
-  std::unique_ptr<AudioDevice> audio = CreateSdlAudioDevice(why);
-  bool silent = !audio || !why.empty();
-  Audio::Install(std::move(audio), why);
-  if (silent) Audio::ReportSilent(why);
-  ScreenCapture::InstallBackend(
-      [](Size size, std::string& error) { return CreateSdlOffscreenDevice(size, error); },
-      [](const std::string& path, const Picture& p, std::string& error) {
-        return SavePng(path, p.rgb, p.w, p.h, error);
-      });
+namespace {
+
+class SdlCaptureMedia final : public CaptureMedia {
+ public:
+  std::unique_ptr<RenderDevice> CreateOffscreenDevice(Size size, std::string& error) override {
+    return CreateSdlOffscreenDevice(size, error);
+  }
+  bool EncodePng(const std::string& path, const Picture& p, std::string& error) override {
+    return SavePng(path, p.rgb, p.w, p.h, error);
+  }
+};
+
+}  // namespace
+
+BackendMedia CreateSdlMedia() {
+  BackendMedia media;
+  media.fonts = CreateSdlFontRasterizer();
+  media.audio = CreateSdlAudioDevice(media.audioProblem);
+  media.capture = std::make_unique<SdlCaptureMedia>();
+  return media;
 }
 
 }  // namespace ml

@@ -11,7 +11,7 @@
 //
 // The canvas's own RectTransform is driven: it covers the screen with its origin (pivot) at
 // the centre of the screen. A Canvas below another Canvas is laid out as a plain rectangle.
-// Adding a Canvas installs the UI systems in the engine (ml::ui::Install).
+// Adding a Canvas adds the UI systems to an engine that lacks them (ml::ui::Install).
 
 #include "platform/Component.h"
 #include "platform/Math.h"

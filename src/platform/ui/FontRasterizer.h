@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Engine.h"
+
 namespace ml {
 
 enum class HorizontalAlign { Left, Center, Right };
@@ -32,10 +34,18 @@ class FontRasterizer {
   // False with `error` set when the font cannot be used; an empty text gives an empty bitmap.
   virtual bool Rasterize(const TextRequest& request, std::string_view text, TextBitmap& out,
                          std::string& error) = 0;
+};
 
-  // The rasterizer of the process (one for all engines); nullptr until a backend installs one.
-  static FontRasterizer* current();
-  static void Install(std::unique_ptr<FontRasterizer> rasterizer);
+// The engine's text: the rasterizer the backend handed over, used by every label. Without
+// it (an engine that draws nothing) labels are not drawn.
+class TextSystem final : public EngineSystem {
+ public:
+  explicit TextSystem(std::unique_ptr<FontRasterizer> rasterizer)
+      : rasterizer_(std::move(rasterizer)) {}
+  FontRasterizer* rasterizer() const { return rasterizer_.get(); }
+
+ private:
+  std::unique_ptr<FontRasterizer> rasterizer_;
 };
 
 }  // namespace ml

@@ -10,11 +10,6 @@
 namespace ml {
 namespace {
 
-std::unique_ptr<FontRasterizer>& Rasterizer() {
-  static std::unique_ptr<FontRasterizer> r;
-  return r;
-}
-
 HorizontalAlign AlignOf(TextAnchor a) {
   switch (a) {
     case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter:
@@ -45,9 +40,6 @@ std::string BoldFile(const std::string& font) {
 
 }  // namespace
 
-FontRasterizer* FontRasterizer::current() { return Rasterizer().get(); }
-void FontRasterizer::Install(std::unique_ptr<FontRasterizer> r) { Rasterizer() = std::move(r); }
-
 Text::~Text() = default;
 
 void Text::OnDestroy() { DropTexture(); }
@@ -64,7 +56,8 @@ void Text::DropTexture() {
 void Text::Draw(UiDrawContext& ctx, const RectPlacement& p) {
   Color tint = drawnColor();
   if (text.empty() || tint.a <= 0.0f) return;
-  FontRasterizer* raster = FontRasterizer::current();
+  auto* fonts = engine().Get<TextSystem>();
+  FontRasterizer* raster = fonts ? fonts->rasterizer() : nullptr;
   if (!raster) {
     static std::once_flag once;
     std::call_once(once, [] { Log::Error("Labels are not drawn: no font rasterizer is installed"); });

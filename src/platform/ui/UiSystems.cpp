@@ -1,7 +1,6 @@
 #include "platform/ui/UiSystems.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 #include "platform/GameObject.h"
@@ -145,31 +144,14 @@ void CanvasSystem::RenderUi(Engine& engine, RenderDevice& device) {
 }
 
 namespace ui {
-namespace {
-
-struct Installed {
-  std::unique_ptr<CanvasSystem> canvases;
-  std::unique_ptr<EventSystem> events;
-};
-
-Installed& Holder() {
-  static Installed installed;
-  return installed;
-}
-
-}  // namespace
 
 Systems Install(Engine& engine) {
-  Installed& h = Holder();
-  // Already in this engine: the same pair. Otherwise the engine is a new one (there is one
-  // at a time, so the old pair's engine is gone) and gets a fresh pair.
-  if (!h.events || engine.FindSystem<EventSystem>() != h.events.get()) {
-    h.canvases = std::make_unique<CanvasSystem>(engine);
-    h.events = std::make_unique<EventSystem>(engine, *h.canvases);
-    engine.AddSystem(h.events.get());
-    engine.AddSystem(h.canvases.get());
-  }
-  return {h.events.get(), h.canvases.get()};
+  // The canvases first: the event system asks them what is under the pointer.
+  auto* canvases = engine.Get<CanvasSystem>();
+  if (!canvases) canvases = &engine.Add<CanvasSystem>(engine);
+  auto* events = engine.Get<EventSystem>();
+  if (!events) events = &engine.Add<EventSystem>(engine, *canvases);
+  return {events, canvases};
 }
 
 }  // namespace ui

@@ -4,11 +4,9 @@
 //   EventSystem   input step: routes pointer events to controls
 //   CanvasSystem  animation step: scroll views glide; UI render step: draws every canvas
 //
-// ml::ui::Install(engine) adds both once; every later call for the same engine returns the
-// same pair. The first Canvas calls it itself, so a scene with a canvas needs nothing more;
-// the app and the test harness may call it up front (ml::InstallSdlMedia does, together with
-// text, audio and captures). The systems belong to this module, one pair for the live
-// engine: installing into a new engine (after the old one is gone) makes a fresh pair.
+// ml::ui::Install(engine) adds both to the engine, which owns them, unless it has them
+// already; either way it returns the engine's pair. The boot (ml::Boot) calls it; the first
+// Canvas calls it too, so an engine built by hand for a test needs nothing more.
 
 #include <vector>
 

@@ -1,13 +1,11 @@
 #pragma once
-// A small UI test bench: an offscreen game with the media systems installed and a canvas,
+// A small UI test bench: an offscreen game, booted with its media, and a canvas,
 // helpers that make rectangles and controls, and conversions from canvas units to the
 // window pixels that touches arrive in.
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/GameObject.h"
-#include "platform/sdl/SdlMedia.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -20,9 +18,6 @@ class UiScene {
  public:
   explicit UiScene(ml::Size size = {540, 960})
       : game(HarnessOptions{.size = size, .loadScene = false}) {
-    // Sound goes to SDL's silent driver: no test depends on the machine's sound card.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ml::InstallSdlMedia(game.engine());
     canvasObject = game.engine().CreateObject("Canvas");
     canvas = canvasObject->AddComponent<ml::Canvas>();
   }

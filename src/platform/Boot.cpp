@@ -1,0 +1,31 @@
+#include "platform/Boot.h"
+
+#include "platform/anim/Tween.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/capture/ScreenCapture.h"
+#include "platform/ui/FontRasterizer.h"
+#include "platform/ui/UiSystems.h"
+
+namespace ml {
+
+void Boot(Engine& engine, const BootOptions& o) {
+  Backend* backend = o.backend;
+  if (backend && o.draw) {
+    engine.SetDevice(&backend->device());
+    engine.SetScreenSize(backend->device().OutputSize());
+  } else {
+    engine.SetScreenSize(o.screen);
+  }
+  if (backend) {
+    engine.urlOpener = [backend](const std::string& url) { backend->OpenUrl(url); };
+    BackendMedia media = backend->CreateMedia();
+    engine.Add<TextSystem>(std::move(media.fonts));
+    engine.Add<AudioSystem>(std::move(media.audio), media.audioProblem);
+    engine.Add<CaptureSystem>(std::move(media.capture));
+  }
+  ui::Install(engine);
+  anim::Install(engine);
+  if (o.scenes) o.scenes(engine.scenes());
+}
+
+}  // namespace ml

@@ -1,0 +1,39 @@
+#pragma once
+// The engine's sound: the device the backend handed over (or none), the clips loaded
+// through it, and which source owns the one music stream.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+
+namespace ml {
+
+class AudioSource;
+
+class AudioSystem final : public EngineSystem {
+ public:
+  // nullptr: no sound device, and the game runs silently. `why` says what failed; with no
+  // device, or a device that stands in for the one that failed, that is logged once.
+  explicit AudioSystem(std::unique_ptr<AudioDevice> device, const std::string& why = {});
+  ~AudioSystem() override;
+
+  AudioDevice* device() const { return device_.get(); }
+  // A clip by asset path, loaded once through this system's device.
+  std::shared_ptr<const AudioClip> Clip(const std::string& assetPath);
+  // The source that plays the music stream now, if any.
+  Ref<AudioSource> musicOwner;
+
+  // Logs, once per process, that the game runs without sound.
+  static void ReportSilent(const std::string& why);
+
+ private:
+  std::unique_ptr<AudioDevice> device_;
+  std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+};
+
+}  // namespace ml
