@@ -15,6 +15,7 @@
 #include "persistence/SaveData.h"
 #include "persistence/SaveFile.h"
 #include "platform/Backend.h"
+#include "platform/Boot.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -22,11 +23,9 @@
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
 #include "platform/capture/ScreenCapture.h"
-#include "platform/sdl/SdlMedia.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelPlayer.h"
 #include "scenes/LevelScene.h"
-#include "scenes/Setup.h"
 
 namespace contactsheet {
 namespace {
@@ -99,10 +98,7 @@ struct Frames {
 bool RenderLevel(ml::Backend& backend, const levels::LevelFile& level, float afterWin, Frames& out,
                  std::string& error) {
   ml::Engine engine;
-  engine.SetDevice(&backend.device());
-  engine.SetScreenSize(backend.device().OutputSize());
-  scenes::SetUpEngine(engine);
-  ml::InstallSdlMedia(engine);
+  ml::Boot(engine, {.backend = &backend});
   const int index = levels::LevelBuildIndex(level.number > 0 ? level.number : 1);
   scenes::AddGameScene(engine.scenes(), index, "Level on the sheet",
                        [&level](ml::Engine& e) { scenes::BuildLevelScene(e, level); });
