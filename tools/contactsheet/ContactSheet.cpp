@@ -233,7 +233,11 @@ bool RenderSheet(const Options& options, std::string& error) {
     Blit(frames.before, frames.x0, frames.y0, frames.x1, frames.y1, sheet, x, y + kLabel, cw, ch);
     Blit(frames.after, frames.x0, frames.y0, frames.x1, frames.y1, sheet, x + cw, y + kLabel, cw, ch);
   }
-  if (!ml::ScreenCapture::SavePng(sheet, options.out.string(), error)) {
+  // The sheet is made after the levels' engines are gone: it goes out through the backend's own
+  // PNG encoder.
+  ml::BackendMedia media = backend->CreateMedia();
+  if (!media.capture) error = "no PNG encoder";
+  if (!media.capture || !ml::ScreenCapture::SavePng(*media.capture, sheet, options.out.string(), error)) {
     error = fmt::format("{}: {}", options.out.string(), error);
     return false;
   }

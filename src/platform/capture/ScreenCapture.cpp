@@ -76,6 +76,11 @@ bool ScreenCapture::SavePng(Engine& engine, const Picture& picture, const std::s
     error = "no PNG encoder is installed";
     return false;
   }
+  return SavePng(*media, picture, path, error);
+}
+
+bool ScreenCapture::SavePng(CaptureMedia& media, const Picture& picture, const std::string& path,
+                            std::string& error) {
   if (picture.w <= 0 || picture.h <= 0 ||
       picture.rgb.size() < static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h) * 3) {
     error = "the picture is empty";
@@ -83,7 +88,7 @@ bool ScreenCapture::SavePng(Engine& engine, const Picture& picture, const std::s
   }
   // The old file stays whole until the new one is: write beside it, then rename over it.
   std::string part = path + ".part";
-  if (!media->EncodePng(part, picture, error)) {
+  if (!media.EncodePng(part, picture, error)) {
     std::error_code ec;
     std::filesystem::remove(part, ec);
     return false;

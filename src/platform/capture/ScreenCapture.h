@@ -60,6 +60,9 @@ class ScreenCapture {
   // name only once the new one is complete. False with `error` set when it cannot.
   static bool SavePng(Engine& engine, const Picture& picture, const std::string& path,
                       std::string& error);
+  // The same through a backend's capture media directly, for a picture made without an engine.
+  static bool SavePng(CaptureMedia& media, const Picture& picture, const std::string& path,
+                      std::string& error);
   // Reads the screen (at a multiple of its size) and writes it; logs the outcome.
   static bool SaveScreen(Engine& engine, const std::string& path, int multiple = 1);
   // At the end of this frame, the screen (at `multiple` x its size) to a PNG file. The
