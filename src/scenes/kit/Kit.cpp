@@ -47,9 +47,11 @@ ml::Sprite CardSprite(int w, int h, int radius, int outline, ml::Color fill) {
       "stroke='#{8:06X}' stroke-width='{6}'/></svg>",
       w, h, radius, outline / 2.0, w - outline, h - outline, outline, white ? "#ffffff" : hex(fill),
       colour::kInkHex);
-  return ml::Sprite::FromSvg(
-      fmt::format("ui-card-{}x{}-{}-{}{}", w, h, radius, outline, white ? "" : "-" + hex(fill)), svg,
-      {1, 1});
+  // The colour goes in as a format argument: GCC 12 at -O3 misreads `"-" + string` as an
+  // overlapping copy and stops the release build.
+  const std::string key = white ? fmt::format("ui-card-{}x{}-{}-{}", w, h, radius, outline)
+                                : fmt::format("ui-card-{}x{}-{}-{}-{}", w, h, radius, outline, hex(fill));
+  return ml::Sprite::FromSvg(key, svg, {1, 1});
 }
 
 ml::Image* MakeIcon(ml::GameObject* parent, const IconDef& def) {
