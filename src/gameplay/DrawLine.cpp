@@ -39,13 +39,16 @@ void DrawLine::Update() {
     if (events && events->IsPointerOverControl()) return;
     ml::Vec2 p = ToWorld(touch.position);
     // A touch that began while drawing was blocked has no line and records nothing.
-    const double now = engine().time().time;
     if (!fingerPositions.empty() && lineRenderer &&
-        ml::Distance(p, fingerPositions.back()) > kMinimumMovement &&
-        now - lastRecordTime_ >= kRecordInterval) {
+        ml::Distance(p, fingerPositions.back()) > kMinimumMovement) {
+      // The ink follows every movement; the length counts a point only in its time slot.
       UpdateLine(p);
-      lastRecordTime_ = now - lastRecordTime_ > 2.0 * kRecordSlot ? now : lastRecordTime_ + kRecordSlot;
-      shapesDetector->lineLength = lineRenderer->positionCount() / 2;
+      const double now = engine().time().time;
+      if (now - lastRecordTime_ >= kRecordInterval) {
+        ++recordedPoints_;
+        lastRecordTime_ = now - lastRecordTime_ > 2.0 * kRecordSlot ? now : lastRecordTime_ + kRecordSlot;
+      }
+      shapesDetector->lineLength = recordedPoints_ / 2;
     }
   }
 
@@ -64,6 +67,7 @@ void DrawLine::CreateLine() {
   // The first movement always records, however soon it follows the touch (events that
   // queued up during a stall arrive in quick frames).
   lastRecordTime_ = -kNoRecordYet;
+  recordedPoints_ = 0;
   // Two equal seeds for the movement test; the drawn line starts at the first movement.
   ml::Vec2 p = ToWorld(engine().input().GetTouch(0).position);
   fingerPositions.push_back(p);

@@ -1,8 +1,9 @@
 #pragma once
 // DrawLine: turns the first touch into a drawn line. A new touch copies the line template;
-// a movement of more than 0.001 world units records a point, at most one every sixtieth of a
-// second of game time (so a stroke's length is the same on a 60, 120 or 144 Hz display), and
-// keeps the stroke length (half the line's position count) in the checkpoint collector;
+// a movement of more than 0.001 world units extends the line and records a point, at most
+// one every sixtieth of a second of game time (so a stroke's length is the same on a 60, 120
+// or 144 Hz display), and keeps the stroke length (half the recorded points; at 60 frames a
+// second, half the line's position count) in the checkpoint collector;
 // lifting the finger has the collector judge the stroke and removes the line. Nothing
 // happens while the level is won or the HUD's pause flag is set.
 //
@@ -10,8 +11,9 @@
 //   won or paused            -> nothing at all (a touch that ends now is not judged)
 //   touch began              -> CreateLine()
 //   touch moved, over the UI -> nothing this frame
-//   touch moved elsewhere    -> UpdateLine(p) when p is > 0.001 from the last point and
-//                               its time slot has come (see kRecordSlot)
+//   touch moved elsewhere    -> UpdateLine(p) when p is > 0.001 from the last point; it
+//                               counts towards the length when its time slot has come
+//                               (see kRecordSlot)
 //   touch ended              -> judge, forget the points, destroy the line
 //   held still or cancelled  -> nothing
 
@@ -62,6 +64,8 @@ class DrawLine : public ml::Component {
 
   // Game time of the last recorded point's slot (-kNoRecordYet before the first one).
   double lastRecordTime_ = 0.0;
+  // Points of this stroke that count towards its length.
+  int recordedPoints_ = 0;
 };
 
 // Recorded movements closer than this to the last point (world units) are not recorded.
