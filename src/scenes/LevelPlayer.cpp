@@ -9,10 +9,12 @@
 
 namespace scenes {
 
-LevelPlayer::LevelPlayer(ml::Engine& engine, std::function<void()> afterFrame)
-    : engine_(engine), afterFrame_(std::move(afterFrame)) {}
+LevelPlayer::LevelPlayer(ml::Engine& engine, std::function<void()> afterFrame,
+                         std::function<void()> beforeFrame)
+    : engine_(engine), afterFrame_(std::move(afterFrame)), beforeFrame_(std::move(beforeFrame)) {}
 
 void LevelPlayer::Frame(std::optional<ml::InputEvent> event) {
+  if (beforeFrame_) beforeFrame_();
   if (event) engine_.PushEvent(*event);
   engine_.Step(kFrame);
   if (afterFrame_) afterFrame_();

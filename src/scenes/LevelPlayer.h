@@ -23,8 +23,10 @@ class LevelPlayer {
   // A slow, careful finger, in world units a second.
   static constexpr float kCarefulSpeed = 1.5f;
 
-  // `afterFrame` runs after each frame (a window shows it there).
-  explicit LevelPlayer(ml::Engine& engine, std::function<void()> afterFrame = {});
+  // `afterFrame` runs after each frame (a window shows it there); `beforeFrame` before each
+  // (the test harness reads its backend's events there).
+  explicit LevelPlayer(ml::Engine& engine, std::function<void()> afterFrame = {},
+                       std::function<void()> beforeFrame = {});
 
   // One frame, with an event or none.
   void Frame(std::optional<ml::InputEvent> event = std::nullopt);
@@ -54,6 +56,7 @@ class LevelPlayer {
 
   ml::Engine& engine_;
   std::function<void()> afterFrame_;
+  std::function<void()> beforeFrame_;
 };
 
 }  // namespace scenes

@@ -56,13 +56,10 @@ class Ads : public ::testing::Test {
 
   int Balance() const { return persistence::SaveSystem::instance->intToSave; }
   int SavedBalance() const {
-    auto read = persistence::SaveFile::Read(persistence::SaveFile::In(ml::Paths::PersistentDataPath()));
-    return read.status == persistence::SaveFile::ReadStatus::Loaded ? read.data.savedInt : -1;
+    auto saved = h.ReadSave();
+    return saved ? saved->savedInt : -1;
   }
-  bool Shown(std::string_view path) const {
-    ml::GameObject* g = h.Find(path);
-    return g && g->activeInHierarchy();
-  }
+  bool Shown(std::string_view path) const { return h.Shown(path); }
   economy::UIController& Hud() const { return *economy::UIController::instance; }
   // The videos of every kind made so far.
   std::array<int, 4> Counts() const {

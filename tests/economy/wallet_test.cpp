@@ -22,16 +22,15 @@ namespace {
 using economy::Wallet;
 using fixture::Hud;
 using fixture::Save;
-using fixture::Shown;
 
 constexpr int kMax = std::numeric_limits<int>::max();
 
 // Something that earns coins for later, such as a reward calendar.
 class Owner : public ml::Component {};
 
-int SavedBalance() {
-  auto read = persistence::SaveFile::Read(persistence::SaveFile::In(ml::Paths::PersistentDataPath()));
-  return read.status == persistence::SaveFile::ReadStatus::Loaded ? read.data.savedInt : -1;
+int SavedBalance(const mltest::GameHarness& h) {
+  auto saved = h.ReadSave();
+  return saved ? saved->savedInt : -1;
 }
 std::string CoinLabel(mltest::GameHarness& h) { return h.Find("CoinText")->GetComponent<ml::Text>()->text; }
 
@@ -39,7 +38,7 @@ std::string CoinLabel(mltest::GameHarness& h) { return h.Find("CoinText")->GetCo
 struct Game {
   Game(int buildIndex, int coins, std::vector<int> playable = {1}) {
     service->autoLoad = true;
-    fixture::WriteSave(h, coins, std::move(playable));
+    h.WriteSave({.savedInt = coins, .savedList = std::move(playable)});
     scenes::AddAdManager(h.engine(), service);
     fixture::Boot(h, buildIndex);
   }
@@ -98,7 +97,7 @@ TEST(Wallet, EachCoinChangeSavesAndCountsInItsOwnOrder) {
     c.act(run);
     EXPECT_EQ(run.Lines(), c.lines) << c.what;
     EXPECT_EQ(Save().intToSave, c.after) << c.what;
-    EXPECT_EQ(SavedBalance(), c.after) << c.what;
+    EXPECT_EQ(SavedBalance(run.h), c.after) << c.what;
     EXPECT_FLOAT_EQ(Hud().designedValue, c.counterTarget) << c.what;
   }
 }
@@ -118,7 +117,7 @@ TEST(Wallet, BonusesAndRewardsStopAtTheLargestBalance) {
     Game run(c.buildIndex, kMax - 3);
     c.act(run);
     EXPECT_EQ(Save().intToSave, kMax) << c.what;
-    EXPECT_EQ(SavedBalance(), kMax) << c.what;
+    EXPECT_EQ(SavedBalance(run.h), kMax) << c.what;
   }
 }
 
@@ -126,14 +125,14 @@ TEST(Wallet, ANegativeBalanceFromAnEditedSaveIsNothingToSpend) {
   Game run(3, -50);
   EXPECT_EQ(CoinLabel(run.h), "0");
   ASSERT_TRUE(run.h.TapObject("HintButton"));
-  EXPECT_TRUE(Shown(run.h, "PopUpNoMoney"));
-  EXPECT_FALSE(Shown(run.h, "hintImage"));
+  EXPECT_TRUE(run.h.Shown("PopUpNoMoney"));
+  EXPECT_FALSE(run.h.Shown("hintImage"));
   EXPECT_EQ(Save().intToSave, -50) << "kept as stored until the next change";
-  EXPECT_EQ(SavedBalance(), -50);
+  EXPECT_EQ(SavedBalance(run.h), -50);
   // Earning counts from nothing.
   run.WatchCoinVideo("Canvas/PopUpNoMoney/Card/Watch");
   EXPECT_EQ(Save().intToSave, 20);
-  EXPECT_EQ(SavedBalance(), 20);
+  EXPECT_EQ(SavedBalance(run.h), 20);
   EXPECT_FLOAT_EQ(Hud().designedValue, 20.0f);
 }
 
@@ -144,7 +143,7 @@ TEST(Wallet, EarningLaterSavesAtOnceAndCountsUpASecondLaterWhileItsOwnerLives) {
     auto* component = owner->AddComponent<Owner>();
     ASSERT_TRUE(Wallet::EarnLater(*component, 15));
     EXPECT_EQ(Save().intToSave, 35);
-    EXPECT_EQ(SavedBalance(), 35);
+    EXPECT_EQ(SavedBalance(run.h), 35);
     run.h.StepSeconds(0.9f);
     EXPECT_FLOAT_EQ(Hud().designedValue, 20.0f);
     if (!ownerStays) run.h.engine().Destroy(owner);

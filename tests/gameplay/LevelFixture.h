@@ -49,15 +49,6 @@ inline std::string Svg(const Level& l) {
                      l.extra);
 }
 
-// Writes a save file into the harness's data folder before the level boots.
-inline void WriteSave(const mltest::GameHarness& h, int coins, std::vector<int> playable) {
-  persistence::SaveData d;
-  d.savedInt = coins;
-  d.savedList = std::move(playable);
-  persistence::SaveFile::Write(persistence::SaveFile::In(ml::Paths::PersistentDataPath()), d);
-  (void)h;
-}
-
 // Registers the fixture at `buildIndex` and opens it, as the scene table would.
 inline void Boot(mltest::GameHarness& h, int buildIndex, const Level& l = {}) {
   std::string error;
@@ -76,17 +67,7 @@ inline gameplay::DetectShapes& Collector(mltest::GameHarness& h) {
 inline economy::UIController& Hud() { return *economy::UIController::instance; }
 inline persistence::SaveSystem& Save() { return *persistence::SaveSystem::instance; }
 
-// World point -> window pixel on the harness's 540 x 960 screen.
-inline ml::Vec2 Window(ml::Vec2 world) { return {270.0f + 135.0f * world.x, 480.0f - 135.0f * world.y}; }
-
-inline bool Shown(const mltest::GameHarness& h, std::string_view name) {
-  ml::GameObject* g = h.Find(name);
-  return g && g->activeInHierarchy();
-}
-
 // The winning stroke: along the row of checkpoints, at a careful speed.
-inline void DrawSolution(mltest::GameHarness& h) {
-  scenes::LevelPlayer(h.engine()).Stroke({{-1.5f, 0.0f}, {1.5f, 0.0f}});
-}
+inline void DrawSolution(mltest::GameHarness& h) { h.Stroke({{-1.5f, 0.0f}, {1.5f, 0.0f}}); }
 
 }  // namespace fixture

@@ -16,14 +16,13 @@
 namespace {
 
 using fixture::Save;
-using fixture::Shown;
 
 bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
 // Steps until `name` is shown; the seconds that took, or -1 within `limit`.
 float SecondsUntilShown(mltest::GameHarness& h, std::string_view name, float limit = 3.0f) {
   for (int frame = 0; frame <= static_cast<int>(limit * 60.0f); ++frame) {
-    if (Shown(h, name)) return static_cast<float>(frame) / 60.0f;
+    if (h.Shown(name)) return static_cast<float>(frame) / 60.0f;
     h.Step();
   }
   return -1.0f;
@@ -31,17 +30,17 @@ float SecondsUntilShown(mltest::GameHarness& h, std::string_view name, float lim
 
 TEST(Completion, FirstWinOfLevelFiveGivesTenCoinsAndTheWatchVideoSuggestionOnce) {
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
-  fixture::WriteSave(h, 0, {1});
+  h.WriteSave({.savedInt = 0, .savedList = {1}});
   fixture::Boot(h, 6);
   fixture::DrawSolution(h);
   EXPECT_EQ(Save().intToSave, 10);
   EXPECT_TRUE(Has(Save().playableLevelList, 6));
-  EXPECT_TRUE(Shown(h, "coin10"));
+  EXPECT_TRUE(h.Shown("coin10"));
   EXPECT_TRUE(h.Logged("Ta Daaa !! Game Win"));
   EXPECT_NEAR(SecondsUntilShown(h, "PopUpWatchAds"), 1.5f, 0.05f);
   ASSERT_TRUE(h.TapObject("Canvas/PopUpWatchAds/Card/NoThanks"));
-  EXPECT_FALSE(Shown(h, "PopUpWatchAds"));
-  EXPECT_FALSE(Shown(h, "PopUpCompleteChapter")) << "level 5 ends no chapter";
+  EXPECT_FALSE(h.Shown("PopUpWatchAds"));
+  EXPECT_FALSE(h.Shown("PopUpCompleteChapter")) << "level 5 ends no chapter";
 
   // The same level won again: saved, celebrated, but no coins and no suggestion.
   h.engine().LoadSceneNow(6);
@@ -49,9 +48,9 @@ TEST(Completion, FirstWinOfLevelFiveGivesTenCoinsAndTheWatchVideoSuggestionOnce)
   fixture::DrawSolution(h);
   EXPECT_EQ(Save().intToSave, 10);
   EXPECT_EQ(std::count(Save().playableLevelList.begin(), Save().playableLevelList.end(), 6), 1);
-  EXPECT_FALSE(Shown(h, "coin10"));
+  EXPECT_FALSE(h.Shown("coin10"));
   EXPECT_LT(SecondsUntilShown(h, "PopUpWatchAds", 2.5f), 0.0f);
-  EXPECT_TRUE(Shown(h, "NextLevel"));
+  EXPECT_TRUE(h.Shown("NextLevel"));
 }
 
 TEST(Completion, NextLevelAndRatingPromptTimingsByBuildIndex) {
@@ -71,13 +70,13 @@ TEST(Completion, NextLevelAndRatingPromptTimingsByBuildIndex) {
     if (c.rated) ml::Prefs::SetInt("Rated", 0);  // present, whatever its value
     fixture::Boot(h, c.buildIndex);
     fixture::DrawSolution(h);
-    EXPECT_TRUE(Shown(h, "HitEffect")) << c.buildIndex;
-    EXPECT_FALSE(Shown(h, "HintButton")) << c.buildIndex;
-    EXPECT_FALSE(Shown(h, "CoinVideoButton")) << c.buildIndex;
+    EXPECT_TRUE(h.Shown("HitEffect")) << c.buildIndex;
+    EXPECT_FALSE(h.Shown("HintButton")) << c.buildIndex;
+    EXPECT_FALSE(h.Shown("CoinVideoButton")) << c.buildIndex;
     float rateAt = -1.0f, nextAt = -1.0f;
     for (int frame = 0; frame <= 150 && nextAt < 0.0f; ++frame) {
-      if (rateAt < 0.0f && Shown(h, "rateUs")) rateAt = static_cast<float>(frame) / 60.0f;
-      if (Shown(h, "NextLevel")) nextAt = static_cast<float>(frame) / 60.0f;
+      if (rateAt < 0.0f && h.Shown("rateUs")) rateAt = static_cast<float>(frame) / 60.0f;
+      if (h.Shown("NextLevel")) nextAt = static_cast<float>(frame) / 60.0f;
       h.Step();
     }
     EXPECT_NEAR(nextAt, c.nextAfter, 0.04f) << "build index " << c.buildIndex;
@@ -92,10 +91,10 @@ TEST(Completion, TheTickSoundsAndTheWinSoundPlaysOnlyWithSoundOn) {
     persistence::PlayerSettings::isSound(sound);
     fixture::Boot(h, 5);
     fixture::DrawSolution(h);
-    EXPECT_EQ(Shown(h, "Ting"), sound);
+    EXPECT_EQ(h.Shown("Ting"), sound);
     h.StepSeconds(0.6f);
-    ASSERT_TRUE(Shown(h, "tick")) << "the tick mark is shown either way";
-    EXPECT_TRUE(Shown(h, "FinalEffect"));
+    ASSERT_TRUE(h.Shown("tick")) << "the tick mark is shown either way";
+    EXPECT_TRUE(h.Shown("FinalEffect"));
     EXPECT_EQ(h.Find("tick")->GetComponent<ml::AudioSource>()->playCount(), sound ? 1 : 0);
   }
 }
@@ -120,12 +119,12 @@ TEST(Completion, AMotionLayerIsPartOfThePictureOrAppearsWithTheWin) {
   level.extra = R"(<g id="win-kite" motion="rise"><rect x="100" y="100" width="80" height="80" fill="#f90"/></g>
   <g id="win-fish" motion="tug" show="win"><rect x="700" y="1000" width="80" height="40" fill="#f90"/></g>)";
   fixture::Boot(h, 2, level);
-  EXPECT_TRUE(fixture::Shown(h, "win-kite"));
-  EXPECT_FALSE(fixture::Shown(h, "win-fish"));
+  EXPECT_TRUE(h.Shown("win-kite"));
+  EXPECT_FALSE(h.Shown("win-fish"));
   fixture::DrawSolution(h);
   h.Step();
-  EXPECT_TRUE(fixture::Shown(h, "win-kite"));
-  EXPECT_TRUE(fixture::Shown(h, "win-fish"));
+  EXPECT_TRUE(h.Shown("win-kite"));
+  EXPECT_TRUE(h.Shown("win-fish"));
   // Where the file draws it: the fish's middle is at user units (740, 1020).
   ml::Vec3 fish = h.Find("win-fish")->transform().position();
   EXPECT_NEAR(fish.x, (740.0f - 540.0f) / 270.0f, 0.02f);

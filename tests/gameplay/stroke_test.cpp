@@ -14,7 +14,6 @@
 namespace {
 
 using fixture::Collector;
-using fixture::Window;
 
 class Stroke : public ::testing::Test {
  protected:
@@ -23,7 +22,7 @@ class Stroke : public ::testing::Test {
 
   // Presses at `from` and makes `moves` equal movements to `to`, one a frame (not released).
   void Drag(ml::Vec2 from, ml::Vec2 to, int moves) {
-    ml::Vec2 a = Window(from), b = Window(to);
+    ml::Vec2 a = h.WorldToWindow(from), b = h.WorldToWindow(to);
     h.Down(a.x, a.y);
     for (int i = 1; i <= moves; ++i) {
       float t = static_cast<float>(i) / static_cast<float>(moves);
@@ -63,7 +62,7 @@ TEST_F(Stroke, LengthIsHalfTheRecordedPointsRoundedDown) {
 TEST_F(Stroke, RecordsOnlyMovementsOfMoreThanAThousandthOfAUnit) {
   fixture::Boot(h, 5);
   auto* drawer = gameplay::DrawLine::Instance.get();
-  ml::Vec2 at = Window({0.0f, 1.5f});
+  ml::Vec2 at = h.WorldToWindow({0.0f, 1.5f});
   h.Down(at.x, at.y);
   // 0.0009 world units a frame: never more than 0.001 from the last point... until the
   // second such step, which is 0.0018 away and records one point.
@@ -90,7 +89,7 @@ TEST(StrokeDisplay, TheSameStrokeHasTheSameLengthAndWinsAtSixtyOneTwentyAndOneFo
     const float dt = 1.0f / static_cast<float>(hz);
     const int moves = 2 * hz;
     auto pointer = [&](ml::InputEvent::Type type, float t) {
-      ml::Vec2 w = Window({-1.5f + 3.0f * t, 0.0f});
+      ml::Vec2 w = g.WorldToWindow({-1.5f + 3.0f * t, 0.0f});
       g.engine().PushEvent({type, 0, ml::PointerButton::Primary, w.x, w.y});
       g.Step(1, dt);
     };
@@ -119,7 +118,7 @@ TEST(StrokeJudgment, BudgetAndCheckpointCountAreInclusiveBounds) {
   for (const Case& c : cases) {
     mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};
     fixture::Boot(game, 5, {c.pointsToCollect, c.budget});
-    ml::Vec2 a = Window({-1.05f, 0.0f}), b = Window({0.05f, 0.0f});
+    ml::Vec2 a = game.WorldToWindow({-1.05f, 0.0f}), b = game.WorldToWindow({0.05f, 0.0f});
     game.Drag(a, b, c.moves);
     EXPECT_EQ(Collector(game).IsChange, c.wins)
         << c.pointsToCollect << " to collect, budget " << c.budget << ", " << c.moves << " moves";
@@ -130,7 +129,7 @@ TEST_F(Stroke, ACheckpointPassedTwiceCountsOnce) {
   fixture::Boot(h, 5);
   // Back and forth over the middle checkpoint only.
   Drag({-0.4f, 0.0f}, {0.4f, 0.0f}, 20);
-  for (int i = 1; i <= 20; ++i) h.Move(Window({0.4f - 0.04f * i, 0.0f}).x, Window({0, 0}).y);
+  for (int i = 1; i <= 20; ++i) h.Move(h.WorldToWindow({0.4f - 0.04f * i, 0.0f}).x, h.WorldToWindow({0, 0}).y);
   EXPECT_EQ(Collector(h).pointsAdded, 1);
   h.Up();
   EXPECT_FALSE(Won());
@@ -158,7 +157,7 @@ TEST_F(Stroke, AfterAWinStrokesDrawNothing) {
   ASSERT_TRUE(Won());
   h.Step();
   EXPECT_EQ(LinesOnScreen(), 0);
-  EXPECT_FALSE(fixture::Shown(h, "pointsParent")) << "the checkpoints go with their parent";
+  EXPECT_FALSE(h.Shown("pointsParent")) << "the checkpoints go with their parent";
   Drag({-1.5f, 1.5f}, {1.5f, 1.5f}, 20);
   EXPECT_EQ(LinesOnScreen(), 0);
   h.Up();
@@ -170,7 +169,7 @@ TEST_F(Stroke, AStrokeEndingUnderAPopUpStaysUntilTheNextTouchEnds) {
   Drag({-1.5f, 1.5f}, {0.0f, 1.5f}, 20);
   // A second finger taps the hint with no coins: the no-money pop-up holds the game.
   SecondFinger(*h.ScreenPointOf("HintButton"));
-  ASSERT_TRUE(fixture::Shown(h, "PopUpNoMoney"));
+  ASSERT_TRUE(h.Shown("PopUpNoMoney"));
   h.Up();
   EXPECT_EQ(LinesOnScreen(), 1) << "not judged, not removed";
   EXPECT_TRUE(vibration.requests.empty());
@@ -196,7 +195,7 @@ TEST_F(Stroke, TheEraserRemovesTheLineOfTheStrokeInProgress) {
 TEST_F(Stroke, CheckpointsMarkedUnderAPopUpCountTowardsTheNextJudgment) {
   fixture::Boot(h, 5);
   ASSERT_TRUE(h.TapObject("HintButton"));
-  ASSERT_TRUE(fixture::Shown(h, "PopUpNoMoney"));
+  ASSERT_TRUE(h.Shown("PopUpNoMoney"));
   // Across two checkpoints under the pop-up's veil: marked, but no line is drawn.
   Drag({-1.2f, 0.0f}, {0.2f, 0.0f}, 30);
   EXPECT_EQ(Collector(h).pointsAdded, 2);
@@ -204,7 +203,7 @@ TEST_F(Stroke, CheckpointsMarkedUnderAPopUpCountTowardsTheNextJudgment) {
   h.Up();
   ASSERT_TRUE(h.TapObject("Canvas/PopUpNoMoney/Card/Close"));
   // A tap now: length 0, two marks: a win.
-  ml::Vec2 p = Window({0.0f, 1.5f});
+  ml::Vec2 p = h.WorldToWindow({0.0f, 1.5f});
   h.Tap(p.x, p.y);
   EXPECT_TRUE(Won());
 }
@@ -227,7 +226,7 @@ TEST_F(Stroke, MovesOverAControlRecordNothingAndLiftingThereStillJudges) {
 TEST(StrokeJudgment, WithNothingToCollectATapWins) {
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
   fixture::Boot(h, 5, {.pointsToCollect = 0});
-  ml::Vec2 p = Window({0.0f, 1.5f});
+  ml::Vec2 p = h.WorldToWindow({0.0f, 1.5f});
   h.Tap(p.x, p.y);
   EXPECT_TRUE(Collector(h).IsChange);
 }

@@ -17,7 +17,7 @@ namespace {
 class Home : public ::testing::Test {
  protected:
   void Open(int coins, std::vector<int> playable) {
-    fixture::WriteSave(h, coins, std::move(playable));
+    h.WriteSave({.savedInt = coins, .savedList = std::move(playable)});
     h.engine().LoadSceneNow(levels::kHomeBuildIndex);
     h.Step(2);
   }
@@ -77,7 +77,7 @@ TEST_F(Home, TheVideoButtonsAskForTheirRewards) {
     h.Step();
     EXPECT_EQ(economy::AdManager::instance->rewardedAdsIndex, c.kind) << c.button;
     // A video still loading: the no-video pop-up; its OK closes it.
-    if (fixture::Shown(h, "PopUpNoReward")) {
+    if (h.Shown("PopUpNoReward")) {
       ASSERT_TRUE(h.TapObject("Canvas/PopUpNoReward/Card/Close"));
       h.Step();
     }

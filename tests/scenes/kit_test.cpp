@@ -44,7 +44,7 @@ TEST(ScreenKit, EveryPictureOfEveryScreenLoads) {
   // The level screen with every pop-up open at once, over a real level.
   {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
-    fixture::WriteSave(h, 100, {1});
+    h.WriteSave({.savedInt = 100, .savedList = {1}});
     h.engine().LoadSceneNow(levels::LevelBuildIndex(2));
     h.Step(2);
     for (const char* pop : {"SettingsPanel", "PopUpNoMoney", "PopUpNoReward", "PopUpWatchAds",

@@ -19,7 +19,6 @@ namespace {
 
 using fixture::Hud;
 using fixture::Save;
-using fixture::Shown;
 
 bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 std::string CoinLabel(mltest::GameHarness& h) { return h.Find("CoinText")->GetComponent<ml::Text>()->text; }
@@ -28,7 +27,7 @@ class LevelScreen : public ::testing::Test {
  protected:
   // Levels are the fixture at every index from 2 to 12, so that moving on lands in one.
   void Boot(int buildIndex, int coins = 0, std::vector<int> playable = {1}) {
-    fixture::WriteSave(h, coins, std::move(playable));
+    h.WriteSave({.savedInt = coins, .savedList = std::move(playable)});
     for (int i = 2; i <= 12; ++i)
       if (i != buildIndex) fixture::Boot(h, i);
     fixture::Boot(h, buildIndex);
@@ -83,25 +82,26 @@ TEST_F(LevelScreen, RestartReloadsTheSameLevel) {
 TEST(LevelScreenHint, AHintCostsTwentyCoins) {
   for (auto [coins, bought] : {std::pair{20, true}, {19, false}}) {
     mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};
-    fixture::WriteSave(game, coins, {1});
+    game.WriteSave({.savedInt = coins, .savedList = {1}});
     fixture::Boot(game, 3);
     ASSERT_TRUE(game.TapObject("HintButton"));
     game.Step();
-    EXPECT_EQ(Shown(game, "hintImage"), bought) << coins;
-    EXPECT_EQ(Shown(game, "HintButton"), !bought) << coins;
-    EXPECT_EQ(Shown(game, "PopUpNoMoney"), !bought) << coins;
+    EXPECT_EQ(game.Shown("hintImage"), bought) << coins;
+    EXPECT_EQ(game.Shown("HintButton"), !bought) << coins;
+    EXPECT_EQ(game.Shown("PopUpNoMoney"), !bought) << coins;
     EXPECT_EQ(Hud().isPause, !bought) << coins;
     EXPECT_EQ(Save().intToSave, bought ? 0 : 19) << coins;
-    auto saved = persistence::SaveFile::Read(persistence::SaveFile::In(ml::Paths::PersistentDataPath()));
-    EXPECT_EQ(saved.data.savedInt, bought ? 0 : 19) << "the balance on disk";
+    auto saved = game.ReadSave();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->savedInt, bought ? 0 : 19) << "the balance on disk";
     // The label shows "0" at once at a balance of 0, though the counter has not moved.
     EXPECT_EQ(CoinLabel(game), bought ? "0" : "19") << coins;
   }
   // A level with no hint picture offers no hint to pay for.
   mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};
-  fixture::WriteSave(game, 40, {1});
+  game.WriteSave({.savedInt = 40, .savedList = {1}});
   fixture::Boot(game, 3, {.hint = false});
-  EXPECT_FALSE(Shown(game, "HintButton"));
+  EXPECT_FALSE(game.Shown("HintButton"));
   EXPECT_FALSE(game.TapObject("HintButton"));
   EXPECT_EQ(Save().intToSave, 40);
 }
@@ -120,7 +120,7 @@ TEST(LevelScreenSkip, RecordsTheLevelAndMovesOnExceptAtTheTenthLevel) {
   };
   for (const Case& c : cases) {
     mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};
-    fixture::WriteSave(game, 0, c.playable);
+    game.WriteSave({.savedInt = 0, .savedList = c.playable});
     for (int i = 2; i <= 12; ++i) fixture::Boot(game, i);
     game.engine().LoadSceneNow(c.buildIndex);
     game.Step(2);
@@ -130,13 +130,13 @@ TEST(LevelScreenSkip, RecordsTheLevelAndMovesOnExceptAtTheTenthLevel) {
     EXPECT_TRUE(Has(Save().playableLevelList, c.buildIndex)) << c.buildIndex;
     EXPECT_EQ(game.engine().activeSceneIndex(), c.sceneAfter) << c.buildIndex;
     if (c.buildIndex == 11) {
-      EXPECT_TRUE(Shown(game, "coin10"));
+      EXPECT_TRUE(game.Shown("coin10"));
       game.StepSeconds(1.6f);
-      EXPECT_TRUE(Shown(game, "PopUpWatchAds"));
+      EXPECT_TRUE(game.Shown("PopUpWatchAds"));
       // Closing the suggestion at the tenth level opens the chapter-complete pop-up, whose
       // Continue moves on.
       ASSERT_TRUE(game.TapObject("Canvas/PopUpWatchAds/Card/NoThanks"));
-      EXPECT_TRUE(Shown(game, "PopUpCompleteChapter"));
+      EXPECT_TRUE(game.Shown("PopUpCompleteChapter"));
       ASSERT_TRUE(game.TapObject("Canvas/PopUpCompleteChapter/Card/Continue"));
       game.StepSeconds(0.6f);
       EXPECT_EQ(game.engine().activeSceneIndex(), 12);
@@ -176,7 +176,7 @@ TEST_F(LevelScreen, RatingStarsFollowTheTableAndSubmitOpensTheStoreLinkFromTheSe
   Boot(7);
   fixture::DrawSolution(h);
   h.StepSeconds(0.6f);
-  ASSERT_TRUE(Shown(h, "rateUs"));
+  ASSERT_TRUE(h.Shown("rateUs"));
   struct Case {
     int star;
     int alpha[5];
@@ -199,7 +199,7 @@ TEST_F(LevelScreen, RatingStarsFollowTheTableAndSubmitOpensTheStoreLinkFromTheSe
   ASSERT_TRUE(h.TapObject("Canvas/rateUs/Card/Submit"));
   EXPECT_EQ(ml::Prefs::GetInt("Rated", 0), 1);
   EXPECT_TRUE(opened.empty());
-  EXPECT_FALSE(Shown(h, "rateUs"));
+  EXPECT_FALSE(h.Shown("rateUs"));
   // Four stars open the store page.
   Hud().RatePopUP(3);
   Hud().GotoRate();
@@ -217,7 +217,7 @@ TEST_F(LevelScreen, EachTogglePressFlipsItsSettingOnceAndShowingTheStoredStateFl
   EXPECT_FALSE(persistence::PlayerSettings::isMusic());
   EXPECT_TRUE(persistence::PlayerSettings::isSound());
   ASSERT_TRUE(h.TapObject("SettingsButton"));
-  EXPECT_TRUE(Shown(h, "SettingsPanel"));
+  EXPECT_TRUE(h.Shown("SettingsPanel"));
   EXPECT_TRUE(Hud().isPause);
   struct Press {
     const char* toggle;
@@ -233,13 +233,13 @@ TEST_F(LevelScreen, EachTogglePressFlipsItsSettingOnceAndShowingTheStoredStateFl
     EXPECT_EQ(ml::Prefs::GetInt(p.key, -1), p.after) << p.toggle;
   }
   ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/Close"));
-  EXPECT_FALSE(Shown(h, "SettingsPanel"));
+  EXPECT_FALSE(h.Shown("SettingsPanel"));
   EXPECT_FALSE(Hud().isPause);
   // The back key opens the panel again, and a second press leaves it open.
   h.Key(ml::Key::Escape);
-  EXPECT_TRUE(Shown(h, "SettingsPanel"));
+  EXPECT_TRUE(h.Shown("SettingsPanel"));
   h.Key(ml::Key::Escape);
-  EXPECT_TRUE(Shown(h, "SettingsPanel"));
+  EXPECT_TRUE(h.Shown("SettingsPanel"));
 }
 
 }  // namespace

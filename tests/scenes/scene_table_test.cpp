@@ -20,7 +20,7 @@ TEST(SceneTable, IndexZeroOpensTheNewestPlayableLevel) {
   const Case cases[] = {{{}, 2}, {{1, 2, 3}, 4}, {{1, 3, 2}, 4}, {{1, lastLevelIndex}, levels::kAfterLastLevelBuildIndex}};
   for (const Case& c : cases) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
-    if (!c.playable.empty()) fixture::WriteSave(h, 0, c.playable);
+    if (!c.playable.empty()) h.WriteSave({.savedInt = 0, .savedList = c.playable});
     h.engine().LoadSceneNow(0);
     h.Step(2);
     EXPECT_EQ(h.engine().activeSceneIndex(), c.opens);

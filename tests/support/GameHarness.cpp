@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
 #include "platform/capture/ScreenCapture.h"
+#include "persistence/SaveFile.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameScenes.h"
 
@@ -26,7 +27,9 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-GameHarness::GameHarness(HarnessOptions o) {
+GameHarness::GameHarness(HarnessOptions o)
+    : engine_(std::make_unique<ml::Engine>()),
+      player_(*engine_, {}, [this] { backend_->PollEvents(*engine_); }) {
   if (o.dataDir.empty()) {
     temp_ = std::make_unique<TempDir>();
     dataDir_ = temp_->path();
@@ -44,7 +47,6 @@ GameHarness::GameHarness(HarnessOptions o) {
   std::string error;
   backend_ = ml::CreateOffscreenBackend(bo, error);
   if (!backend_) throw std::runtime_error("offscreen backend: " + error);
-  engine_ = std::make_unique<ml::Engine>();
   ml::Boot(*engine_, {.backend = backend_.get(), .scenes = scenes::RegisterGameScenes});
   if (o.loadScene) engine_->LoadSceneNow(o.buildIndex);
 }
@@ -70,28 +72,24 @@ void GameHarness::StepSeconds(float seconds, float dt) {
 
 void GameHarness::Down(float x, float y) {
   last_ = {x, y};
-  engine_->PushEvent({ml::InputEvent::Type::PointerDown, 0, ml::PointerButton::Primary, x, y});
-  Step();
+  player_.Frame(ml::InputEvent{ml::InputEvent::Type::PointerDown, 0, ml::PointerButton::Primary, x, y});
 }
 
 void GameHarness::Move(float x, float y) {
   last_ = {x, y};
-  engine_->PushEvent({ml::InputEvent::Type::PointerMove, 0, ml::PointerButton::Primary, x, y});
-  Step();
+  player_.Frame(ml::InputEvent{ml::InputEvent::Type::PointerMove, 0, ml::PointerButton::Primary, x, y});
 }
 
 void GameHarness::Up() {
-  engine_->PushEvent(
-      {ml::InputEvent::Type::PointerUp, 0, ml::PointerButton::Primary, last_.x, last_.y});
-  Step();
+  player_.Frame(
+      ml::InputEvent{ml::InputEvent::Type::PointerUp, 0, ml::PointerButton::Primary, last_.x, last_.y});
 }
 
 void GameHarness::Key(ml::Key key) {
   ml::InputEvent e;
   e.type = ml::InputEvent::Type::KeyDown;
   e.key = key;
-  engine_->PushEvent(e);
-  Step();
+  player_.Frame(e);
 }
 
 void GameHarness::Drag(ml::Vec2 from, ml::Vec2 to, int frames) {
@@ -104,8 +102,8 @@ void GameHarness::Drag(ml::Vec2 from, ml::Vec2 to, int frames) {
 }
 
 void GameHarness::Tap(float x, float y) {
-  Down(x, y);
-  Up();
+  last_ = {x, y};
+  player_.TapWindow({x, y});
 }
 
 std::vector<uint8_t> GameHarness::Capture(int& w, int& h) {
@@ -142,6 +140,22 @@ bool GameHarness::TapObject(std::string_view path) {
   if (!p) return false;
   TapScreen(*p);
   return true;
+}
+
+}  // namespace mltest
+
+namespace mltest {
+
+std::optional<persistence::SaveData> GameHarness::ReadSave() const {
+  auto read = persistence::SaveFile::Read(persistence::SaveFile::In(ml::Paths::PersistentDataPath()));
+  if (read.status != persistence::SaveFile::ReadStatus::Loaded) return std::nullopt;
+  return read.data;
+}
+
+void GameHarness::WriteSave(const persistence::SaveData& record) const {
+  auto written =
+      persistence::SaveFile::Write(persistence::SaveFile::In(ml::Paths::PersistentDataPath()), record);
+  if (!written.ok) throw std::runtime_error("cannot write the test's save file");
 }
 
 }  // namespace mltest

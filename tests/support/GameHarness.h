@@ -1,17 +1,22 @@
 #pragma once
 // Boots the game offscreen at a build index with a fresh data folder, and plays it the way a
 // player does: touches and keys go in through the engine's input, frames are stepped with
-// fixed durations, and what the game drew or logged can be read back.
+// fixed durations, and what the game drew, logged or saved can be read back. Its input is the
+// level player's (scenes/LevelPlayer.h), the one driver that the level checker and autoplay
+// use too: strokes along world paths, waits for objects, taps on controls.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "persistence/SaveData.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "scenes/LevelPlayer.h"
 
 namespace mltest {
 
@@ -46,9 +51,26 @@ class GameHarness {
   ml::Backend& backend() { return *backend_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
-  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr float kFrame = scenes::LevelPlayer::kFrame;
   void Step(int frames = 1, float dt = kFrame);
   void StepSeconds(float seconds, float dt = kFrame);
+
+  // --- the level player's verbs, one frame of 1/60 s for each event ---
+  scenes::LevelPlayer& player() { return player_; }
+  // Presses at the first world point, moves along the path at `speed` world units a second
+  // and releases at the last; `beforeRelease` runs just before the release.
+  void Stroke(const std::vector<ml::Vec2>& world, float speed = scenes::LevelPlayer::kCarefulSpeed,
+              const std::function<void()>& beforeRelease = {}) {
+    player_.Stroke(world, speed, beforeRelease);
+  }
+  // Steps frames until an object with this name is shown, for at most `seconds`; whether it is.
+  bool WaitUntilShown(std::string_view name, float seconds) {
+    return player_.WaitFor([&] { return Shown(name); }, seconds);
+  }
+  // Whether an object with this name exists and is shown.
+  bool Shown(std::string_view name) const { return player_.Shown(name); }
+  // A world point in window pixels (y down), through the main camera.
+  ml::Vec2 WorldToWindow(ml::Vec2 world) const { return player_.WorldToWindow(world); }
 
   // Pointer input in window pixels (y down from the top-left), one frame each, like a replay.
   void Down(float x, float y);
@@ -61,7 +83,7 @@ class GameHarness {
   // The same in y-up screen pixels, as the engine reports positions.
   void TapScreen(ml::Vec2 screen) { Tap(screen.x, static_cast<float>(size().h) - screen.y); }
   // Taps the middle of a shown object found by name or path: a control by its rectangle, a
-  // world object by its collider or position. False (and no tap) when it is not found.
+  // world object by its position. False (and no tap) when it is not found.
   bool TapObject(std::string_view path);
   // Where a player would touch that object, in y-up screen pixels.
   std::optional<ml::Vec2> ScreenPointOf(std::string_view path) const;
@@ -74,6 +96,13 @@ class GameHarness {
   // Writes the frame as PNG (when a test fails, or when asked).
   bool SaveCapture(const std::string& path);
 
+  // --- the save file in the data folder ---
+  // The record on disk, or nothing when there is none that loads.
+  std::optional<persistence::SaveData> ReadSave() const;
+  // Writes a record (coins, levels, decor), as the game would have saved it before this boot:
+  //   h.WriteSave({.savedInt = 40, .savedList = {1, 2}});
+  void WriteSave(const persistence::SaveData& record) const;
+
   static bool Logged(std::string_view line, ml::Log::Level level = ml::Log::Level::Info) {
     return ml::Log::Contains(line, level);
   }
@@ -83,6 +112,7 @@ class GameHarness {
   std::filesystem::path dataDir_;
   std::unique_ptr<ml::Backend> backend_;
   std::unique_ptr<ml::Engine> engine_;
+  scenes::LevelPlayer player_;
   ml::Vec2 last_;
 };
 

@@ -62,6 +62,7 @@ struct Events {
 };
 
 struct LoadCase {
+  const char* name;  // of the test case
   const char* unit;
   double fillRate;
   const char* expected;
@@ -91,9 +92,11 @@ TEST_P(LocalLoad, AnswersOnTheMainThreadAfterTheWorker) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocalLoad,
-    ::testing::Values(LoadCase{"local/rewarded/coin", 1.0, "loaded", false},
-                      LoadCase{"local/rewarded/coin", 0.0, "failed: no fill", false},
-                      LoadCase{"someone-elses/unit", 1.0, "failed: unknown ad unit", true}));
+    ::testing::Values(LoadCase{"Filled", "local/rewarded/coin", 1.0, "loaded", false},
+                      LoadCase{"NoFill", "local/rewarded/coin", 0.0, "failed: no fill", false},
+                      LoadCase{"UnknownUnit", "someone-elses/unit", 1.0, "failed: unknown ad unit",
+                               true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocalShow, NotLoadedShowsNothing) {
   mltest::GameHarness h({.loadScene = false});
