@@ -8,7 +8,7 @@
 // Env:   CHROMIUM    the browser to drive (default: chromium on PATH)
 //        ML_WEB_SHOTS a folder for the screenshots (default: a fresh temporary folder)
 //        ML_WEB_DOC   when set, also writes the README's picture there (docs/web.png)
-import { test } from 'node:test';
+import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync } from 'node:fs';
@@ -76,12 +76,14 @@ async function drawStroke(page, cdp, svgPoints, viewBox) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-test('level 1 is won by touch in the browser, and level 2 opens after a reload', async (t) => {
-  const level = levelStroke(readFileSync(join(repo, 'assets', 'levels', '001.svg'), 'utf8'));
-  const level2Stroke = levelStroke(readFileSync(join(repo, 'assets', 'levels', '002.svg'), 'utf8'));
-  const server = await serve(pageDir, 0);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
+const levelFile = (n) => levelStroke(readFileSync(join(repo, 'assets', 'levels',
+  `${String(n).padStart(3, '0')}.svg`), 'utf8'));
+
+let server, browser, url;
+before(async () => {
+  server = await serve(pageDir, 0);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
     args: [
@@ -92,10 +94,14 @@ test('level 1 is won by touch in the browser, and level 2 opens after a reload',
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     ],
   });
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// A phone-sized touch screen with storage of its own (a fresh player).
+async function phonePage() {
   const context = await browser.newContext({
     viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 1,
   });
@@ -106,6 +112,13 @@ test('level 1 is won by touch in the browser, and level 2 opens after a reload',
     if (process.env.ML_WEB_VERBOSE) console.log(`  page: ${m.text()}`);
   });
   const cdp = await context.newCDPSession(page);
+  return { context, page, cdp, problems };
+}
+
+test('level 1 is won by touch in the browser, and level 2 opens after a reload', async () => {
+  const level = levelFile(1);
+  const level2Stroke = levelFile(2);
+  const { context, page, cdp, problems } = await phonePage();
 
   await page.goto(url);
   await waitInPage(page, firstFrame, undefined, 'the first frame');
@@ -119,11 +132,12 @@ test('level 1 is won by touch in the browser, and level 2 opens after a reload',
   assert.ok(distinctColours(before) > 50, `level 1 looks blank (${join(shots, 'level1.png')})`);
   if (process.env.ML_WEB_DOC) await page.screenshot({ path: process.env.ML_WEB_DOC });
 
+  const syncedBefore = await page.evaluate(() => window.missingLine.storage.synced);
   await drawStroke(page, cdp, level.points, level.viewBox);
   await waitInPage(page, logHas, 'Game Win', 'the win', 20);
   // The win is saved; the page copies the save into the browser's database.
-  await waitInPage(page, () => window.missingLine.storage.synced > 0 &&
-    !window.missingLine.storage.busy, undefined, 'saving the progress', 20);
+  await waitInPage(page, (n) => window.missingLine.storage.synced > n &&
+    !window.missingLine.storage.busy, syncedBefore, 'saving the progress', 20);
   await page.waitForTimeout(1500);
   const won = readPng(await page.screenshot({ path: join(shots, 'won.png') }));
   // The win shows: the missing part of the picture and the completion sequence.
@@ -178,5 +192,27 @@ test('level 1 is won by touch in the browser, and level 2 opens after a reload',
   await page.reload();
   await waitInPage(page, logHas, 'Opening level 2', 'opening level 2 after the failed save');
   assert.deepEqual(problems, []);
+  await context.close();
   console.log(`# screenshots in ${shots}`);
+});
+
+test('the first chapter is played through by touch, each level opening after the last is won', async () => {
+  const { context, page, cdp, problems } = await phonePage();
+  await page.goto(url);
+  for (let n = 1; n <= 10; n++) {
+    const stroke = levelFile(n);
+    await waitInPage(page, firstFrame, undefined, `the first frame before level ${n}`);
+    await waitInPage(page, logHas, `Opening level ${n}`, `opening level ${n}`);
+    await page.waitForTimeout(1500);
+    const syncedBefore = await page.evaluate(() => window.missingLine.storage.synced);
+    await drawStroke(page, cdp, stroke.points, stroke.viewBox);
+    await waitInPage(page, logHas, 'Game Win', `the win of level ${n}`, 20);
+    await waitInPage(page, (k) => window.missingLine.storage.synced > k &&
+      !window.missingLine.storage.busy, syncedBefore, `saving level ${n}`, 20);
+    // The game opens the newest open level when it starts: a reload moves on.
+    await page.reload();
+  }
+  await waitInPage(page, logHas, 'Opening level 11', 'opening level 11 after the chapter');
+  assert.deepEqual(problems, []);
+  await context.close();
 });
