@@ -100,15 +100,27 @@ cmake_lib() {  # name, source folder, cmake options...
   shift 2
   local started=$SECONDS
   log "building $name"
-  local b="$work/$name"
+  local b="$work/$name" logfile="$work/$name.log"
   rm -rf "$b"
-  if ! { emcmake cmake -S "$dir" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  { emcmake cmake -S "$dir" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
       -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@" &&
-      cmake --build "$b" -j "$jobs" && cmake --install "$b"; } >"$work/$name.log" 2>&1; then
-    tail -n 30 "$work/$name.log" >&2
-    die "building $name failed (full log: $work/$name.log)"
+      cmake --build "$b" -j "$jobs" && cmake --install "$b"; } >"$logfile" 2>&1 &
+  local pid=$!
+  # shellcheck disable=SC2064
+  trap "kill $pid 2>/dev/null; exit 130" INT TERM
+  # SDL2's configure step alone takes minutes (each probe links a program): show where it is.
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 1
+    if (((SECONDS - started) % 30 == 29)); then
+      log "  $name, $((SECONDS - started)) s: $(tail -n 1 "$logfile" | cut -c1-100)"
+    fi
+  done
+  trap - INT TERM
+  if ! wait "$pid"; then
+    tail -n 30 "$logfile" >&2
+    die "building $name failed (full log: $logfile)"
   fi
   log "  $name done in $((SECONDS - started)) s"
 }
@@ -118,7 +130,8 @@ cmake_lib fmt "$(srcdir fmtlib)" -DFMT_DOC=OFF -DFMT_TEST=OFF -DFMT_INSTALL=ON
 cmake_lib pugixml "$(srcdir pugixml)" -DPUGIXML_BUILD_TESTS=OFF
 # Header-only: its own CMake install puts the headers and the package files in place.
 cmake_lib nlohmann_json "$(srcdir nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
-# Its configure probe misses emscripten's unistd.h and fcntl.h, so say they are there.
+# Say that emscripten has unistd.h and fcntl.h rather than trust the configure probe: a
+# failed probe leaves the file reader without open, read and close.
 cmake_lib freetype "$(srcdir freetype)" -DHAVE_UNISTD_H=1 -DHAVE_FCNTL_H=1 -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_lib SDL2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \

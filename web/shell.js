@@ -92,7 +92,6 @@
     window.addEventListener('popstate', back);
   }
 
-  const started = performance.now();
   const Module = {
     canvas: canvas,
     print: print,
@@ -122,9 +121,10 @@
     },
     // Called by the game.
     mlFirstFrame: function () {
-      window.missingLine.firstFrameMs = Math.round(performance.now() - started);
+      // From the start of the page's navigation.
+      window.missingLine.firstFrameMs = Math.round(performance.now());
       setStatus('');
-      print('[page] first frame ' + window.missingLine.firstFrameMs + ' ms after the page started');
+      print('[page] first frame ' + window.missingLine.firstFrameMs + ' ms after the page was opened');
     },
     mlAfterWrite: function (path, ok, error) {
       if (!ok) {

@@ -124,7 +124,7 @@ test('level 1 is won by touch in the browser, and level 2 opens after a reload',
   await waitInPage(page, firstFrame, undefined, 'the first frame');
   await waitInPage(page, logHas, 'Opening level 1', 'opening level 1');
   const firstFrameMs = await page.evaluate(() => window.missingLine.firstFrameMs);
-  console.log(`# first frame ${firstFrameMs} ms after the page started`);
+  console.log(`# first frame ${firstFrameMs} ms after the page was opened`);
   // Let the level's pictures load and its tutorial hand start, as a player looks first.
   await page.waitForTimeout(1500);
   const before = readPng(await page.screenshot({ path: join(shots, 'level1.png') }));
