@@ -43,7 +43,8 @@ struct SaveFile {
     std::string reason;
   };
   // Renames an unreadable file to "<name>.damaged" (or ".damaged.1", ".damaged.2", ... when
-  // that is taken), never over an earlier one.
+  // that is taken, and past ".damaged.99" a name of this moment and process), never over an
+  // earlier one, whatever the length of the folder's path.
   static MoveResult MoveAside(const std::filesystem::path& path);
 };
 

@@ -68,10 +68,18 @@ void SaveSystem::Awake() {
 }
 
 void SaveSystem::SaveGame() {
+  const std::filesystem::path path = SavePath();
+  if (keptOut_ == path) {
+    // An unreadable file that could not be kept aside is still there: try again to keep it, and
+    // never write over it while it is the only copy.
+    const SaveFile::MoveResult moved = SaveFile::MoveAside(path);
+    if (!moved.ok) return;
+    ml::Log::Info("The unreadable save file was kept as {}", moved.movedTo.string());
+    keptOut_.clear();
+  }
   SaveData data;
   ForEachMember([&](auto field, auto member) { data.*member = this->*field; });
 
-  const std::filesystem::path path = SavePath();
   const SaveFile::WriteResult result = SaveFile::Write(path, data);
   if (!result.ok) {
     ml::Log::Error("Game data could not be saved to {}: {}", path.string(), result.reason);
@@ -95,6 +103,9 @@ void SaveSystem::LoadGame() {
       ml::Log::Info("The unreadable save file was kept as {}", moved.movedTo.string());
     } else {
       ml::Log::Error("The unreadable save file {} could not be moved aside: {}", path.string(), moved.reason);
+      ml::Log::Error("Playing on without saving, so as not to write over {}; progress is kept until the game quits",
+                     path.string());
+      keptOut_ = path;
     }
     return;
   }

@@ -48,6 +48,11 @@ class SaveSystem : public ml::Component {
 
  protected:
   void Awake() override;
+
+ private:
+  // An unreadable save file that could not be moved aside: no save writes over it until a later
+  // attempt keeps it.
+  std::filesystem::path keptOut_;
 };
 
 }  // namespace persistence

@@ -9,7 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -88,6 +90,30 @@ TEST(SaveFile, MovingAsideNeverOverwritesAnEarlierCopy) {
   EXPECT_EQ(second.movedTo, dir / "MyGameSaveData.dat.damaged.1");
   EXPECT_EQ(savetest::ReadBytes(first.movedTo), std::vector<std::byte>{std::byte{1}});
   EXPECT_EQ(savetest::ReadBytes(second.movedTo), std::vector<std::byte>{std::byte{2}});
+}
+
+TEST(SaveFile, MovingAsideWorksWhateverTheLengthOfTheFolderPath) {
+  TempDir dir;
+  // A folder path so long that the file's path is a few characters short of the system's limit:
+  // the file opens, but its path with ".damaged" added would be too long.
+  fs::path folder = dir.path();
+  const std::string part(200, 'd');
+  while (folder.string().size() + part.size() + 1 + 19 < PATH_MAX - 4) folder /= part;
+  const std::string fill(PATH_MAX - 4 - folder.string().size() - 1 - 19, 'e');
+  folder /= fill;
+  fs::create_directories(folder);
+  const fs::path file = folder / "MyGameSaveData.dat";
+  ASSERT_LT(file.string().size(), static_cast<std::size_t>(PATH_MAX));
+  ASSERT_GT(file.string().size() + 8, static_cast<std::size_t>(PATH_MAX) - 5);
+  savetest::WriteBytes(file, {std::byte{3}});
+  const auto moved = SaveFile::MoveAside(file);
+  ASSERT_TRUE(moved.ok) << moved.reason;
+  EXPECT_FALSE(fs::exists(file));
+  // The kept copy's path is past the limit: remove it by its name within the folder.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folderFd, 0);
+  EXPECT_EQ(::unlinkat(folderFd, moved.movedTo.filename().c_str(), 0), 0);
+  ::close(folderFd);
 }
 
 // Sets a file-size limit for the life of the object, so that writes fail as on a full disk.

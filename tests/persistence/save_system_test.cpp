@@ -203,6 +203,31 @@ TEST_F(SaveSystemTest, AFileThatCannotBeReadIsReportedAndKeptForSupport) {
   EXPECT_EQ(SaveFile::Read(file).status, SaveFile::ReadStatus::Loaded);
 }
 
+TEST_F(SaveSystemTest, AnUnreadableFileIsKeptEvenWhenEveryUsualNameIsTaken) {
+  // A player whose save was damaged many times before: the hundred usual names are taken.
+  for (int i = 0; i < 100; ++i) {
+    savetest::WriteBytes(file.string() + (i == 0 ? ".damaged" : ".damaged." + std::to_string(i)),
+                         {std::byte{7}});
+  }
+  const std::vector<std::byte> damaged{std::byte{9}, std::byte{9}, std::byte{9}};
+  savetest::WriteBytes(file, damaged);
+  SaveSystem* save = Make();
+  save->LoadGame();
+  // The first run's record is saved next; it must not be written over the only copy.
+  save->playableLevelList = {1};
+  save->SaveGame();
+  EXPECT_EQ(SaveFile::Read(file).data.savedList, std::vector<int>{1});
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(game.dataDir())) {
+    if (entry.path().filename().string().starts_with("MyGameSaveData.dat.damaged") &&
+        savetest::ReadBytes(entry.path()) == damaged) {
+      ++copies;
+    }
+  }
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(ErrorStarting("The unreadable save file"), "");
+}
+
 TEST_F(SaveSystemTest, LoadsNullSharedAndNaNFromBinaryFormatterFiles) {
   SaveSystem* save = Make();
   fs::copy_file(savetest::Fixture("null-list.dat"), file);
