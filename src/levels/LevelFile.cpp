@@ -1,6 +1,8 @@
 #include "levels/LevelFile.h"
 #include "platform/FromChars.h"
 
+#include "platform/AtomicFile.h"
+
 #include <fmt/format.h>
 
 #include <pugixml.hpp>
@@ -694,18 +696,18 @@ std::optional<LevelFile> ParseLevelFile(const std::string& text, const std::stri
 }
 
 std::optional<LevelFile> LoadLevelFile(const fs::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
     error = fmt::format("{}: cannot be opened", path.string());
     return std::nullopt;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    error = fmt::format("{}: cannot be read", path.string());
+  // Only a regular file of a level's size: never a FIFO, a device or a folder.
+  std::string text, why;
+  if (!ml::ReadWholeFile(path, text, why, kMaxLevelFileBytes)) {
+    error = fmt::format("{}: cannot be read ({})", path.string(), why);
     return std::nullopt;
   }
-  return ParseLevelFile(s.str(), path.string(), error);
+  return ParseLevelFile(text, path.string(), error);
 }
 
 std::vector<int> ListLevelNumbers(const fs::path& dir) {

@@ -6,6 +6,7 @@
 // Coordinates: the picture's viewBox width spans kWorldWidth world units; the viewBox centre
 // sits at the world origin; SVG y grows down, world y up.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@
 #include "platform/Math.h"
 
 namespace levels {
+
+// The largest level file the game reads; chapter 1's are about 30 KB.
+inline constexpr std::size_t kMaxLevelFileBytes = 2u << 20;
 
 // World units across the picture (the camera shows exactly this width).
 inline constexpr float kWorldWidth = 4.0f;

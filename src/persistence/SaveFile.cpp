@@ -57,7 +57,8 @@ SaveFile::WriteResult SaveFile::Write(const std::filesystem::path& path, const S
 
 SaveFile::ReadResult SaveFile::Read(const std::filesystem::path& path) {
   ReadResult result;
-  Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without waiting: a FIFO named like the save must not block the game (it is refused below).
+  Fd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return result;
@@ -110,45 +111,9 @@ SaveFile::ReadResult SaveFile::Read(const std::filesystem::path& path) {
 }
 
 SaveFile::MoveResult SaveFile::MoveAside(const std::filesystem::path& path) {
-  // Names relative to the folder, so that a long folder path cannot make the new name too long.
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  const std::string name = path.filename().string();
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0) return {false, {}, fmt::format("cannot open the folder {}: {}", folder.string(), Reason(errno))};
-  // The usual names first; when those are all taken, names of this moment and process, of which
-  // one is always free.
-  constexpr int kUsual = 100;
-  constexpr int kUnique = 1000;
-  const auto stamp = static_cast<long long>(::time(nullptr));
-  for (int i = 0; i < kUsual + kUnique; ++i) {
-    const std::string target =
-        i == 0       ? name + ".damaged"
-        : i < kUsual ? fmt::format("{}.damaged.{}", name, i)
-                     : fmt::format("{}.damaged.{}-{}-{}", name, stamp, ::getpid(), i - kUsual);
-    // A hard link is made only when the name is free, so an earlier copy is never replaced.
-    if (::linkat(dir.get(), name.c_str(), dir.get(), target.c_str(), 0) == 0) {
-      // Should the original fail to go, the copy is kept all the same, and the next save may
-      // replace the original safely.
-      ::unlinkat(dir.get(), name.c_str(), 0);
-      return {true, folder / target, {}};
-    }
-    if (errno == EEXIST) continue;
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) {
-      return {false, {}, fmt::format("cannot keep it as {}: {}", (folder / target).string(), Reason(errno))};
-    }
-    // A file system without hard links (or a folder standing where the file was): rename, after
-    // checking that the name is free.
-    struct stat existing {};
-    if (::fstatat(dir.get(), target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) continue;
-    if (errno != ENOENT) {
-      return {false, {}, fmt::format("cannot inspect {}: {}", (folder / target).string(), Reason(errno))};
-    }
-    if (::renameat(dir.get(), name.c_str(), dir.get(), target.c_str()) != 0) {
-      return {false, {}, fmt::format("cannot rename it to {}: {}", (folder / target).string(), Reason(errno))};
-    }
-    return {true, folder / target, {}};
-  }
-  return {false, {}, fmt::format("{} copies are already kept beside it", kUsual + kUnique)};
+  MoveResult result;
+  result.ok = ml::KeepAside(path, result.movedTo, result.reason);
+  return result;
 }
 
 }  // namespace persistence

@@ -5,6 +5,7 @@
 // per process, so that writers in two processes never share one.
 // Used by the preference store, the save file and the tools; needs nothing but the C library.
 
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -27,7 +28,24 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
 using WriteObserver = void (*)(const std::filesystem::path& path, bool ok, const std::string& error);
 void SetWriteObserver(WriteObserver observer);
 
-// Reads a whole file; false with `error` set when it cannot.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error);
+// The most a file the game reads may hold unless its reader says otherwise (settings,
+// preferences, replays, level files, pictures and sounds are all far smaller).
+inline constexpr std::size_t kMaxReadBytes = 64u << 20;
+
+// Reads a whole regular file of at most `maxBytes`; false with `error` set when it cannot (also
+// for a FIFO, a device or a folder, which it never waits on).
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error,
+                   std::size_t maxBytes = kMaxReadBytes);
+
+// Keeps a file that cannot be read out of the way of the next write, for support: renames it to
+// "<name>.damaged" (or ".damaged.1", ... ".damaged.99", then a name of this moment and process),
+// never over an earlier copy, whatever the length of the folder's path. False with `error` set
+// when it cannot.
+bool KeepAside(const std::filesystem::path& path, std::filesystem::path& keptAs, std::string& error);
+
+// For files a library opens by name (fonts, streamed music): true when `path` is a regular file
+// of at most `maxBytes`, without opening it; otherwise `error` says what it is.
+bool IsReadableRegularFile(const std::filesystem::path& path, std::string& error,
+                           std::size_t maxBytes = kMaxReadBytes);
 
 }  // namespace ml

@@ -44,13 +44,29 @@ std::optional<std::string> Unescape(std::string_view s) {
   return out;
 }
 
+// Far more than any player's settings.
+constexpr std::size_t kMaxPrefsBytes = 1u << 20;
+
+// A damaged preferences file is kept for support, like a damaged save, before the defaults are
+// written over it.
+void KeepDamaged(const std::string& path) {
+  std::filesystem::path kept;
+  std::string error;
+  if (KeepAside(path, kept, error)) {
+    Log::Info("The damaged preferences were kept as {}", kept.string());
+  } else {
+    Log::Error("The damaged preferences {} could not be kept aside: {}", path, error);
+  }
+}
+
 std::map<std::string, int, std::less<>> Load(const std::string& path) {
   std::map<std::string, int, std::less<>> values;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return values;
   std::string text, error;
-  if (!ReadWholeFile(path, text, error)) {
+  if (!ReadWholeFile(path, text, error, kMaxPrefsBytes)) {
     Log::Error("Preferences {} cannot be read ({}); using defaults", path, error);
+    KeepDamaged(path);
     return values;
   }
   std::istringstream in(text);
@@ -66,6 +82,7 @@ std::map<std::string, int, std::less<>> Load(const std::string& path) {
         space == std::string::npos ? std::nullopt : Unescape(std::string_view(line).substr(space + 1));
     if (err != std::errc() || end != line.data() + space || !key) {
       Log::Error("Preferences {} are damaged at line {}; using defaults", path, lineNo);
+      KeepDamaged(path);
       return {};
     }
     values[*key] = value;

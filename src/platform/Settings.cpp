@@ -25,7 +25,7 @@ Json ReadObject(const std::filesystem::path& path, bool required) {
     return Json::object();
   }
   std::string text, error;
-  if (!ReadWholeFile(path, text, error)) {
+  if (!ReadWholeFile(path, text, error, 1u << 20)) {
     Log::Error("Settings {} cannot be read ({}); using defaults", path.string(), error);
     return Json::object();
   }

@@ -37,9 +37,16 @@ TEST(Prefs, DamagedFileReadsAsDefaultsWithOneErrorLine) {
   EXPECT_EQ(ml::Prefs::GetInt("isMusic", 5), 5);
   EXPECT_EQ(ml::Prefs::GetInt("isSound", 5), 5);
   auto lines = ml::Log::Captured();
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].level, ml::Log::Level::Error);
   EXPECT_NE(lines[0].text.find("prefs.txt are damaged at line 2"), std::string::npos);
+  // Kept for support, like a damaged save, before the defaults are written over it.
+  EXPECT_EQ(lines[1].level, ml::Log::Level::Info);
+  EXPECT_NE(lines[1].text.find("kept as"), std::string::npos);
+  ml::Prefs::SetInt("isMusic", 0);
+  std::ifstream kept(ml::Prefs::FilePath() + ".damaged");
+  std::string text((std::istreambuf_iterator<char>(kept)), {});
+  EXPECT_EQ(text, "1 isMusic\nnot a number\n");
 }
 
 TEST(Prefs, ACrashMidWriteNeverLosesThePreviousValues) {

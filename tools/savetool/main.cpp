@@ -15,6 +15,7 @@
 
 #include "SaveJson.h"
 #include "persistence/SaveFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataLock.h"
 
 namespace {
@@ -72,12 +73,11 @@ int Write(const std::string& source, const std::string& file) {
   if (source == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), {});
   } else {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-      std::cerr << source << ": cannot be read\n";
+    std::string error;
+    if (!ml::ReadWholeFile(source, text, error, 16u << 20)) {
+      std::cerr << source << ": cannot be read (" << error << ")\n";
       return kBadInput;
     }
-    text.assign(std::istreambuf_iterator<char>(in), {});
   }
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded()) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/sdl/SdlMedia.h"
 
@@ -51,7 +52,9 @@ class SdlAudioDevice final : public AudioDevice {
   }
 
   ClipId LoadClip(const std::string& path, std::string& error) override {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, error)) return 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
       error = SDL_GetError();
       return 0;
@@ -115,6 +118,8 @@ class SdlAudioDevice final : public AudioDevice {
     if (auto it = music_.find(path); it != music_.end()) {
       m = it->second;
     } else {
+      // Streamed from the file by the sound library, so checked first: never a FIFO.
+      if (!IsReadableRegularFile(path, error)) return false;
       m = Mix_LoadMUS(path.c_str());
       if (!m) {
         error = Mix_GetError();

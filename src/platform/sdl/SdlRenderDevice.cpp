@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlRenderDevice.h"
 
+#include "platform/AtomicFile.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -67,14 +69,17 @@ TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelW, int 
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   if (failed_.contains(path)) return 0;
   std::string full = Paths::Asset(path).string();
-  SDL_Surface* surface = nullptr;
-  if (svg) {
-    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (rw) surface = IMG_LoadSizedSVG_RW(rw, pixelW, pixelH);
-    if (rw) SDL_RWclose(rw);
-  } else {
-    surface = IMG_Load(full.c_str());
+  // Read through the one checked reader: a regular file of a sane size, never a FIFO.
+  std::string bytes, readError;
+  if (!ReadWholeFile(full, bytes, readError)) {
+    Log::Error("Cannot load the picture {}: {}", full, readError);
+    failed_[path] = true;
+    return 0;
   }
+  SDL_Surface* surface = nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (rw) surface = svg ? IMG_LoadSizedSVG_RW(rw, pixelW, pixelH) : IMG_Load_RW(rw, 0);
+  if (rw) SDL_RWclose(rw);
   TextureId id = FromSurface(surface);
   if (!id) {
     Log::Error("Cannot load the picture {}: {}", full, IMG_GetError());

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlMedia.h"
 #include "platform/ui/FontRasterizer.h"
@@ -71,9 +72,10 @@ class SdlFontRasterizer final : public FontRasterizer {
       error = "the font could not be opened";
       return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    std::string notRegular;
+    TTF_Font* font = IsReadableRegularFile(path, notRegular) ? TTF_OpenFont(path.c_str(), size) : nullptr;
     if (!font) {
-      error = TTF_GetError();
+      error = notRegular.empty() ? TTF_GetError() : notRegular;
       // Said once per file; the labels using it stay empty.
       Log::Error("Cannot open the font {}: {}", path, error);
       failed_.insert(path);
