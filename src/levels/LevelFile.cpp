@@ -116,6 +116,8 @@ class Parser {
   Affine LocalTransform(const pugi::xml_node& n);
   Affine TransformOf(const pugi::xml_node& n);  // from the root down to n, n's own included
   void CheckAuthoringRules(const pugi::xml_node& root);
+  void CheckBounds(const pugi::xml_node& root) const;
+  void CheckViewBoxShape(const pugi::xml_node& root) const;
   void ReadCheckpoints(const pugi::xml_node& layer);
   std::vector<ml::Vec2> ReadStroke(const pugi::xml_node& path, const std::string& what);
   bool IsStroke(const pugi::xml_node& n) const;
@@ -217,6 +219,43 @@ void Parser::ReadViewBox(const pugi::xml_node& root) {
          "viewBox=\"0 0 1080 1350\"",
          &root);
   vbSize_ = {*w, *h};
+}
+
+void Parser::CheckViewBoxShape(const pugi::xml_node& root) const {
+  // The picture fills the phone's width, so its height follows from the view box's shape; far
+  // from portrait it would be rasterised huge or thin as a thread.
+  const float aspect = vbSize_.y / vbSize_.x;
+  if (!(aspect >= kMinAspect && aspect <= kMaxAspect) || !std::isfinite(vbSize_.x) || !std::isfinite(vbSize_.y))
+    Fail(fmt::format("the view box is {} x {}; its height must be {} to {} times its width", vbSize_.x, vbSize_.y,
+                     kMinAspect, kMaxAspect),
+         &root);
+}
+
+void Parser::CheckBounds(const pugi::xml_node& root) const {
+  // Walked with a stack of its own: a file nested many thousands deep must not overflow the
+  // game's stack here or in any later walk.
+  std::vector<std::pair<pugi::xml_node, int>> stack{{root, 1}};
+  std::size_t elements = 0, stops = 0, numbers = 0;
+  while (!stack.empty()) {
+    const auto [n, depth] = stack.back();
+    stack.pop_back();
+    if (depth > kMaxDepth) Fail(fmt::format("elements nest more than {} deep", kMaxDepth), &n);
+    if (++elements > kMaxElements) Fail(fmt::format("the file has more than {} elements", kMaxElements), &n);
+    const std::string_view name = n.name();
+    if (name == "stop" && ++stops > kMaxStops) Fail(fmt::format("the file has more than {} gradient stops", kMaxStops), &n);
+    for (const char* geometry : {"d", "points"}) {
+      // Every coordinate starts with a digit, a sign or a point: counting those bounds the points.
+      for (const char* c = n.attribute(geometry).value(); *c; ++c) {
+        const bool starts = (*c >= '0' && *c <= '9') || *c == '.' || *c == '-' || *c == '+';
+        const bool inNumber = c != n.attribute(geometry).value() &&
+                              ((c[-1] >= '0' && c[-1] <= '9') || c[-1] == '.' || c[-1] == 'e' || c[-1] == 'E');
+        if (starts && !inNumber && ++numbers > kMaxCoordinates)
+          Fail(fmt::format("the file's paths have more than {} coordinates", kMaxCoordinates), &n);
+      }
+    }
+    for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling())
+      if (c.type() == pugi::node_element) stack.push_back({c, depth + 1});
+  }
 }
 
 int Parser::IntAttribute(const pugi::xml_node& root, const char* name, int minimum) {
@@ -542,7 +581,9 @@ LevelFile Parser::Parse() {
   if (std::string_view(root.name()) != "svg")
     Fail(fmt::format("the document is a <{}>, not an <svg>", root.name()), &root);
 
+  CheckBounds(root);
   ReadViewBox(root);
+  CheckViewBoxShape(root);
   level_.svgOrigin = vbOrigin_;
   level_.unitsPerSvg = kWorldWidth / vbSize_.x;
   level_.worldSize = vbSize_ * level_.unitsPerSvg;

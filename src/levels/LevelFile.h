@@ -20,6 +20,15 @@ namespace levels {
 // The largest level file the game reads; chapter 1's are about 30 KB.
 inline constexpr std::size_t kMaxLevelFileBytes = 2u << 20;
 
+// What a level file may hold, so that a damaged or hostile file is refused with a clear line
+// instead of taking minutes or gigabytes to draw. Chapter 1's levels use a small part of each.
+inline constexpr int kMaxDepth = 64;                      // elements nested in elements
+inline constexpr std::size_t kMaxElements = 20'000;
+inline constexpr std::size_t kMaxStops = 2'000;          // gradient stops in the whole file
+inline constexpr std::size_t kMaxCoordinates = 200'000;  // numbers in all path data and point lists
+inline constexpr float kMinAspect = 0.5f;                // view box height / width
+inline constexpr float kMaxAspect = 3.0f;
+
 // World units across the picture (the camera shows exactly this width).
 inline constexpr float kWorldWidth = 4.0f;
 

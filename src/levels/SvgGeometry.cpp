@@ -81,8 +81,10 @@ class Scanner {
 };
 
 int Steps(float length, float maxStep, int minimum) {
+  // Clamped while still a float: converting a huge or NaN count to int is undefined.
   float n = std::ceil(length / std::max(maxStep, 1e-3f));
-  return std::clamp(static_cast<int>(n), minimum, 4096);
+  if (!(n > static_cast<float>(minimum))) return minimum;
+  return static_cast<int>(std::min(n, 4096.0f));
 }
 
 void AppendCubic(std::vector<ml::Vec2>& out, ml::Vec2 p0, ml::Vec2 p1, ml::Vec2 p2, ml::Vec2 p3,

@@ -49,6 +49,11 @@ std::filesystem::path SaveFile::In(const std::string& folder) {
 SaveFile::WriteResult SaveFile::Write(const std::filesystem::path& path, const SaveData& data) {
   auto bytes = SaveCodec::Encode(data);
   if (!bytes) return {false, bytes.error().Message()};
+  // A file the reader would refuse is never written: it would be lost at the next start.
+  if (bytes.value().size() > kMaxBytes) {
+    return {false, fmt::format("the record takes {} bytes, more than the {} a save file may have",
+                               bytes.value().size(), kMaxBytes)};
+  }
   std::string error;
   if (!ml::WriteFileAtomically(path, std::span<const std::byte>(bytes.value()), error))
     return {false, error};

@@ -1,5 +1,6 @@
 #include "scenes/LevelPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Camera.h"
@@ -50,16 +51,26 @@ std::vector<ml::Vec2> LevelPlayer::Resample(const std::vector<ml::Vec2>& line, f
   std::vector<ml::Vec2> out;
   if (line.empty()) return out;
   out.push_back(line.front());
-  float carried = 0.0f;  // distance walked since the last sample
-  for (size_t i = 1; i < line.size(); ++i) {
-    ml::Vec2 a = line[i - 1], b = line[i];
-    float seg = ml::Distance(a, b);
-    float at = step - carried;
-    while (at <= seg) {
-      out.push_back(a + (b - a) * (at / seg));
-      at += step;
+  if (!(step > 0.0f) || !std::isfinite(step)) return line;
+  // Counted per segment as whole numbers of steps: a float position stepped along a very long
+  // segment would stop growing and never reach its end.
+  constexpr std::size_t kMaxSamples = 2'000'000;  // over nine hours of a finger at 60 frames a second
+  double carried = 0.0;  // distance walked since the last sample
+  for (size_t i = 1; i < line.size() && out.size() < kMaxSamples; ++i) {
+    const ml::Vec2 a = line[i - 1], b = line[i];
+    const double seg = ml::Distance(a, b);
+    const double first = step - carried;  // where in this segment its first sample falls
+    if (!(first <= seg)) {
+      carried += seg;
+      continue;
     }
-    carried = seg - (at - step);
+    const double count = std::floor((seg - first) / step) + 1.0;
+    const auto n = static_cast<std::size_t>(std::min(count, static_cast<double>(kMaxSamples - out.size())));
+    for (std::size_t k = 0; k < n; ++k) {
+      const double at = first + static_cast<double>(k) * step;
+      out.push_back(a + (b - a) * static_cast<float>(at / seg));
+    }
+    carried = seg - (first + (count - 1.0) * step);
   }
   if (ml::Distance(out.back(), line.back()) > 1e-6f) out.push_back(line.back());
   return out;

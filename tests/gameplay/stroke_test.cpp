@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scenes/LevelPlayer.h"
+
 #include "gameplay/DrawLine.h"
 #include "platform/Camera.h"
 #include "gameplay/LevelFixture.h"
@@ -235,6 +237,17 @@ TEST(StrokeCamera, ShowsFourWorldUnitsAcrossAnyScreen) {
   mltest::GameHarness h{mltest::HarnessOptions{.size = {1080, 1920}, .loadScene = false}};
   fixture::Boot(h, 5);
   EXPECT_NEAR(h.engine().mainCamera()->orthographicSize, 4.0f / 1080.0f * 0.5f * 1920.0f, 1e-4f);
+}
+
+TEST(LevelPlayer, ResamplesAVeryLongSegmentToAnEndInWholeSteps) {
+  // A float position stepped by 0.025 stops growing near 2^19 and would never reach 1e7.
+  const auto points = scenes::LevelPlayer::Resample({{0, 0}, {1e7f, 0}}, 0.025f);
+  EXPECT_LE(points.size(), 2'000'002u);
+  EXPECT_EQ(points.back().x, 1e7f);
+  const auto short_ = scenes::LevelPlayer::Resample({{0, 0}, {1, 0}, {1, 1}}, 0.25f);
+  ASSERT_EQ(short_.size(), 9u);
+  EXPECT_FLOAT_EQ(short_[4].x, 1.0f);
+  EXPECT_FLOAT_EQ(short_[5].y, 0.25f);
 }
 
 }  // namespace

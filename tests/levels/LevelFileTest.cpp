@@ -284,3 +284,46 @@ TEST(SvgGeometry, ComposesTransformLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelFile, RefusesPathologicalFilesQuicklyWithALine) {
+  auto withPicture = [](const std::string& extra) {
+    std::string text = Level();
+    text.replace(text.find("<g id=\"picture\">") + 16, 0, extra);
+    return text;
+  };
+  std::string nested;
+  for (int i = 0; i < 50000; ++i) nested += "<g>";
+  for (int i = 0; i < 50000; ++i) nested += "</g>";
+  std::string stops = "<defs><linearGradient id=\"many\" x1=\"0%\" x2=\"100%\">";
+  for (int i = 0; i < 5000; ++i) stops += "<stop offset=\"50%\" stop-color=\"#fff\"/>";
+  stops += "</linearGradient></defs>";
+  std::string points = "<path d=\"M0 0";
+  for (int i = 0; i < 150000; ++i) points += " L1 2";
+  points += "\"/>";
+  std::string thin = Level();
+  thin.replace(thin.find("0 0 1080 1350"), 13, "0 0 1 100000");
+  const std::pair<std::string, const char*> cases[] = {
+      {withPicture(nested), "elements nest more than 64 deep"},
+      {withPicture(stops), "more than 2000 gradient stops"},
+      {withPicture(points), "more than 200000 coordinates"},
+      {thin, "its height must be 0.5 to 3 times its width"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(text, error)) << expected;
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
+    EXPECT_NE(error.find("007.svg: line "), std::string::npos) << error;
+  }
+}
+
+TEST(SvgGeometry, HugeCurvesFlattenToABoundedNumberOfPoints) {
+  // A curve of astronomic length: its step count is clamped before it becomes a whole number.
+  std::string error;
+  auto flat = levels::FlattenPath("M 0 0 C 1e38 1e38 -1e38 1e38 0 0 A 1e38 1e38 0 1 1 5 5", 1.0f, error);
+  ASSERT_TRUE(flat) << error;
+  for (const auto& sub : *flat) EXPECT_LE(sub.size(), 2u * 4096u + 2u);
+}
+
+}  // namespace

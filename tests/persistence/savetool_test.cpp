@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -90,6 +92,43 @@ TEST(Savetool, RefusesToWriteASaveTheRunningGameHolds) {
   ml::DataLock::Release();
   EXPECT_EQ(ran.status, 1);
   EXPECT_THAT(ran.err, HasSubstr("the game is running on"));
+  EXPECT_EQ(SaveFile::Read(file).data.savedInt, 135);
+}
+
+TEST(Savetool, EveryValueDumpPrintsWritesBackTheSame) {
+  savetest::TempDir dir;
+  const auto file = (dir / "MyGameSaveData.dat").string();
+  for (const float f : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(), 0.1f, -0.0f,
+                        std::numeric_limits<float>::infinity()}) {
+    persistence::SaveData record = savetest::MidGame();
+    record.savedFloat = f;
+    record.savedInt = INT32_MIN;
+    ASSERT_TRUE(SaveFile::Write(file, record).ok);
+    const auto dumped = savetest::Run({kTool, "dump", file});
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    const auto written = savetest::Run({kTool, "write", "-", file}, dumped.out);
+    ASSERT_EQ(written.status, 0) << f << ": " << written.err;
+    const auto back = SaveFile::Read(file);
+    ASSERT_EQ(back.status, SaveFile::ReadStatus::Loaded);
+    EXPECT_EQ(std::memcmp(&back.data.savedFloat, &f, sizeof f), 0) << f;
+    EXPECT_EQ(back.data.savedInt, INT32_MIN);
+  }
+}
+
+TEST(Savetool, RefusesRecordsTheGameCouldNotReadAndJsonNestedTooDeep) {
+  savetest::TempDir dir;
+  const auto file = (dir / "MyGameSaveData.dat").string();
+  ASSERT_TRUE(SaveFile::Write(file, savetest::MidGame()).ok);
+  std::string huge = R"({"savedList": [)";
+  for (int i = 0; i < 1'000'000; ++i) huge += (i ? ",7" : "7");
+  huge += "]}";
+  const auto tooBig = savetest::Run({kTool, "write", "-", file}, huge);
+  EXPECT_EQ(tooBig.status, 1);
+  EXPECT_THAT(tooBig.err, HasSubstr("more than the 1048576 a save file may have"));
+  const auto deep = savetest::Run({kTool, "write", "-", file}, std::string(200000, '[') + std::string(200000, ']'));
+  EXPECT_EQ(deep.status, 1);
+  EXPECT_THAT(deep.err, HasSubstr("nested 200000 levels deep"));
   EXPECT_EQ(SaveFile::Read(file).data.savedInt, 135);
 }
 

@@ -16,6 +16,8 @@ using persistence::SaveMember;
 nlohmann::ordered_json FloatJson(float f) {
   if (std::isnan(f)) return "NaN";
   if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+  // "-0" would read back as the integer 0: negative zero keeps its sign as -0.0.
+  if (f == 0.0f && std::signbit(f)) return -0.0;
   // The shortest text that reads back as this float ("0.1", not 0.10000000149011612).
   return nlohmann::ordered_json::parse(fmt::format("{}", f));
 }
@@ -45,12 +47,35 @@ bool FloatOf(const nlohmann::json& value, float& out) {
   }
   if (!value.is_number()) return false;
   const double d = value.get<double>();
-  if (std::fabs(d) > std::numeric_limits<float>::max()) return false;
-  out = static_cast<float>(d);
+  // The largest float prints as 3.4028235e+38, a little above it as a double: everything short
+  // of half-way to the next power of two rounds to the largest float, as a float reader would.
+  constexpr double kHalfwayPastMax = 3.4028235677973366e38;
+  if (!(std::fabs(d) < kHalfwayPastMax)) return false;
+  const double max = std::numeric_limits<float>::max();
+  out = static_cast<float>(std::clamp(d, -max, max));
   return true;
 }
 
 }  // namespace
+
+std::size_t NestingDepth(std::string_view text) {
+  std::size_t depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 nlohmann::ordered_json ToJson(const SaveData& data) {
   nlohmann::ordered_json json;

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "persistence/SaveData.h"
 
@@ -16,5 +18,9 @@ namespace savetool {
 nlohmann::ordered_json ToJson(const persistence::SaveData& data);
 // False, with `error` saying which member and why, when `json` is not such an object.
 bool FromJson(const nlohmann::json& json, persistence::SaveData& out, std::string& error);
+
+// How deeply arrays and objects nest in JSON text (outside strings), counted without recursion.
+std::size_t NestingDepth(std::string_view text);
+inline constexpr std::size_t kMaxJsonNesting = 32;
 
 }  // namespace savetool
