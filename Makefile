@@ -30,7 +30,7 @@ bench:
 fuzz:
 	@scripts/deps.sh fuzz
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS) --target nrbf_reader_fuzzer
+	cmake --build --preset fuzz -j $(JOBS) --target nrbf_reader_fuzzer level_file_fuzzer replay_fuzzer
 	@scripts/fuzz.sh $(or $(FUZZ_SECONDS),300)
 
 # The game as a web page in build/web (emscripten; the libraries build once, a few minutes).

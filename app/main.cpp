@@ -121,6 +121,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "missing-line: %s\n%s", err->c_str(), kUsage);
     return kUsageError;
   }
+  if (opt.levels && !opt.autoplay) {
+    std::fprintf(stderr, "missing-line: --levels chooses the levels of --autoplay; add --autoplay\n%s", kUsage);
+    return kUsageError;
+  }
   if (opt.dataDir) ml::Paths::SetDataDir(*opt.dataDir);
   {
     // One game per data folder: a second one would overwrite the first one's progress.
@@ -189,6 +193,7 @@ int main(int argc, char** argv) {
   if (replay) cursor.emplace(*replay);
   long long frame = 0;
   const float fixedStep = 1.0f / 60.0f;
+  bool screenshotFailed = false;
   ml::RunFrameLoop([&]() -> bool {
     if (engine.quitRequested()) return false;
     backend->PollEvents(engine);
@@ -213,16 +218,23 @@ int main(int argc, char** argv) {
     bool lastFrame = (opt.frames && frame >= opt.frames) ||
                      (cursor && !opt.frames && cursor->done()) ||
                      engine.quitRequested();
-    if (lastFrame && opt.screenshot) ml::ScreenCapture::SaveScreen(engine, *opt.screenshot);
+    if (lastFrame && opt.screenshot && !ml::ScreenCapture::SaveScreen(engine, *opt.screenshot))
+      screenshotFailed = true;
     backend->Present();
     return !(opt.frames && frame >= opt.frames);
   });
+  int status = 0;
+  if (screenshotFailed) {
+    // SaveScreen has said why; the run did not do what was asked.
+    std::fprintf(stderr, "missing-line: the screenshot %s could not be written\n", opt.screenshot->c_str());
+    status = 1;
+  }
   if (recorder) {
     std::string err;
     if (!ml::WriteFileAtomically(*opt.record, recorder->Text(), err)) {
       ml::Log::Error("Cannot write the replay {}: {}", *opt.record, err);
-      return 1;
+      status = 1;
     }
   }
-  return 0;
+  return status;
 }

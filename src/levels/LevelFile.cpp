@@ -2,6 +2,7 @@
 #include "platform/FromChars.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Log.h"
 
 #include <fmt/format.h>
 
@@ -755,7 +756,13 @@ std::vector<int> ListLevelNumbers(const fs::path& dir) {
   std::vector<int> out;
   std::error_code ec;
   static const std::regex kName(R"((\d{3})\.svg)");
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
+  fs::directory_iterator entries(dir, ec);
+  if (ec) {
+    // Without it there is no level to play: say so rather than open the end at once.
+    ml::Log::Error("The level folder {} cannot be read: {}", dir.string(), ec.message());
+    return out;
+  }
+  for (const auto& e : entries) {
     std::smatch m;
     std::string name = e.path().filename().string();
     if (!std::regex_match(name, m, kName)) continue;

@@ -1,0 +1,69 @@
+// The game's command line: what it refuses with status 2, and runs that did not do what was
+// asked exiting non-zero with a line that says why. Offscreen: no display needed.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/AtomicFile.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct Ran {
+  int status = -1;
+  std::string err;
+};
+
+Ran Game(const mltest::TempDir& dir, const std::string& args, const std::string& env = "") {
+  const fs::path err = dir.path() / "stderr";
+  const std::string cmd = env + " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " +
+                          std::string(ML_GAME_BINARY) + " --offscreen --data-dir " + (dir.path() / "data").string() +
+                          " " + args + " 2>" + err.string() + " >/dev/null";
+  Ran r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::string error;
+  ml::ReadWholeFile(err, r.err, error);
+  return r;
+}
+
+TEST(CommandLine, RefusesWhatItCannotDoAndSaysWhy) {
+  mltest::TempDir dir;
+  fs::create_directory(dir.path() / "folder");
+  const struct {
+    std::string args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--levels 1-2 --frames 1", 2, "--levels chooses the levels of --autoplay"},
+      {"--replay " + (dir.path() / "folder").string(), 2, "is not a regular file"},
+      {"--scene 2 --frames 2 --screenshot " + (dir.path() / "no/such/folder/x.png").string(), 1,
+       "could not be written"},
+  };
+  for (const auto& c : cases) {
+    const Ran r = Game(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_THAT(r.err, HasSubstr(c.says)) << c.args;
+  }
+}
+
+TEST(CommandLine, AMissingLevelFolderIsNamedNotSkippedSilently) {
+  mltest::TempDir dir;
+  // The game's assets without their levels.
+  const fs::path assets = dir.path() / "assets";
+  fs::create_directory(assets);
+  for (const auto& entry : fs::directory_iterator(std::getenv("ML_ASSET_DIR")))
+    if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  const Ran r = Game(dir, "--frames 3", "ML_ASSET_DIR=" + assets.string());
+  EXPECT_THAT(r.err, HasSubstr("The level folder " + (assets / "levels").string() + " cannot be read"));
+}
+
+}  // namespace
