@@ -13,6 +13,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Backend.h"
 #include "platform/Boot.h"
+#include "platform/Clock.h"
 #include "platform/DataLock.h"
 #include "platform/Engine.h"
 #include "platform/Host.h"
@@ -31,7 +32,7 @@ constexpr int kUsageError = 2;
 constexpr const char* kUsage =
     "usage: missing-line [--data-dir DIR] [--offscreen] [--size WxH] [--scene N|gallery]\n"
     "                    [--frames N] [--replay FILE] [--record FILE] [--screenshot FILE]\n"
-    "                    [--autoplay] [--levels A-B]\n";
+    "                    [--autoplay] [--levels A-B] [--date YYYY-MM-DDTHH:MM]\n";
 
 struct Options {
   std::optional<std::string> dataDir;
@@ -43,6 +44,7 @@ struct Options {
   std::optional<std::string> replay, record, screenshot;
   bool autoplay = false;
   std::optional<std::string> levels;
+  std::optional<ml::LocalDateTime> date;  // the local clock's start, for support and QA
 };
 
 bool ParseInt(std::string_view s, long long& out) {
@@ -100,6 +102,9 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     } else if (a == "--levels") {
       if (!value(v)) return "--levels needs a range, e.g. --levels 1-10";
       o.levels = v;
+    } else if (a == "--date") {
+      if (!value(v) || !(o.date = ml::ParseLocalDateTime(v)))
+        return "--date needs a local date and time, e.g. --date 2026-12-24T23:59";
     } else if (a == "--help" || a == "-h") {
       return std::string();
     } else {
@@ -126,6 +131,9 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (opt.dataDir) ml::Paths::SetDataDir(*opt.dataDir);
+  // The game's local clock runs on from --date for this run.
+  std::optional<ml::StartedClock> clock;
+  if (opt.date) ml::ClockService::SetCurrent(&clock.emplace(*opt.date));
   {
     // One game per data folder: a second one would overwrite the first one's progress.
     std::string lockError;

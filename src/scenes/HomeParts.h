@@ -3,6 +3,10 @@
 
 #include "scenes/kit/Kit.h"
 
+namespace economy {
+class NewDailyReward;
+}  // namespace economy
+
 namespace levels {
 class ControlSlider;
 class LevelLoader;
@@ -21,6 +25,10 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
 // The chapter panel "ChapterPanel" (the picker's sliderLevel); a slide opens the picker
 // on its chapter's page.
 ml::GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker);
+
+// The daily reward: the calendar control in "DailyRewardSlot" and its panel "DailyReward",
+// built over everything else (call it last).
+economy::NewDailyReward* BuildDailyReward(const kit::Screen& ui);
 
 // Where the chapter panel stands while shown (it starts at the picker's sliderLevel place).
 inline constexpr ml::Vec2 kChaptersShown{0.0f, 90.0f};

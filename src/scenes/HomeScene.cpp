@@ -170,6 +170,9 @@ void BuildHomeScene(ml::Engine& engine) {
                                         noRewardRoot->SetActive(false);
                                         if (const auto& h = UIController::instance) h->ResumeGame();
                                       }});
+
+  // The daily reward opens by itself over everything on a day with a claim due.
+  BuildDailyReward(ui);
 }
 
 }  // namespace scenes

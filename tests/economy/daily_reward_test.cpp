@@ -1,0 +1,210 @@
+// The daily reward calendar on the home screen, played through taps with a test clock: the
+// first claim, the same day again, days later, the end of the week, midnight, a clock set back,
+// a reset save, "don't open by itself", and claimed days that a hand-edited save puts out of range.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "economy/NewDailyReward.h"
+#include "levels/LevelNumbers.h"
+#include "platform/Clock.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using economy::NewDailyReward;
+
+constexpr int kCoins[] = {20, 30, 40, 50, 60, 80, 150};
+
+class Daily : public ::testing::Test {
+ protected:
+  void SetUp() override { ml::ClockService::SetCurrent(&clock); }
+  void TearDown() override { ml::ClockService::SetCurrent(nullptr); }
+
+  void Open(float claimed, int coins = 0) {
+    h.WriteSave({.savedInt = coins, .savedFloat = claimed, .savedList = {1}});
+    Reopen();
+  }
+  // Opens the home scene again with what is saved now, and lets the panel's tween end.
+  void Reopen() {
+    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.StepSeconds(0.6f);
+  }
+  void At(int year, int month, int day, int hour = 12, int minute = 0) { clock.now = {year, month, day, hour, minute}; }
+  bool PanelOpen() { return h.Find("dailyPanel")->transform().localScale.x > 0.99f; }
+  NewDailyReward& daily() { return *h.Find("DailyReward")->GetComponent<NewDailyReward>(); }
+  ml::Image& Card(int p) { return *daily().days[static_cast<size_t>(p)]; }
+  bool Ticked(int p) { return daily().ticks[static_cast<size_t>(p)]->gameObject().activeSelf(); }
+  // Taps the claim button and waits for the delayed close.
+  void Claim() {
+    ASSERT_TRUE(h.TapObject("ClaimButton"));
+    h.StepSeconds(1.6f);
+  }
+  int SavedCoins() { return h.ReadSave()->savedInt; }
+  float SavedDays() { return h.ReadSave()->savedFloat; }
+
+  ml::TestClock clock{{2026, 12, 23, 12, 0}};
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+};
+
+TEST_F(Daily, FirstRunOpensTheCalendarAndTheClaimIsSavedAndShown) {
+  Open(0, 5);
+  ASSERT_TRUE(PanelOpen()) << "no claim yet: the calendar opens by itself";
+  EXPECT_EQ(Card(0).color, economy::kClaimableDay);
+  EXPECT_TRUE(daily().canGetEffect2[0]->gameObject().activeSelf());
+  EXPECT_TRUE(h.Shown("DueMark"));
+  const int today = static_cast<int>(std::trunc(ml::DaysSince1998(clock.now)));
+
+  ASSERT_TRUE(h.TapObject("ClaimButton"));
+  h.Step();
+  EXPECT_EQ(SavedCoins(), 5 + kCoins[0]) << "the balance rises at the claim";
+  EXPECT_EQ(SavedDays(), 1.0f);
+  EXPECT_EQ(ml::Prefs::GetInt("_myTimer", -1), today);
+  EXPECT_TRUE(h.Shown("coinDaily"));
+  EXPECT_EQ(Card(0).color, economy::kClaimedDay);
+  EXPECT_TRUE(Ticked(0));
+  ml::Button& claim = *h.Find("ClaimButton")->GetComponent<ml::Button>();
+  EXPECT_FALSE(claim.interactable);
+  EXPECT_EQ(claim.gameObject().GetComponent<ml::Image>()->color, economy::kClaimHidden);
+  EXPECT_FALSE(h.Shown("DueMark"));
+
+  // A second tap on the hidden button grants nothing.
+  h.TapObject("ClaimButton");
+  h.StepSeconds(1.6f);
+  EXPECT_EQ(SavedCoins(), 5 + kCoins[0]);
+  EXPECT_FALSE(PanelOpen()) << "the panel closes a second after the claim";
+  EXPECT_FALSE(h.Shown("coinDaily"));
+}
+
+TEST_F(Daily, OneClaimADayWhateverTheGapAndNoneAfterTheSeventh) {
+  Open(0);
+  Claim();
+  Reopen();
+  EXPECT_FALSE(PanelOpen()) << "same day: stays closed";
+  EXPECT_TRUE(Ticked(0));
+
+  At(2026, 12, 26);  // three days later
+  Reopen();
+  ASSERT_TRUE(PanelOpen());
+  EXPECT_EQ(Card(1).color, economy::kClaimableDay) << "the next position, skipped days cost nothing";
+  Claim();
+  EXPECT_EQ(SavedCoins(), kCoins[0] + kCoins[1]);
+
+  for (int p = 2; p < 7; ++p) {
+    clock.now = ml::AddSeconds(clock.now, 86400.0);
+    Reopen();
+    ASSERT_TRUE(PanelOpen()) << "day " << p + 1;
+    Claim();
+  }
+  EXPECT_EQ(SavedDays(), 7.0f);
+  EXPECT_EQ(SavedCoins(), 20 + 30 + 40 + 50 + 60 + 80 + 150);
+  At(2027, 3, 1);
+  Reopen();
+  EXPECT_FALSE(PanelOpen()) << "the week is complete";
+  for (int p = 0; p < 7; ++p) EXPECT_TRUE(Ticked(p)) << p;
+}
+
+TEST_F(Daily, TheDayChangesAtLocalMidnightAndAClockSetBackWaits) {
+  At(2026, 12, 23, 0, 1);
+  Open(0);
+  Claim();
+  struct {
+    ml::LocalDateTime at;
+    bool opens;
+  } cases[] = {
+      {{2026, 12, 23, 23, 59}, false},  // still the day of the claim
+      {{2026, 12, 20, 9, 0}, false},    // clock set back before the claim
+      {{2026, 12, 24, 0, 0}, true},     // the next day begins at midnight
+  };
+  for (const auto& c : cases) {
+    clock.now = c.at;
+    Reopen();
+    EXPECT_EQ(PanelOpen(), c.opens) << c.at.day << " " << c.at.hour << ":" << c.at.minute;
+  }
+}
+
+TEST_F(Daily, AResetSaveStartsTheWeekAgainOnTheNextDay) {
+  Open(3);
+  Claim();
+  EXPECT_EQ(SavedDays(), 4.0f);
+  Open(0);  // the record reset; "_myTimer" stays
+  EXPECT_FALSE(PanelOpen());
+  At(2026, 12, 24);
+  Reopen();
+  ASSERT_TRUE(PanelOpen());
+  EXPECT_EQ(Card(0).color, economy::kClaimableDay);
+}
+
+TEST_F(Daily, ClaimedDaysOutOfRangeReadAsTheNearestWeekDay) {
+  const struct {
+    float stored;
+    bool opens;
+    int ticks;
+  } cases[] = {{std::numeric_limits<float>::quiet_NaN(), true, 0}, {-5.0f, true, 0}, {1e30f, false, 7}, {9.0f, false, 7}};
+  for (const auto& c : cases) {
+    ml::Prefs::DeleteKey("_myTimer");
+    Open(c.stored);
+    EXPECT_EQ(PanelOpen(), c.opens) << c.stored;
+    int ticked = 0;
+    for (int p = 0; p < 7; ++p) ticked += Ticked(p);
+    EXPECT_EQ(ticked, c.ticks) << c.stored;
+  }
+}
+
+TEST_F(Daily, DontOpenByItselfIsKeptAndTheCalendarControlStillOpensIt) {
+  Open(0);
+  ASSERT_TRUE(PanelOpen());
+  ASSERT_TRUE(h.TapObject("DontShowThis"));
+  h.Step();
+  ASSERT_TRUE(h.TapObject("CloseDaily"));
+  h.StepSeconds(0.6f);
+  EXPECT_FALSE(PanelOpen());
+
+  ml::Prefs::Reload();  // a restart
+  Reopen();
+  EXPECT_FALSE(PanelOpen()) << "the player asked for it not to open by itself";
+  EXPECT_TRUE(h.Shown("DueMark")) << "the calendar control shows a claim is due";
+  ASSERT_TRUE(h.TapObject("DailyButton"));
+  h.StepSeconds(0.6f);
+  ASSERT_TRUE(PanelOpen());
+  Claim();
+  EXPECT_EQ(SavedCoins(), kCoins[0]);
+
+  ASSERT_TRUE(h.TapObject("DailyButton"));
+  h.StepSeconds(0.6f);
+  ASSERT_TRUE(h.TapObject("ShowThis"));
+  h.Step();
+  At(2026, 12, 24);
+  Reopen();
+  EXPECT_TRUE(PanelOpen()) << "opening by itself again";
+}
+
+TEST(DayNumber, CountsWholeLocalDaysFrom1998) {
+  const struct {
+    const char* text;
+    double days;
+  } cases[] = {
+      {"1998-01-01T00:00", 0.0},
+      {"1998-01-02T12:00", 1.5},
+      {"2000-03-01T00:00", 790.0},  // across the leap day of 2000
+      {"1997-12-31T18:00", -0.25},
+  };
+  for (const auto& c : cases) {
+    const auto t = ml::ParseLocalDateTime(c.text);
+    ASSERT_TRUE(t) << c.text;
+    EXPECT_DOUBLE_EQ(ml::DaysSince1998(*t), c.days) << c.text;
+  }
+  for (const char* bad : {"2026-02-30T10:00", "2026-13-01T00:00", "2026-01-01T24:00", "2026-1-01T00:00",
+                          "2026-01-01 00:00", "2026-01-01T00:0x", ""})
+    EXPECT_FALSE(ml::ParseLocalDateTime(bad)) << bad;
+  EXPECT_EQ(ml::AddSeconds({2026, 12, 31, 23, 59}, 60.0), (ml::LocalDateTime{2027, 1, 1, 0, 0}));
+}
+
+}  // namespace
