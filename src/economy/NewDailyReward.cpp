@@ -58,10 +58,14 @@ double NewDailyReward::GetCurrentTimeInDays() {
   return days;
 }
 
-void NewDailyReward::GetCurrentDay() {
-  // Cut towards zero, as the day count is; a clock before 1998 gives no real day.
+int NewDailyReward::Today() {
+  // Cut towards zero, as the day count is.
   const double now = std::trunc(GetCurrentTimeInDays());
-  currentDay = now < -2e9 ? -2000000000 : now > 2e9 ? 2000000000 : static_cast<int>(now);
+  return now < -2e9 ? -2000000000 : now > 2e9 ? 2000000000 : static_cast<int>(now);
+}
+
+void NewDailyReward::GetCurrentDay() {
+  currentDay = Today();
   day = ml::Prefs::GetInt(kLastClaimKey, -1);
   if (static_cast<long long>(currentDay) - day >= 1) {
     if (!dontShowThis) OpenPanel();

@@ -58,6 +58,8 @@ class NewDailyReward : public ml::Component {
   bool ClaimDue() const { return due_; }
 
   static double GetCurrentTimeInDays();
+  // Today's day number by the current clock.
+  static int Today();
   void GetCurrentDay();
 
  protected:

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "economy/AdManager.h"
+#include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
+#include "platform/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -18,6 +20,8 @@ class Home : public ::testing::Test {
  protected:
   void Open(int coins, std::vector<int> playable) {
     h.WriteSave({.savedInt = coins, .savedList = std::move(playable)});
+    // Today's daily reward is claimed, so its calendar does not open over the home screen.
+    ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
     h.engine().LoadSceneNow(levels::kHomeBuildIndex);
     h.Step(2);
   }
