@@ -13,6 +13,7 @@
 #include "gameplay/LineControl.h"
 #include "gameplay/PointsScript.h"
 #include "gameplay/TutorialHand.h"
+#include "gameplay/WinMotion.h"
 #include "levels/LevelFile.h"
 #include "levels/canvasmanager.h"
 #include "platform/Camera.h"
@@ -130,13 +131,14 @@ ml::Animator* Character(ml::Engine& engine, const char* name, const levels::Char
   idle.tracks.push_back(Track<Vec2>("rig", {{0.0f, {0, 0}}, {1.2f, {0, 0.012f}}, {2.4f, {0, 0}}},
                                     &ml::AnimationTrack::position));
   ml::AnimationClip hop{"Done", 1.6f, false, {}};
-  hop.tracks.push_back(Track<Vec2>("rig",
-                                   {{0.0f, {0, 0}},
-                                    {0.15f, {0, 0.14f}},
-                                    {0.3f, {0, 0}},
-                                    {0.42f, {0, 0.07f}},
-                                    {0.55f, {0, 0}}},
-                                   &ml::AnimationTrack::position));
+  gameplay::ReactionKeys reaction = gameplay::ReactionFor(art.reaction);
+  ml::AnimationTrack moves;
+  moves.path = "rig";
+  moves.position = reaction.position;
+  moves.rotation = reaction.rotation;
+  moves.scale = reaction.scale;
+  hop.tracks.push_back(moves);
+  hop.length = std::max(hop.length, reaction.length);
   hop.tracks.push_back(Alpha("rig/idle", {{0.0f, 1.0f}, {0.08f, 0.0f}}));
   hop.tracks.push_back(Alpha("rig/done", {{0.0f, 0.0f}, {0.08f, 1.0f}}));
   for (int i = 0; i < 3; ++i) {
@@ -240,12 +242,17 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
   GameObject* showPart = Layer(engine, "ShowPart", level.showPart, kShowPart);
   GameObject* hiddenPart = Layer(engine, "hiddenPart", level.hiddenPart, kHiddenPart);
   hiddenPart->SetActive(false);
-  // Parts of the picture with a win motion of their own; those shown only from the win on
-  // appear with the hidden part.
+  // Parts of the picture with a win motion of their own (the detector is set below).
+  std::vector<gameplay::WinMotion*> motions;
+  if (level.hiddenMotion.motion != levels::Motion::None) {
+    motions.push_back(hiddenPart->AddComponent<gameplay::WinMotion>());
+    motions.back()->motion = level.hiddenMotion;
+  }
   for (const levels::MotionLayer& m : level.motionLayers) {
-    const std::string name = "win-" + m.name;
-    if (m.fromWin) Layer(engine, name.c_str(), m.art, kHiddenPart, hiddenPart, m.art.centre - level.hiddenPart.centre);
-    else Layer(engine, name.c_str(), m.art, kHiddenPart);
+    auto* motion = Layer(engine, ("win-" + m.name).c_str(), m.art, kHiddenPart)->AddComponent<gameplay::WinMotion>();
+    motion->motion = m.motion;
+    motion->hiddenUntilWin = m.fromWin;
+    motions.push_back(motion);
   }
   if (!level.hint.empty()) {
     out.hintImage = Layer(engine, "hintImage", level.hint, kHint);
@@ -282,6 +289,7 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
   detector->ShowPart = showPart;
   detector->Ting = ting;
   out.detector = detector;
+  for (auto* m : motions) m->detector = detector;
 
   GameObject* drawerObj = engine.CreateObject("DrawLine");
   auto* drawer = drawerObj->AddComponent<gameplay::DrawLine>();

@@ -113,22 +113,35 @@ TEST(Completion, TheCharactersReactAndTheLevelNumberIsShown) {
   EXPECT_EQ(leo->currentState(), "Happy");
 }
 
-TEST(Completion, AMotionLayerIsPartOfThePictureOrAppearsWithTheWin) {
+TEST(Completion, MotionLayersAreDrawnFromTheStartOrFromTheWinAndMoveOnlyAfterIt) {
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
   fixture::Level level;
-  level.extra = R"(<g id="win-kite" motion="rise"><rect x="100" y="100" width="80" height="80" fill="#f90"/></g>
-  <g id="win-fish" motion="tug" show="win"><rect x="700" y="1000" width="80" height="40" fill="#f90"/></g>)";
+  // The kite rises 54 user units (0.2 world units); the fish, shown from the win, tugs.
+  level.extra = R"(<g id="win-kite" motion="rise" amount="54"><rect x="100" y="100" width="80" height="80" fill="#f90"/></g>
+  <g id="win-fish" motion="swing" show="win" pivot="700 1020" amount="30" delay="0.5"><rect x="700" y="1000" width="80" height="40" fill="#f90"/></g>)";
   fixture::Boot(h, 2, level);
-  EXPECT_TRUE(h.Shown("win-kite"));
-  EXPECT_FALSE(h.Shown("win-fish"));
+  auto drawn = [&](const char* name) { return h.Find(name)->GetComponent<ml::SpriteRenderer>()->enabled(); };
+  auto at = [&](const char* name) { return h.Find(name)->transform().position().xy(); };
+  const ml::Vec2 kite = at("win-kite"), fish = at("win-fish");
+  EXPECT_TRUE(drawn("win-kite"));
+  EXPECT_FALSE(drawn("win-fish"));
+  h.StepSeconds(1.0f);
+  EXPECT_EQ(at("win-kite"), kite) << "nothing moves before the win";
+
   fixture::DrawSolution(h);
   h.Step();
-  EXPECT_TRUE(h.Shown("win-kite"));
-  EXPECT_TRUE(h.Shown("win-fish"));
+  EXPECT_TRUE(drawn("win-fish"));
   // Where the file draws it: the fish's middle is at user units (740, 1020).
-  ml::Vec3 fish = h.Find("win-fish")->transform().position();
   EXPECT_NEAR(fish.x, (740.0f - 540.0f) / 270.0f, 0.02f);
   EXPECT_NEAR(fish.y, (675.0f - 1020.0f) / 270.0f, 0.02f);
+  h.StepSeconds(0.4f);
+  EXPECT_EQ(at("win-fish"), fish) << "the fish waits for its delay";
+  h.StepSeconds(2.0f);
+  EXPECT_NEAR(at("win-kite").y - kite.y, 0.2f, 0.05f) << "the kite has risen";
+  EXPECT_NEAR(at("win-kite").x, kite.x, 1e-4f);
+  // Swinging about its left end: its middle stays 40 user units from the pivot.
+  const ml::Vec2 pivot{(700.0f - 540.0f) / 270.0f, (675.0f - 1020.0f) / 270.0f};
+  EXPECT_NEAR(ml::Distance(at("win-fish"), pivot), 40.0f / 270.0f, 0.01f);
 }
 
 }  // namespace
