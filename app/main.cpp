@@ -32,7 +32,8 @@ constexpr int kUsageError = 2;
 constexpr const char* kUsage =
     "usage: missing-line [--data-dir DIR] [--offscreen] [--size WxH] [--scene N|gallery]\n"
     "                    [--frames N] [--replay FILE] [--record FILE] [--screenshot FILE]\n"
-    "                    [--autoplay] [--levels A-B] [--date YYYY-MM-DDTHH:MM]\n";
+    "                    [--autoplay] [--levels A-B] [--rounds N] [--miss-first]\n"
+    "                    [--date YYYY-MM-DDTHH:MM]\n";
 
 struct Options {
   std::optional<std::string> dataDir;
@@ -45,6 +46,8 @@ struct Options {
   bool autoplay = false;
   std::optional<std::string> levels;
   std::optional<ml::LocalDateTime> date;  // the local clock's start, for support and QA
+  int rounds = 1;
+  bool missFirst = false;
 };
 
 bool ParseInt(std::string_view s, long long& out) {
@@ -99,6 +102,12 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     } else if (a == "--screenshot") {
       if (!value(v)) return "--screenshot needs a file";
       o.screenshot = v;
+    } else if (a == "--rounds") {
+      long long n = 0;
+      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000) return "--rounds needs a number of rounds from 1 to 1000";
+      o.rounds = static_cast<int>(n);
+    } else if (a == "--miss-first") {
+      o.missFirst = true;
     } else if (a == "--levels") {
       if (!value(v)) return "--levels needs a range, e.g. --levels 1-10";
       o.levels = v;
@@ -126,8 +135,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "missing-line: %s\n%s", err->c_str(), kUsage);
     return kUsageError;
   }
-  if (opt.levels && !opt.autoplay) {
-    std::fprintf(stderr, "missing-line: --levels chooses the levels of --autoplay; add --autoplay\n%s", kUsage);
+  if ((opt.levels || opt.rounds != 1 || opt.missFirst) && !opt.autoplay) {
+    std::fprintf(stderr, "missing-line: --levels, --rounds and --miss-first shape --autoplay; add --autoplay\n%s",
+                 kUsage);
     return kUsageError;
   }
   if (opt.dataDir) ml::Paths::SetDataDir(*opt.dataDir);
@@ -185,6 +195,8 @@ int main(int argc, char** argv) {
   if (opt.autoplay) {
     scenes::AutoplayOptions ao;
     ao.levels = opt.levels;
+    ao.rounds = opt.rounds;
+    ao.missFirst = opt.missFirst;
     ao.present = [&] { backend->Present(); };
     ao.poll = [&] { backend->PollEvents(engine); };
     return scenes::RunAutoplay(engine, ao);

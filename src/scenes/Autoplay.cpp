@@ -90,6 +90,8 @@ int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options) {
 
   int played = 0, won = 0, lost = 0;
   bool arrived = false;  // the previous level's next-level control already opened this one
+  for (int round = 1; round <= std::max(1, options.rounds); ++round, arrived = false) {
+  if (options.rounds > 1) std::printf("round %d of %d\n", round, options.rounds);
   for (int level = range.first; level <= range.last; ++level) {
     if (std::find(available.begin(), available.end(), level) == available.end()) {
       std::printf("level %d: no level file, skipped\n", level);
@@ -110,6 +112,19 @@ int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options) {
     }
     // Let the scene start and its pictures load, as a player looks before drawing.
     player.Wait(0.3f);
+    if (options.missFirst) {
+      // As a new player: a tap, then a scribble over the whole picture, both of which lose.
+      player.Stroke({file->solution.front()});
+      player.Wait(0.2f);
+      std::vector<ml::Vec2> scribble;
+      const ml::Vec2 half = file->worldSize * 0.5f;
+      for (float y = half.y - 0.15f, x = -half.x; y > -half.y; y -= 0.3f, x = -x) {
+        scribble.push_back({x, y});
+        scribble.push_back({-x, y});
+      }
+      player.Stroke(scribble, 5.0f);  // a quick hand
+      player.Wait(0.2f);
+    }
     player.Stroke(file->solution);
     ++played;
     gameplay::DetectShapes* collector = Collector(engine);
@@ -130,6 +145,7 @@ int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options) {
     bool movedOn = DismissPopUps(player);
     if (!movedOn) player.TapControl("NextLevel");
     arrived = player.WaitFor([&] { return engine.activeSceneIndex() == levels::LevelBuildIndex(level + 1); }, 2.0f);
+  }
   }
   std::printf("autoplay: %d levels played, %d won, %d lost, %d coins\n", played, won, lost, Coins());
   return lost > 0 ? 1 : 0;

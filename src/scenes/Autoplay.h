@@ -16,6 +16,8 @@ struct AutoplayOptions {
   std::optional<std::string> levels;  // "A-B"
   std::function<void()> present;      // shows each frame when a window is open
   std::function<void()> poll;         // keeps a window responsive
+  int rounds = 1;                     // plays the range this many times (a soak run)
+  bool missFirst = false;             // a tap and a scribble that lose before each solution
 };
 
 int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,9 +22,12 @@ namespace {
 // A child process that is killed if the test ends before it does.
 class Child {
  public:
-  explicit Child(const std::vector<std::string>& argv) {
+  explicit Child(const std::vector<std::string>& argv, const std::string& logFile = "") {
     pid_ = fork();
     if (pid_ == 0) {
+      if (!logFile.empty()) {
+        if (std::FILE* f = std::freopen(logFile.c_str(), "w", stderr)) std::setvbuf(f, nullptr, _IONBF, 0);
+      }
       // The X and GL driver libraries keep a few allocations to the end of the process; the
       // game's own leaks are checked by the offscreen tests.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -58,12 +62,26 @@ TEST(Window, DraggingTheMouseDrawsALine) {
     GTEST_SKIP() << "needs an X display (CTest runs this under xvfb-run) and xdotool";
   mltest::TempDir dir;
   std::string shot = (dir.path() / "frame.png").string();
-  Child game({ML_GAME_BINARY, "--data-dir", dir.path().string(), "--size", "540x960",
-              "--screenshot", shot});
+  // Straight into level 1: from the start scene, a press could land before the level is there
+  // (the debug build takes a while to draw it on a busy machine), and the stroke would be lost.
+  // The window's events queue until the level's first frame, which sees them all.
+  const std::string logFile = (dir.path() / "log").string();
+  Child game({ML_GAME_BINARY, "--data-dir", dir.path().string(), "--size", "540x960", "--scene", "2",
+              "--screenshot", shot},
+             logFile);
   std::string winFile = (dir.path() / "win").string();
   ASSERT_EQ(std::system(("timeout 20 xdotool search --sync --onlyvisible --name 'Missing Line' > " +
                          winFile).c_str()),
             0);
+  // Draw once the level is on screen, as a player does: its first frame saves the record, which
+  // the log shows; a press queued behind a long first frame would reach the level together
+  // with the whole drag in one frame.
+  for (int i = 0; i < 200; ++i) {
+    std::string log, error;
+    if (ml::ReadWholeFile(logFile, log, error) && log.find("Game data saved!") != std::string::npos) break;
+    usleep(100'000);
+  }
+  usleep(500'000);
   std::string win = "$(head -1 " + winFile + ")";
   // A diagonal drag across the sky of the first level, from (180, 360) to (420, 420) in window
   // pixels, in small steps. The finger stays down: a finished stroke is judged and removed.
