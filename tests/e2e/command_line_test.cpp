@@ -43,7 +43,8 @@ TEST(CommandLine, RefusesWhatItCannotDoAndSaysWhy) {
     int status;
     const char* says;
   } cases[] = {
-      {"--levels 1-2 --frames 1", 2, "--levels chooses the levels of --autoplay"},
+      {"--levels 1-2 --frames 1", 2, "shape --autoplay; add --autoplay"},
+      {"--rounds 3 --frames 1", 2, "shape --autoplay; add --autoplay"},
       {"--replay " + (dir.path() / "folder").string(), 2, "is not a regular file"},
       {"--scene 2 --frames 2 --screenshot " + (dir.path() / "no/such/folder/x.png").string(), 1,
        "could not be written"},
