@@ -175,13 +175,19 @@ TEST(SaveFile, ASaveThatCannotBeWrittenLeavesThePreviousFileAsItWas) {
   }
 }
 
+// The mid-game record with `extra` more levels: two records of different sizes, so that a torn
+// or truncated file would show.
+SaveData Larger(int extra) {
+  SaveData large = MidGame();
+  for (int i = 0; i < extra; ++i) large.savedList.push_back(i);
+  return large;
+}
+
 TEST(SaveFile, AKillAtAnyInstantLeavesTheOldOrTheNewCompleteFile) {
   TempDir dir;
   const fs::path file = dir / "MyGameSaveData.dat";
-  // Two records of different sizes, so that a torn or truncated file would show.
   const SaveData small = MidGame();
-  SaveData large = MidGame();
-  for (int i = 0; i < 1000; ++i) large.savedList.push_back(i);
+  const SaveData large = Larger(1000);
   ASSERT_TRUE(SaveFile::Write(file, small).ok);
 
   std::mt19937 random(20260101);
@@ -215,9 +221,8 @@ TEST(SaveFile, TwoProcessesSavingAtOnceNeverTearTheFile) {
   TempDir dir;
   const fs::path file = dir / "MyGameSaveData.dat";
   const SaveData small = MidGame();
-  SaveData large = MidGame();
   // Large enough that one write takes a while, so that the two writers overlap often.
-  for (int i = 0; i < 200000; ++i) large.savedList.push_back(i);
+  const SaveData large = Larger(200000);
   ASSERT_TRUE(SaveFile::Write(file, small).ok);
   // Two writers, as two game instances or the game and savetool would be.
   pid_t writers[2];
