@@ -2,6 +2,7 @@
 
 #include "economy/UIController.h"
 #include "gameplay/DetectShapes.h"
+#include "gameplay/MissFeedback.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/EventSystem.h"
@@ -53,7 +54,17 @@ void DrawLine::Update() {
   }
 
   if (touch.phase == ml::TouchPhase::Ended) {
+    // What the judgment clears, kept to say why a lost stroke lost.
+    const int marked = shapesDetector->pointsAdded, length = shapesDetector->lineLength;
+    const bool moved = recordedPoints_ > 0 && !fingerPositions.empty();
     shapesDetector->CheckPointMethod();
+    if (missFeedback && !shapesDetector->IsChange && moved) {
+      // The ink as drawn, from where the finger went down (the first of the two seeds).
+      std::vector<ml::Vec2> ink(fingerPositions.begin() + 1, fingerPositions.end());
+      missFeedback->Show(ink, lineRenderer ? lineRenderer->width : 0.045f, ToWorld(touch.position),
+                         MissOf(marked, shapesDetector->pointsToCollect, length, shapesDetector->totalLineLength,
+                                moved));
+    }
     fingerPositions.clear();
     if (currentLine) engine().Destroy(currentLine.get());
   }

@@ -30,6 +30,7 @@
 namespace gameplay {
 
 class DetectShapes;
+class MissFeedback;
 
 class DrawLine : public ml::Component {
  public:
@@ -48,6 +49,8 @@ class DrawLine : public ml::Component {
   ml::Ref<ml::Camera> cam;
   // The level's checkpoint collector.
   ml::Ref<DetectShapes> shapesDetector;
+  // Says why a lost stroke lost (optional).
+  ml::Ref<MissFeedback> missFeedback;
 
   // Starts a new line for a touch that has just begun.
   void CreateLine();

@@ -11,6 +11,7 @@
 #include "gameplay/DrawLine.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LineControl.h"
+#include "gameplay/MissFeedback.h"
 #include "gameplay/PointsScript.h"
 #include "gameplay/TutorialHand.h"
 #include "gameplay/WinMotion.h"
@@ -297,6 +298,7 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
   drawer->lineRenderer = sceneRenderer;
   drawer->cam = cam;
   drawer->shapesDetector = detector;
+  drawer->missFeedback = drawerObj->AddComponent<gameplay::MissFeedback>();
   drawerObj->AddComponent<gameplay::LineControl>();
 
   out.hitEffect = HitEffect(engine, level.hiddenPart);

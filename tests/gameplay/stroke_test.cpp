@@ -8,6 +8,7 @@
 #include "scenes/LevelPlayer.h"
 
 #include "gameplay/DrawLine.h"
+#include "gameplay/MissFeedback.h"
 #include "platform/Camera.h"
 #include "gameplay/LevelFixture.h"
 #include "platform/LineRenderer.h"
@@ -248,6 +249,46 @@ TEST(LevelPlayer, ResamplesAVeryLongSegmentToAnEndInWholeSteps) {
   ASSERT_EQ(short_.size(), 9u);
   EXPECT_FLOAT_EQ(short_[4].x, 1.0f);
   EXPECT_FLOAT_EQ(short_[5].y, 0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StrokeMiss, ALostStrokeSaysWhyAndFadesAndATapOrAWinSaysNothing) {
+  struct Case {
+    const char* what;
+    std::vector<ml::Vec2> stroke;  // world points
+    const char* word;              // "" for nothing shown
+  };
+  // The fixture's checkpoints sit at x -1, 0 and 1 on y 0; its budget is 80.
+  std::vector<ml::Vec2> zigzag;
+  for (int i = 0; i < 12; ++i) zigzag.push_back({i % 2 ? 1.5f : -1.5f, 0.0f});
+  const Case cases[] = {
+      {"above the checkpoints", {{-1.5f, 1.0f}, {1.5f, 1.0f}}, "Missed a spot"},
+      {"back and forth over them", zigzag, "Too long"},
+      {"a tap", {{0.0f, 1.0f}}, ""},
+      {"the solution", {{-1.5f, 0.0f}, {1.5f, 0.0f}}, ""},
+  };
+  for (const Case& c : cases) {
+    mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+    fixture::Boot(h, 5);
+    h.Stroke(c.stroke);
+    auto* feedback = h.Find("DrawLine")->GetComponent<gameplay::MissFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_EQ(feedback->word(), c.word) << c.what;
+    ml::GameObject* copy = h.Find("MissedStroke");
+    EXPECT_EQ(copy != nullptr, *c.word != '\0') << c.what;
+    if (copy) {
+      // The ink of the lost stroke, from where the finger went down, in a warm red.
+      auto* line = copy->GetComponent<ml::LineRenderer>();
+      EXPECT_NEAR(line->GetPosition(0).x, c.stroke.front().x, 0.02f) << c.what;
+      EXPECT_GT(line->color.r, line->color.b) << c.what;
+      h.StepSeconds(1.2f);
+      EXPECT_EQ(h.Find("MissedStroke"), nullptr) << c.what << ": it fades away";
+      EXPECT_EQ(feedback->word(), "") << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "gameplay/MissFeedback.h"
+
+#include <algorithm>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/LineRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiBuild.h"
+
+namespace gameplay {
+namespace {
+
+// A warm red that reads against the pastel pictures.
+const ml::Color kMissColor = ml::Color::Hex(0xE0503C);
+// Above the player's ink, below the effects and the tutorial hand.
+constexpr int kMissOrder = 11;
+// Canvas units above the lift point, so the finger does not cover the word.
+constexpr float kWordAbove = 110.0f;
+
+}  // namespace
+
+Miss MissOf(int marked, int needed, int length, int budget, bool moved) {
+  if (!moved) return Miss::None;
+  if (length > budget) return Miss::TooLong;
+  if (marked < needed) return Miss::MissedASpot;
+  return Miss::None;
+}
+
+const char* MissWord(Miss miss) {
+  switch (miss) {
+    case Miss::TooLong:
+      return "Too long";
+    case Miss::MissedASpot:
+      return "Missed a spot";
+    case Miss::None:
+      break;
+  }
+  return "";
+}
+
+std::string MissFeedback::word() const { return label_ && showing() ? label_->text : std::string(); }
+
+void MissFeedback::Clear() {
+  if (copy_) engine().Destroy(copy_.get());
+  if (canvas_) engine().Destroy(canvas_.get());
+  left_ = 0.0f;
+}
+
+void MissFeedback::Show(const std::vector<ml::Vec2>& positions, float width, ml::Vec2 lift, Miss why) {
+  Clear();
+  if (why == Miss::None || positions.empty()) return;
+  copy_ = engine().CreateObject("MissedStroke");
+  line_ = copy_->AddComponent<ml::LineRenderer>();
+  line_->width = width;
+  line_->color = kMissColor;
+  line_->sortingOrder = kMissOrder;
+  line_->SetPositionCount(static_cast<int>(positions.size()));
+  for (size_t i = 0; i < positions.size(); ++i) line_->SetPosition(static_cast<int>(i), ml::Vec3(positions[i]));
+
+  // The word on a canvas of its own, under every pop-up.
+  canvas_ = engine().CreateObject("MissWord");
+  auto* canvas = canvas_->AddComponent<ml::Canvas>();
+  canvas->sortingOrder = -1;
+  ml::Vec2 at;
+  if (ml::Camera* cam = engine().mainCamera()) {
+    ml::Size screen = engine().screenSize();
+    ml::Vec2 px = cam->WorldToScreenPoint(lift);
+    float scale = ml::Canvas::ScaleFor(screen, canvas->referenceResolution);
+    at = (px - ml::Vec2{screen.w * 0.5f, screen.h * 0.5f}) * (1.0f / scale);
+    // Kept inside the canvas, whatever the lift point.
+    ml::Vec2 half = ml::Vec2{screen.w / scale, screen.h / scale} * 0.5f;
+    at.x = std::clamp(at.x, -half.x + 260.0f, half.x - 260.0f);
+    at.y = std::clamp(at.y + kWordAbove, -half.y + 60.0f, half.y - 60.0f);
+  }
+  label_ = ml::AddLabel(canvas_.get(), {.name = "MissText",
+                                        .place = {.at = at, .size = {520, 90}},
+                                        .text = MissWord(why),
+                                        .fontSize = 56,
+                                        .color = kMissColor,
+                                        .bold = true});
+  left_ = seconds;
+}
+
+void MissFeedback::Update() {
+  if (left_ <= 0.0f) return;
+  left_ -= engine().time().deltaTime;
+  if (left_ <= 0.0f) {
+    Clear();
+    return;
+  }
+  const float alpha = std::min(1.0f, left_ / seconds * 1.5f);
+  if (line_) line_->color.a = alpha;
+  if (label_) label_->color.a = alpha;
+}
+
+}  // namespace gameplay
