@@ -27,20 +27,26 @@ void BuildEndScene(ml::Engine& engine, const std::string& note) {
   }
 
   kit::Screen ui = kit::MakeScreen(engine);
-  kit::MakeLabel(ui.canvas, {.name = "Title", .place = {.at = {0, 40}, .size = {1000, 120}},
-                             .text = "The end, for now", .fontSize = kit::font::kHeadline});
-  kit::MakeLabel(ui.canvas, {.name = "Text", .place = {.at = {0, -80}, .size = {940, 120}},
-                             .text = note.empty() ? "More of Leo and Mia's story is on its way." : note,
-                             .fontSize = kit::font::kLead, .bold = false});
+  kit::MakeLabel(ui.canvas, {.name = "Title",
+                             .place = {.at = {0, 40}, .size = {1000, 120}},
+                             .text = "The end, for now",
+                             .fontSize = kit::font::kHeadline});
+  kit::MakeLabel(ui.canvas,
+                 {.name = "Text",
+                  .place = {.at = {0, -80}, .size = {940, 120}},
+                  .text = note.empty() ? "More of Leo and Mia's story is on its way." : note,
+                  .fontSize = kit::font::kLead,
+                  .bold = false});
   ml::Engine* e = &engine;
-  kit::MakeButton(ui, ui.canvas, {.name = "PlayAgain",
-                                  .place = {.at = {0, -320}, .size = {560, 150}},
-                                  .color = kit::colour::kGreen,
-                                  .radius = kit::radius::kBadge,
-                                  .paintFill = true,
-                                  .caption = "Back to level 1",
-                                  .captionSize = kit::font::kBigButton,
-                                  .onClick = [e] { e->LoadScene(levels::LevelBuildIndex(1)); }});
+  kit::MakeButton(ui, ui.canvas,
+                  {.name = "PlayAgain",
+                   .place = {.at = {0, -320}, .size = {560, 150}},
+                   .color = kit::colour::kGreen,
+                   .radius = kit::radius::kBadge,
+                   .paintFill = true,
+                   .caption = "Back to level 1",
+                   .captionSize = kit::font::kBigButton,
+                   .onClick = [e] { e->LoadScene(levels::LevelBuildIndex(1)); }});
 }
 
 }  // namespace scenes

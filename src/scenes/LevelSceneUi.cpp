@@ -10,6 +10,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LineDestroy.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "levels/LevelNumbers.h"
 #include "scenes/LevelSceneParts.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/kit/Kit.h"
@@ -53,81 +53,102 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
               gameplay::GameManager& manager) {
   GameObject* c = ui.canvas;
   // Top left: the level number.
-  GameObject* badge = kit::MakeCard(c, {.name = "LevelBadge",
-                                        .place = {.anchor = {0, 1}, .at = {40, -40}, .size = {240, 150}, .pivot = {0, 1}},
-                                        .color = colour::kMustard,
-                                        .radius = kit::radius::kBadge});
+  GameObject* badge = kit::MakeCard(
+      c, {.name = "LevelBadge",
+          .place = {.anchor = {0, 1}, .at = {40, -40}, .size = {240, 150}, .pivot = {0, 1}},
+          .color = colour::kMustard,
+          .radius = kit::radius::kBadge});
   kit::MakeLabel(badge, {.name = "Caption",
                          .place = {.anchor = {0.5f, 1.0f}, .at = {0, -34}, .size = {220, 40}},
                          .text = "LEVEL",
                          .fontSize = font::kSmall});
-  manager.levelText = kit::MakeLabel(badge, {.name = "LevelNumber",
-                                             .place = {.anchor = {0.5f, 0.0f}, .at = {0, 50}, .size = {220, 80}},
-                                             .fontSize = font::kNumber});
+  manager.levelText =
+      kit::MakeLabel(badge, {.name = "LevelNumber",
+                             .place = {.anchor = {0.5f, 0.0f}, .at = {0, 50}, .size = {220, 80}},
+                             .fontSize = font::kNumber});
   // Top middle: the coins.
-  GameObject* pill = kit::MakeCard(c, {.name = "Coins",
-                                       .place = {.anchor = {0.5f, 1}, .at = {0, -60}, .size = {300, 110}, .pivot = {0.5f, 1}},
-                                       .radius = kit::radius::kPill});
-  kit::MakeIcon(pill, {.name = "CoinIcon", .place = {.anchor = {0, 0.5f}, .at = {65, 0}, .size = {80, 80}},
+  GameObject* pill = kit::MakeCard(
+      c, {.name = "Coins",
+          .place = {.anchor = {0.5f, 1}, .at = {0, -60}, .size = {300, 110}, .pivot = {0.5f, 1}},
+          .radius = kit::radius::kPill});
+  kit::MakeIcon(pill, {.name = "CoinIcon",
+                       .place = {.anchor = {0, 0.5f}, .at = {65, 0}, .size = {80, 80}},
                        .sprite = kit::Art("coin")});
   hud.coinText = kit::MakeLabel(pill, {.name = "CoinText",
                                        .place = {.at = {40, 0}, .size = {180, 80}},
                                        .text = "0",
                                        .fontSize = font::kAmount});
   // Top right: restart and settings.
-  kit::MakeButton(ui, c, {.name = "RestartButton",
-                          .place = {.anchor = {1, 1}, .at = {-205, -95}, .size = {120, 120}},
-                          .icon = kit::UiIcon("restart"),
-                          .iconSize = 80,
-                          .onClick = OnScreen([](canvasmanager& s) { s.LoadNext1(); })});
-  kit::MakeButton(ui, c, {.name = "SettingsButton",
-                          .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
-                          .icon = kit::UiIcon("gear"),
-                          .iconSize = 84,
-                          .onClick = OnScreen([](canvasmanager& s) {
-                            if (!s.settingButton) return;
-                            if (const auto& h = UIController::instance) h->PauseGame();
-                            s.settingButton->SetActive(true);
-                          })});
+  kit::MakeButton(ui, c,
+                  {.name = "RestartButton",
+                   .place = {.anchor = {1, 1}, .at = {-205, -95}, .size = {120, 120}},
+                   .icon = kit::UiIcon("restart"),
+                   .iconSize = 80,
+                   .onClick = OnScreen([](canvasmanager& s) { s.LoadNext1(); })});
+  kit::MakeButton(ui, c,
+                  {.name = "SettingsButton",
+                   .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
+                   .icon = kit::UiIcon("gear"),
+                   .iconSize = 84,
+                   .onClick = OnScreen([](canvasmanager& s) {
+                     if (!s.settingButton) return;
+                     if (const auto& h = UIController::instance) h->PauseGame();
+                     s.settingButton->SetActive(true);
+                   })});
 
   // Five across the bottom, 190 wide: hint, coin video, eraser, skip video, and the
   // next-level control in the middle.
   const Vec2 tile{190, 170};
-  screen.hintButton = kit::MakeButton(ui, c, {.name = "HintButton",
-                                              .place = {.anchor = {0, 0}, .at = {115, 125}, .size = tile},
-                                              .icon = kit::UiIcon("bulb"),
-                                              .caption = "20",
-                                              .onClick = OnScreen([](canvasmanager& s) { s.OpenHint(); })});
-  screen.addRewardedCoin = kit::MakeButton(ui, c, {.name = "CoinVideoButton",
-                                                   .place = {.anchor = {0, 0}, .at = {320, 125}, .size = tile},
-                                                   .icon = kit::UiIcon("video"),
-                                                   .caption = "+20",
-                                                   .onClick = OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); })});
-  GameObject* eraser = kit::MakeCard(c, {.name = "Eraser", .place = {.anchor = {1, 0}, .at = {-320, 125}, .size = tile}});
+  screen.hintButton =
+      kit::MakeButton(ui, c,
+                      {.name = "HintButton",
+                       .place = {.anchor = {0, 0}, .at = {115, 125}, .size = tile},
+                       .icon = kit::UiIcon("bulb"),
+                       .caption = "20",
+                       .onClick = OnScreen([](canvasmanager& s) { s.OpenHint(); })});
+  screen.addRewardedCoin =
+      kit::MakeButton(ui, c,
+                      {.name = "CoinVideoButton",
+                       .place = {.anchor = {0, 0}, .at = {320, 125}, .size = tile},
+                       .icon = kit::UiIcon("video"),
+                       .caption = "+20",
+                       .onClick = OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); })});
+  GameObject* eraser = kit::MakeCard(
+      c, {.name = "Eraser", .place = {.anchor = {1, 0}, .at = {-320, 125}, .size = tile}});
   kit::MakeIcon(eraser, {.place = {.size = {110, 110}}, .sprite = kit::Art("eraser")});
   eraser->AddComponent<gameplay::LineDestroy>();
-  kit::MakeButton(ui, c, {.name = "SkipVideoButton",
-                          .place = {.anchor = {1, 0}, .at = {-115, 125}, .size = tile},
-                          .icon = kit::UiIcon("skip"),
-                          .caption = "skip",
-                          .onClick = OnScreen([](canvasmanager& s) { s.AdsSkip_Button(); })});
-  ml::Button* next = kit::MakeButton(ui, c, {.name = "NextLevel",
-                                             .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = {210, 170}},
-                                             .color = colour::kGreen,
-                                             .caption = "Next",
-                                             .onClick = OnScreen([](canvasmanager& s) { s.NextLevel(); })});
+  kit::MakeButton(ui, c,
+                  {.name = "SkipVideoButton",
+                   .place = {.anchor = {1, 0}, .at = {-115, 125}, .size = tile},
+                   .icon = kit::UiIcon("skip"),
+                   .caption = "skip",
+                   .onClick = OnScreen([](canvasmanager& s) { s.AdsSkip_Button(); })});
+  ml::Button* next =
+      kit::MakeButton(ui, c,
+                      {.name = "NextLevel",
+                       .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = {210, 170}},
+                       .color = colour::kGreen,
+                       .caption = "Next",
+                       .onClick = OnScreen([](canvasmanager& s) { s.NextLevel(); })});
   next->gameObject().SetActive(false);
   manager.NextLevel = &next->gameObject();
 }
 
 // The coin bonus: "+10" floats up from the coin counter and fades.
 void BuildCoinBonus(const kit::Screen& ui, UIController& hud, canvasmanager& screen) {
-  GameObject* c10 = &ml::AddBox(ui.canvas, "coin10", {.anchor = {0.5f, 1}, .at = {0, -260}, .size = {260, 110}})->gameObject();
-  GameObject* inner = kit::MakeCard(c10, {.name = "Badge", .place = {.size = {260, 110}}, .color = colour::kMustard,
+  GameObject* c10 =
+      &ml::AddBox(ui.canvas, "coin10", {.anchor = {0.5f, 1}, .at = {0, -260}, .size = {260, 110}})
+           ->gameObject();
+  GameObject* inner = kit::MakeCard(c10, {.name = "Badge",
+                                          .place = {.size = {260, 110}},
+                                          .color = colour::kMustard,
                                           .radius = kit::radius::kPill});
-  kit::MakeIcon(inner, {.name = "CoinIcon", .place = {.anchor = {0, 0.5f}, .at = {60, 0}, .size = {76, 76}},
+  kit::MakeIcon(inner, {.name = "CoinIcon",
+                        .place = {.anchor = {0, 0.5f}, .at = {60, 0}, .size = {76, 76}},
                         .sprite = kit::Art("coin")});
-  kit::MakeLabel(inner, {.name = "Amount", .place = {.at = {35, 0}, .size = {150, 80}}, .text = "+10",
+  kit::MakeLabel(inner, {.name = "Amount",
+                         .place = {.at = {35, 0}, .size = {150, 80}},
+                         .text = "+10",
                          .fontSize = font::kAmount});
   inner->GetComponent<ml::Image>()->raycastTarget = false;
   auto controller = std::make_shared<ml::AnimatorController>();
@@ -179,17 +200,22 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
                  gameplay::GameManager& manager) {
   BuildCoinBonus(ui, hud, screen);
 
-  kit::PopUp watch = kit::MakePopUp(ui, {.name = "PopUpWatchAds", .title = "+10 coins!",
-                                         .text = "Watch a short video for 20 more?"});
+  kit::PopUp watch = kit::MakePopUp(
+      ui,
+      {.name = "PopUpWatchAds", .title = "+10 coins!", .text = "Watch a short video for 20 more?"});
   hud.PopUpWatchAds = watch.root;
-  kit::MakeButton(ui, watch.card, Wide("Watch", 250, {480, 140}, colour::kPink, "Watch",
-                                       OnScreen([](canvasmanager& s) { s.AdsGift_Button(); }), true));
-  kit::MakeButton(ui, watch.card, Wide("NoThanks", 90, {480, 110}, colour::kWhite, "No, thanks",
-                                       OnHud([](UIController& h) { h.CloseDoublePanel(); })));
+  kit::MakeButton(ui, watch.card,
+                  Wide("Watch", 250, {480, 140}, colour::kPink, "Watch",
+                       OnScreen([](canvasmanager& s) { s.AdsGift_Button(); }), true));
+  kit::MakeButton(ui, watch.card,
+                  Wide("NoThanks", 90, {480, 110}, colour::kWhite, "No, thanks",
+                       OnHud([](UIController& h) { h.CloseDoublePanel(); })));
 
-  kit::PopUp chapter = kit::MakePopUp(ui, {.name = "PopUpCompleteChapter", .cardSize = {860, 760},
-                                           .title = "Chapter complete!",
-                                           .text = "A new page of Leo and Mia's story is waiting."});
+  kit::PopUp chapter =
+      kit::MakePopUp(ui, {.name = "PopUpCompleteChapter",
+                          .cardSize = {860, 760},
+                          .title = "Chapter complete!",
+                          .text = "A new page of Leo and Mia's story is waiting."});
   hud.PopUpCompleteChapter = chapter.root;
   {
     auto* sound = chapter.root->AddComponent<ml::AudioSource>();
@@ -197,58 +223,74 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
     sound->playOnShow = true;
     screen.chapterCompleteAudio = sound;
   }
-  kit::MakeButton(ui, chapter.card, Wide("Continue", 290, {480, 140}, colour::kGreen, "Continue",
-                                         OnHud([](UIController& h) { h.CloseThisPanel(); })));
-  kit::MakeButton(ui, chapter.card, Wide("Watch", 120, {480, 130}, colour::kPink, "+20 coins",
-                                         OnScreen([](canvasmanager& s) { s.AdsChapter_Button(); }), true));
+  kit::MakeButton(ui, chapter.card,
+                  Wide("Continue", 290, {480, 140}, colour::kGreen, "Continue",
+                       OnHud([](UIController& h) { h.CloseThisPanel(); })));
+  kit::MakeButton(ui, chapter.card,
+                  Wide("Watch", 120, {480, 130}, colour::kPink, "+20 coins",
+                       OnScreen([](canvasmanager& s) { s.AdsChapter_Button(); }), true));
 
   // Rating: gold stars under grey covers; pressing star n clears the covers up to n.
-  kit::PopUp rate = kit::MakePopUp(ui, {.name = "rateUs", .cardSize = {900, 760}, .title = "Enjoying the story?",
+  kit::PopUp rate = kit::MakePopUp(ui, {.name = "rateUs",
+                                        .cardSize = {900, 760},
+                                        .title = "Enjoying the story?",
                                         .text = "Tap a star to rate us."});
   for (int i = 0; i < 5; ++i) {
     // An invisible card takes the touch.
-    ml::Button* star = kit::MakeButton(ui, rate.card, {.name = fmt::format("Star{}", i),
-                                                       .place = {.at = {static_cast<float>(i - 2) * 150.0f, 20.0f},
-                                                                 .size = {140, 140}},
-                                                       .color = colour::kCream.WithAlpha(0.0f),
-                                                       .onClick = OnHud([i](UIController& h) { h.RatePopUP(i); })});
-    kit::MakeIcon(&star->gameObject(), {.name = "Gold", .place = {.size = {120, 120}}, .sprite = kit::UiIcon("star-gold")});
+    ml::Button* star = kit::MakeButton(
+        ui, rate.card,
+        {.name = fmt::format("Star{}", i),
+         .place = {.at = {static_cast<float>(i - 2) * 150.0f, 20.0f}, .size = {140, 140}},
+         .color = colour::kCream.WithAlpha(0.0f),
+         .onClick = OnHud([i](UIController& h) { h.RatePopUP(i); })});
+    kit::MakeIcon(
+        &star->gameObject(),
+        {.name = "Gold", .place = {.size = {120, 120}}, .sprite = kit::UiIcon("star-gold")});
     hud.starImgs[static_cast<size_t>(i)] = kit::MakeIcon(
-        &star->gameObject(), {.name = "Cover", .place = {.size = {120, 120}}, .sprite = kit::UiIcon("star-grey")});
+        &star->gameObject(),
+        {.name = "Cover", .place = {.size = {120, 120}}, .sprite = kit::UiIcon("star-grey")});
   }
   GameObject* rateRoot = rate.root;
-  kit::MakeButton(ui, rate.card, {.name = "Submit",
-                                  .place = {.anchor = {0.5f, 0}, .at = {-170, 110}, .size = {320, 130}},
-                                  .color = colour::kGreen,
-                                  .caption = "Rate",
-                                  .onClick = [rateRoot] {
-                                    if (UIController::instance) UIController::instance->GotoRate();
-                                    rateRoot->SetActive(false);
-                                  }});
-  kit::MakeButton(ui, rate.card, {.name = "Later",
-                                  .place = {.anchor = {0.5f, 0}, .at = {170, 110}, .size = {320, 130}},
-                                  .caption = "Later",
-                                  .onClick = [rateRoot] { rateRoot->SetActive(false); }});
+  kit::MakeButton(ui, rate.card,
+                  {.name = "Submit",
+                   .place = {.anchor = {0.5f, 0}, .at = {-170, 110}, .size = {320, 130}},
+                   .color = colour::kGreen,
+                   .caption = "Rate",
+                   .onClick = [rateRoot] {
+                     if (UIController::instance) UIController::instance->GotoRate();
+                     rateRoot->SetActive(false);
+                   }});
+  kit::MakeButton(ui, rate.card,
+                  {.name = "Later",
+                   .place = {.anchor = {0.5f, 0}, .at = {170, 110}, .size = {320, 130}},
+                   .caption = "Later",
+                   .onClick = [rateRoot] { rateRoot->SetActive(false); }});
   manager.rateUs = rateRoot;
 
-  kit::PopUp noMoney = kit::MakePopUp(ui, {.name = "PopUpNoMoney", .title = "Not enough coins",
-                                           .text = "A hint costs 20 coins."});
+  kit::PopUp noMoney = kit::MakePopUp(
+      ui, {.name = "PopUpNoMoney", .title = "Not enough coins", .text = "A hint costs 20 coins."});
   hud.PopUpNoMoney = noMoney.root;
-  kit::MakeButton(ui, noMoney.card, Wide("Watch", 250, {480, 140}, colour::kPink, "+20 coins",
-                                         OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); }), true));
-  kit::MakeButton(ui, noMoney.card, Wide("Close", 90, {480, 110}, colour::kWhite, "Close", CloseAndResume(noMoney.root)));
+  kit::MakeButton(ui, noMoney.card,
+                  Wide("Watch", 250, {480, 140}, colour::kPink, "+20 coins",
+                       OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); }), true));
+  kit::MakeButton(
+      ui, noMoney.card,
+      Wide("Close", 90, {480, 110}, colour::kWhite, "Close", CloseAndResume(noMoney.root)));
 
-  kit::PopUp noReward = kit::MakePopUp(ui, {.name = "PopUpNoReward", .cardSize = {860, 600},
+  kit::PopUp noReward = kit::MakePopUp(ui, {.name = "PopUpNoReward",
+                                            .cardSize = {860, 600},
                                             .title = "No video right now",
                                             .text = "Please try again in a little while."});
   hud.PopUpNoReward = noReward.root;
-  kit::MakeButton(ui, noReward.card, Wide("Close", 100, {400, 130}, colour::kTeal, "OK", CloseAndResume(noReward.root)));
+  kit::MakeButton(
+      ui, noReward.card,
+      Wide("Close", 100, {400, 130}, colour::kTeal, "OK", CloseAndResume(noReward.root)));
 }
 
 }  // namespace
 
-void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level, const LevelObjects& objects,
-                      gameplay::GameManager& manager) {
+void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
+                      const LevelObjects& objects, gameplay::GameManager& manager) {
   (void)level;
   kit::Screen ui = kit::MakeScreen(engine);
   auto* screen = ui.canvas->AddComponent<canvasmanager>();
@@ -260,7 +302,8 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level, const 
   if (!objects.hintImage) screen->hintButton->gameObject().SetActive(false);
   // Home, from any level: the home scene.
   ml::Engine* e = &engine;
-  screen->settingButton = BuildSettingsPanel(ui, *hud, [e] { e->LoadScene(levels::kHomeBuildIndex); });
+  screen->settingButton =
+      BuildSettingsPanel(ui, *hud, [e] { e->LoadScene(levels::kHomeBuildIndex); });
   BuildPopUps(ui, *hud, *screen, manager);
 }
 

@@ -26,8 +26,8 @@ namespace kit = scenes::kit;
 // Whether an error line said a picture could not be loaded or drawn.
 bool PictureFailed() {
   for (const ml::Log::Line& line : ml::Log::Captured())
-    if (line.level == ml::Log::Level::Error &&
-        (line.text.starts_with("Cannot load the picture") || line.text.starts_with("Cannot draw the picture")))
+    if (line.level == ml::Log::Level::Error && (line.text.starts_with("Cannot load the picture") ||
+                                                line.text.starts_with("Cannot draw the picture")))
       return true;
   return false;
 }
@@ -37,7 +37,8 @@ TEST(ScreenKit, EveryPictureOfEveryScreenLoads) {
   {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     kit::Screen ui = kit::MakeScreen(h.engine());
-    kit::MakeIcon(ui.canvas, {.place = {.size = {100, 100}}, .sprite = kit::UiIcon("no-such-icon")});
+    kit::MakeIcon(ui.canvas,
+                  {.place = {.size = {100, 100}}, .sprite = kit::UiIcon("no-such-icon")});
     h.Step();
     EXPECT_TRUE(PictureFailed());
   }
@@ -94,8 +95,9 @@ TEST(ScreenKit, TheGamesAdvertCarriesTheGamesName) {
   h.engine().LoadSceneNow(levels::LevelBuildIndex(1));
   // Videos load on the service's worker thread, in real time.
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(economy::AdManager::rewardedAd_Coin && economy::AdManager::rewardedAd_Coin->IsLoaded()) &&
-         std::chrono::steady_clock::now() < until) {
+  while (
+      !(economy::AdManager::rewardedAd_Coin && economy::AdManager::rewardedAd_Coin->IsLoaded()) &&
+      std::chrono::steady_clock::now() < until) {
     h.Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

@@ -39,52 +39,74 @@ RewardedAdOverlay* RewardedAdOverlay::Open(Engine& engine, const std::string& ad
   // A raycast target over the whole screen: touches stop here.
   AddPicture(root, {.name = "Backdrop", .place = {.fill = true}, .color = look.backdrop});
 
-  Image* pictureImage =
-      AddPicture(root, {.name = "Picture",
-                        .place = {.at = {0, 80}, .size = {kPictureSize, kPictureSize}},
-                        .sprite = RoundedRectSprite(static_cast<int>(kPictureSize),
-                                                    static_cast<int>(kPictureSize), look.pictureRadius),
-                        .color = PictureColor(0.0f),
-                        .raycastTarget = false});
+  Image* pictureImage = AddPicture(
+      root, {.name = "Picture",
+             .place = {.at = {0, 80}, .size = {kPictureSize, kPictureSize}},
+             .sprite = RoundedRectSprite(static_cast<int>(kPictureSize),
+                                         static_cast<int>(kPictureSize), look.pictureRadius),
+             .color = PictureColor(0.0f),
+             .raycastTarget = false});
   GameObject* picture = &pictureImage->gameObject();
-  AddLabel(picture, {.name = "Title", .place = {.anchor = {0.5f, 1.0f}, .at = {0, -150}, .size = {820, 140}},
-                     .text = look.title, .fontSize = look.titleSize, .color = look.text, .bold = true});
-  AddLabel(picture, {.name = "Subtitle", .place = {.anchor = {0.5f, 1.0f}, .at = {0, -270}, .size = {820, 80}},
-                     .text = look.subtitle, .fontSize = look.subtitleSize, .color = look.text});
-  Image* ballImage = AddPicture(picture, {.name = "Ball",
-                                          .place = {.anchor = {0.5f, 0.0f}, .at = {0, 260}, .size = {kBallSize, kBallSize}},
-                                          .sprite = DiscSprite(),
-                                          .color = look.text,
-                                          .raycastTarget = false});
+  AddLabel(picture, {.name = "Title",
+                     .place = {.anchor = {0.5f, 1.0f}, .at = {0, -150}, .size = {820, 140}},
+                     .text = look.title,
+                     .fontSize = look.titleSize,
+                     .color = look.text,
+                     .bold = true});
+  AddLabel(picture, {.name = "Subtitle",
+                     .place = {.anchor = {0.5f, 1.0f}, .at = {0, -270}, .size = {820, 80}},
+                     .text = look.subtitle,
+                     .fontSize = look.subtitleSize,
+                     .color = look.text});
+  Image* ballImage = AddPicture(
+      picture, {.name = "Ball",
+                .place = {.anchor = {0.5f, 0.0f}, .at = {0, 260}, .size = {kBallSize, kBallSize}},
+                .sprite = DiscSprite(),
+                .color = look.text,
+                .raycastTarget = false});
 
-  Text* countdownText =
-      AddLabel(root, {.name = "Countdown",
-                      .place = {.anchor = {0.0f, 1.0f}, .at = {60, -60}, .size = {760, 110}, .pivot = {0.0f, 1.0f}},
-                      .fontSize = look.countdownSize, .color = look.text, .align = TextAnchor::MiddleLeft,
-                      .bold = true});
+  Text* countdownText = AddLabel(root, {.name = "Countdown",
+                                        .place = {.anchor = {0.0f, 1.0f},
+                                                  .at = {60, -60},
+                                                  .size = {760, 110},
+                                                  .pivot = {0.0f, 1.0f}},
+                                        .fontSize = look.countdownSize,
+                                        .color = look.text,
+                                        .align = TextAnchor::MiddleLeft,
+                                        .bold = true});
 
   Image* closeImage = AddPicture(root, {.name = "Close",
-                                        .place = {.anchor = {1.0f, 1.0f}, .at = {-50, -50}, .size = {130, 130},
+                                        .place = {.anchor = {1.0f, 1.0f},
+                                                  .at = {-50, -50},
+                                                  .size = {130, 130},
                                                   .pivot = {1.0f, 1.0f}},
                                         .sprite = DiscSprite(),
                                         .color = look.close});
   auto* closeButton = closeImage->gameObject().AddComponent<Button>();
-  AddLabel(&closeImage->gameObject(), {.place = {.fill = true}, .text = "\u00d7", .fontSize = look.crossSize,
-                                       .color = look.backdrop, .bold = true});
+  AddLabel(&closeImage->gameObject(), {.place = {.fill = true},
+                                       .text = "\u00d7",
+                                       .fontSize = look.crossSize,
+                                       .color = look.backdrop,
+                                       .bold = true});
 
-  Image* trackImage = AddPicture(root, {.name = "Progress",
-                                        .place = {.anchor = {0.5f, 0.0f}, .at = {0, 300}, .size = {kBarWidth, 24}},
-                                        .sprite = RoundedRectSprite(static_cast<int>(kBarWidth), 24, look.barRadius),
-                                        .color = look.track,
-                                        .raycastTarget = false});
-  Image* fillImage = AddPicture(&trackImage->gameObject(), {.name = "Fill",
-                                                            .place = {.anchor = {0.0f, 0.5f}, .size = {0, 24},
-                                                                      .pivot = {0.0f, 0.5f}},
-                                                            .color = look.fill,
-                                                            .raycastTarget = false});
+  Image* trackImage = AddPicture(
+      root, {.name = "Progress",
+             .place = {.anchor = {0.5f, 0.0f}, .at = {0, 300}, .size = {kBarWidth, 24}},
+             .sprite = RoundedRectSprite(static_cast<int>(kBarWidth), 24, look.barRadius),
+             .color = look.track,
+             .raycastTarget = false});
+  Image* fillImage =
+      AddPicture(&trackImage->gameObject(),
+                 {.name = "Fill",
+                  .place = {.anchor = {0.0f, 0.5f}, .size = {0, 24}, .pivot = {0.0f, 0.5f}},
+                  .color = look.fill,
+                  .raycastTarget = false});
 
-  AddLabel(root, {.name = "Unit", .place = {.anchor = {0.5f, 0.0f}, .at = {0, 200}, .size = {1000, 60}},
-                  .text = adUnitId, .fontSize = look.unitSize, .color = look.unitText});
+  AddLabel(root, {.name = "Unit",
+                  .place = {.anchor = {0.5f, 0.0f}, .at = {0, 200}, .size = {1000, 60}},
+                  .text = adUnitId,
+                  .fontSize = look.unitSize,
+                  .color = look.unitText});
 
   auto* overlay = root->AddComponent<RewardedAdOverlay>();
   overlay->adUnitId = adUnitId;
@@ -107,7 +129,9 @@ RewardedAdOverlay* RewardedAdOverlay::Open(Engine& engine, const std::string& ad
   return overlay;
 }
 
-void RewardedAdOverlay::Start() { Refresh(); }
+void RewardedAdOverlay::Start() {
+  Refresh();
+}
 
 void RewardedAdOverlay::Update() {
   if (closed_) return;
@@ -128,8 +152,9 @@ void RewardedAdOverlay::Update() {
 
 void RewardedAdOverlay::Refresh() {
   if (countdown_) {
-    countdown_->text = watched_ ? std::string("Reward earned")
-                                : fmt::format("Reward in {} s", static_cast<int>(std::ceil(remaining_)));
+    countdown_->text = watched_
+                           ? std::string("Reward earned")
+                           : fmt::format("Reward in {} s", static_cast<int>(std::ceil(remaining_)));
   }
   if (bar_) {
     const float done = duration > 0.0f ? 1.0f - remaining_ / duration : 1.0f;
@@ -140,7 +165,8 @@ void RewardedAdOverlay::Refresh() {
     const float travel = (kPictureSize - kBallSize) * 0.5f - 40.0f;
     auto* rt = ball_->GetComponent<RectTransform>();
     rt->anchoredPosition.x = travel * std::sin(elapsed_ * 3.14159265f);
-    if (auto* picture = ball_->parent()) picture->GetComponent<Image>()->color = PictureColor(elapsed_);
+    if (auto* picture = ball_->parent())
+      picture->GetComponent<Image>()->color = PictureColor(elapsed_);
   }
 }
 
@@ -152,7 +178,9 @@ void RewardedAdOverlay::Close() {
   engine().Destroy(&gameObject());
 }
 
-void RewardedAdOverlay::OnDestroy() { RestoreTime(); }
+void RewardedAdOverlay::OnDestroy() {
+  RestoreTime();
+}
 
 void RewardedAdOverlay::RestoreTime() {
   if (!timeHeld_) return;

@@ -31,7 +31,7 @@ class Text;
 
 // How the overlay looks; the defaults are the stand-in advert's own look, with no title.
 struct RewardedAdOverlayLook {
-  std::string title;                    // large, on the picture
+  std::string title;  // large, on the picture
   std::string subtitle = "A rewarded video";
   Color backdrop = Color::Hex(0x120E1A);  // the whole screen, and the close control's cross
   Color text = Color::Hex(0xFFFFFF);      // title, subtitle, countdown, the ball

@@ -30,9 +30,13 @@ void PlayClick(ml::AudioSource* click) {
   if (click && persistence::PlayerSettings::isSound()) click->Play();
 }
 
-ml::Sprite UiIcon(const std::string& name) { return ml::Sprite::FromFile("art/ui/" + name + ".svg", {1, 1}); }
+ml::Sprite UiIcon(const std::string& name) {
+  return ml::Sprite::FromFile("art/ui/" + name + ".svg", {1, 1});
+}
 
-ml::Sprite Art(const std::string& name) { return ml::Sprite::FromFile("art/" + name + ".svg", {1, 1}); }
+ml::Sprite Art(const std::string& name) {
+  return ml::Sprite::FromFile("art/" + name + ".svg", {1, 1});
+}
 
 ml::Sprite CardSprite(int w, int h, int radius, int outline, ml::Color fill) {
   auto hex = [](ml::Color c) {
@@ -49,8 +53,9 @@ ml::Sprite CardSprite(int w, int h, int radius, int outline, ml::Color fill) {
       colour::kInkHex);
   // The colour goes in as a format argument: GCC 12 at -O3 misreads `"-" + string` as an
   // overlapping copy and stops the release build.
-  const std::string key = white ? fmt::format("ui-card-{}x{}-{}-{}", w, h, radius, outline)
-                                : fmt::format("ui-card-{}x{}-{}-{}-{}", w, h, radius, outline, hex(fill));
+  const std::string key =
+      white ? fmt::format("ui-card-{}x{}-{}-{}", w, h, radius, outline)
+            : fmt::format("ui-card-{}x{}-{}-{}-{}", w, h, radius, outline, hex(fill));
   return ml::Sprite::FromSvg(key, svg, {1, 1});
 }
 
@@ -86,10 +91,10 @@ ml::GameObject* MakeCard(ml::GameObject* parent, const CardDef& def) {
 ml::Button* MakeButton(const Screen& ui, ml::GameObject* parent, const ButtonDef& def) {
   const ml::Vec2 size = def.place.size;
   ml::GameObject* obj = MakeCard(parent, {.name = def.name,
-                                            .place = def.place,
-                                            .color = def.color,
-                                            .radius = def.radius,
-                                            .paintFill = def.paintFill});
+                                          .place = def.place,
+                                          .color = def.color,
+                                          .radius = def.radius,
+                                          .paintFill = def.paintFill});
   const bool icon = !def.icon.empty();
   const bool both = icon && !def.caption.empty();
   if (icon) {
@@ -98,12 +103,13 @@ ml::Button* MakeButton(const Screen& ui, ml::GameObject* parent, const ButtonDef
                    .sprite = def.icon});
   }
   if (!def.caption.empty())
-    MakeLabel(obj, {.name = "Caption",
-                    .place = {.at = {0.0f, both ? -size.y * 0.3f : 0.0f}, .size = {size.x - 20, 60}},
-                    .text = def.caption,
-                    .fontSize = def.captionSize > 0.0f ? def.captionSize
-                                : both          ? font::kCaption
-                                                : font::kButton});
+    MakeLabel(obj,
+              {.name = "Caption",
+               .place = {.at = {0.0f, both ? -size.y * 0.3f : 0.0f}, .size = {size.x - 20, 60}},
+               .text = def.caption,
+               .fontSize = def.captionSize > 0.0f ? def.captionSize
+                           : both                 ? font::kCaption
+                                                  : font::kButton});
   auto* b = obj->AddComponent<ml::Button>();
   b->onClick.AddListener([click = ui.click, action = def.onClick] {
     PlayClick(click);
@@ -137,15 +143,18 @@ PopUp MakePopUp(const Screen& ui, const PopUpDef& def) {
                CardSprite(static_cast<int>(def.cardSize.x), static_cast<int>(def.cardSize.y),
                           radius::kPopUp),
                colour::kCream);
-  MakeLabel(card, {.name = "Title",
-                   .place = {.anchor = {0.5f, 1.0f}, .at = {0, -90}, .size = {def.cardSize.x - 80, 100}},
-                   .text = def.title,
-                   .fontSize = font::kTitle});
+  MakeLabel(card,
+            {.name = "Title",
+             .place = {.anchor = {0.5f, 1.0f}, .at = {0, -90}, .size = {def.cardSize.x - 80, 100}},
+             .text = def.title,
+             .fontSize = font::kTitle});
   if (!def.text.empty())
-    MakeLabel(card, {.name = "Text",
-                     .place = {.anchor = {0.5f, 1.0f}, .at = {0, -200}, .size = {def.cardSize.x - 100, 120}},
-                     .text = def.text,
-                     .bold = false});
+    MakeLabel(
+        card,
+        {.name = "Text",
+         .place = {.anchor = {0.5f, 1.0f}, .at = {0, -200}, .size = {def.cardSize.x - 100, 120}},
+         .text = def.text,
+         .bold = false});
   root->SetActive(false);
   return {root, card};
 }
