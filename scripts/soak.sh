@@ -3,9 +3,11 @@
 # every level ROUNDS times offscreen through the real input path, a tap and a scribble that lose
 # before each solution. Reports the game's summary, any error line, any sanitizer report, and
 # the resident memory at the end of each round, which should stay flat.
-# Usage: scripts/soak.sh [ROUNDS]   (default 3; builds the dev preset first)
+# Usage: scripts/soak.sh [ROUNDS [A-B]]   (default 3 rounds of every level; builds the dev preset first)
 set -euo pipefail
 rounds=${1:-3}
+range=()
+[[ -n ${2:-} ]] && range=(--levels "$2")
 cd "$(dirname "$0")/.."
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target missing-line >/dev/null
@@ -13,7 +15,7 @@ data=$(mktemp -d)
 log=$data/game.log
 trap 'rm -rf "$data"' EXIT
 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 build/dev/missing-line --offscreen --data-dir "$data/data" \
-  --autoplay --rounds "$rounds" --miss-first >"$log" 2>&1 &
+  --autoplay "${range[@]}" --rounds "$rounds" --miss-first >"$log" 2>&1 &
 game=$!
 rss=()
 last=""
