@@ -85,6 +85,13 @@ TEST_F(Home, TheVideoButtonsAskForTheirRewards) {
       ASSERT_TRUE(h.TapObject("Canvas/PopUpNoReward/Card/Close"));
       h.Step();
     }
+    // A video that had loaded plays at once over the screen: close it, as a player would,
+    // before the next button (on a fast machine the videos are ready before the first tap).
+    for (int i = 0; i < 600 && h.Find("RewardedAdOverlay"); ++i) {
+      h.StepSeconds(0.1f);
+      h.TapObject("RewardedAdOverlay/Close");
+    }
+    ASSERT_EQ(h.Find("RewardedAdOverlay"), nullptr) << c.button;
   }
 }
 
