@@ -26,6 +26,7 @@ void LevelLoader::Start() {
     startLevel = LevelBuildIndex(kFirstLevel);
     save->playableLevelList.push_back(kFirstRunEntry);
     save->SaveGame();
+    nextScene_ = kStoryBuildIndex;
     StartRoutine(StartStory());
     return;
   }
@@ -34,7 +35,9 @@ void LevelLoader::Start() {
   // level at all (zero or negative in a save edited by hand), instead of opening the start
   // or home scene as a "level".
   if (!IsLevelBuildIndex(startLevel)) startLevel = LevelBuildIndex(kFirstLevel);
-  if (engine().activeSceneIndex() == kStartBuildIndex) StartRoutine(StartGame());
+  if (engine().activeSceneIndex() != kStartBuildIndex) return;
+  nextScene_ = kHomeBuildIndex;
+  StartRoutine(StartGame());
 }
 
 void LevelLoader::StartLevel() { engine().LoadScene(startLevel); }

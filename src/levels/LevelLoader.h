@@ -30,8 +30,15 @@ class LevelLoader : public ml::Component {
   ml::Routine StartGame();
   ml::Routine StartStory();
 
+  // The scene this loader's routine opens when its wait ends (the story or the home scene),
+  // or -1 when it starts none.
+  int nextScene() const { return nextScene_; }
+
  protected:
   void Start() override;
+
+ private:
+  int nextScene_ = -1;
 };
 
 // Waits of the start scene, seconds of game time.

@@ -31,6 +31,7 @@ constexpr int kChapters = levels::kLastLevel / levels::kLevelsPerChapter;
 constexpr float kViewWidth = 1080;
 constexpr float kSpacing = 820;
 constexpr Vec2 kSlide{740, 1000};
+constexpr Vec2 kPicture{660, 440};
 
 ml::Sprite DotSprite(const char* key, const char* fill) {
   return ml::Sprite::FromSvg(key,
@@ -54,7 +55,7 @@ void Slide(const kit::Screen& ui, GameObject* slides, int chapter, LevelPicker p
                                                  pages->SetPage(chapter - 1);
                                                }});
   GameObject* slide = &b->gameObject();
-  ml::AddPicture(slide, {.name = "Picture", .place = {.anchor = {0.5f, 1}, .at = {0, -260}, .size = {660, 440}},
+  ml::AddPicture(slide, {.name = "Picture", .place = {.anchor = {0.5f, 1}, .at = {0, -260}, .size = kPicture},
                          .sprite = ChapterPicture(chapter), .color = colour::kWhite, .raycastTarget = false});
   kit::MakeLabel(slide, {.name = "Number", .place = {.anchor = {0.5f, 0}, .at = {0, 330}, .size = {660, 80}},
                          .text = fmt::format("Chapter {}", chapter), .fontSize = font::kLead, .color = colour::kHeading});
@@ -67,6 +68,12 @@ void Slide(const kit::Screen& ui, GameObject* slides, int chapter, LevelPicker p
 }
 
 }  // namespace
+
+std::vector<ArtPiece> ChapterArt() {
+  std::vector<ArtPiece> out;
+  for (int c = 1; c <= kChapters; ++c) out.push_back({ChapterPicture(c), kPicture});
+  return out;
+}
 
 GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
   ml::RectTransform* panelRect = ml::AddBox(ui.canvas, "ChapterPanel", {.fill = true});

@@ -1,7 +1,7 @@
 #pragma once
-// "The end, for now": the scene after the last level there is (build index 102, and every
-// level number that has no file yet). It thanks the player and leads back to level 1. It
-// also stands in for a level whose file cannot be read, saying so.
+// "The end, for now": the scene of every level number that has no file yet, so the level
+// after the last one there is. It thanks the player and leads back to level 1. It also
+// stands in for a level whose file cannot be read, saying so.
 
 #include <string>
 

@@ -12,7 +12,10 @@
 #include "platform/Log.h"
 #include "scenes/AdManagerObject.h"
 #include "scenes/EndScene.h"
+#include "scenes/FinaleScene.h"
 #include "scenes/HomeScene.h"
+#include "scenes/StartScene.h"
+#include "scenes/StoryScene.h"
 #include "scenes/LevelScene.h"
 
 namespace scenes {
@@ -24,22 +27,6 @@ void AddPersistentObjects(ml::Engine& engine, SaveLoading loading) {
   if (loading == SaveLoading::OnOpen) save->AddComponent<levels::LoadSaveOnOpen>();
   AddAdManager(engine);
 }
-
-// Until the start scene exists: build index 0 opens the newest level the player may play.
-// An entry v of the playable-levels list means level v is open (1 is there from the start).
-class OpenNewestLevel : public ml::Component {
- protected:
-  void Start() override {
-    int newest = 1;
-    if (const auto& save = persistence::SaveSystem::instance)
-      for (int v : save->playableLevelList) newest = std::max(newest, v);
-    const auto& available = AvailableLevels();
-    bool exists = std::find(available.begin(), available.end(), newest) != available.end();
-    int index = exists ? levels::LevelBuildIndex(newest) : levels::kAfterLastLevelBuildIndex;
-    ml::Log::Info("Opening {}", exists ? fmt::format("level {}", newest) : "the end, for now");
-    engine().LoadScene(index);
-  }
-};
 
 }  // namespace
 
@@ -54,15 +41,15 @@ void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name,
 }
 
 void RegisterGameScenes(ml::SceneTable& table) {
-  AddGameScene(table, levels::kStartBuildIndex, "Start", [](ml::Engine& engine) {
-    engine.CreateObject("Start")->AddComponent<OpenNewestLevel>();
-  });
+  AddGameScene(table, levels::kStartBuildIndex, "start", BuildStartScene, SaveLoading::ByLevelLoader);
   AddGameScene(table, levels::kHomeBuildIndex, "home", BuildHomeScene, SaveLoading::ByLevelLoader);
+  AddGameScene(table, levels::kStoryBuildIndex, "story", BuildStoryScene, SaveLoading::ByLevelLoader);
+  AddGameScene(table, levels::kAfterLastLevelBuildIndex, "finale", BuildFinaleScene);
   for (int n : AvailableLevels())
     AddGameScene(table, levels::LevelBuildIndex(n), fmt::format("Level {}", n),
                  [n](ml::Engine& engine) { BuildLevelScene(engine, n); });
-  // After the last level there is, and after level 100: the end, for now, rather than
-  // staying stuck on a won level.
+  // After the last level there is: the end, for now, rather than staying stuck on a won
+  // level.
   for (int index = levels::LevelBuildIndex(levels::kFirstLevel);
        index <= levels::kAfterLastLevelBuildIndex; ++index)
     if (!table.Find(index))

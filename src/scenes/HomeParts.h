@@ -1,6 +1,9 @@
 #pragma once
 // What the home scene's parts hand each other. Internal to src/scenes.
 
+#include <vector>
+
+#include "scenes/Preload.h"
 #include "scenes/kit/Kit.h"
 
 namespace economy {
@@ -29,6 +32,10 @@ ml::GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker);
 // The daily reward: the calendar control in "DailyRewardSlot" and its panel "DailyReward",
 // built over everything else (call it last).
 economy::NewDailyReward* BuildDailyReward(const kit::Screen& ui);
+
+// Their pictures at the sizes they are drawn, for the start scene to rasterise ahead.
+std::vector<ArtPiece> PickerArt();
+std::vector<ArtPiece> ChapterArt();
 
 // Where the chapter panel stands while shown (it starts at the picker's sliderLevel place).
 inline constexpr ml::Vec2 kChaptersShown{0.0f, 90.0f};

@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/HomeParts.h"
+#include "scenes/Preload.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/StoryArt.h"
 
@@ -38,15 +39,17 @@ class PlayCaption : public ml::Component {
   }
 };
 
+constexpr Vec2 kCharacter{300, 433};
+
 // The room: a fixed backdrop with Leo and Mia in front of the sofa.
 GameObject* BuildRoom(GameObject* canvas) {
   GameObject* room = &ml::AddBox(canvas, "Room", {.fill = true})->gameObject();
   ml::AddPicture(room, {.name = "RoomBackdrop", .place = {.fill = true},
                         .sprite = ml::Sprite::FromFile("art/home/room.svg", {1, 1}),
                         .color = colour::kWhite, .raycastTarget = false});
-  kit::MakeIcon(room, {.name = "Leo", .place = {.anchor = {0.5f, 0}, .at = {-150, 560}, .size = {300, 433}, .pivot = {0.5f, 0}},
+  kit::MakeIcon(room, {.name = "Leo", .place = {.anchor = {0.5f, 0}, .at = {-150, 560}, .size = kCharacter, .pivot = {0.5f, 0}},
                        .sprite = HappyCharacter("leo")});
-  kit::MakeIcon(room, {.name = "Mia", .place = {.anchor = {0.5f, 0}, .at = {150, 560}, .size = {300, 433}, .pivot = {0.5f, 0}},
+  kit::MakeIcon(room, {.name = "Mia", .place = {.anchor = {0.5f, 0}, .at = {150, 560}, .size = kCharacter, .pivot = {0.5f, 0}},
                        .sprite = HappyCharacter("mia")});
   return room;
 }
@@ -57,6 +60,15 @@ GameObject* Slot(GameObject* canvas, const char* name, ml::Place place) {
 }
 
 }  // namespace
+
+std::vector<ArtPiece> HomeArt(Vec2 canvas) {
+  std::vector<ArtPiece> out = {{ml::Sprite::FromFile("art/home/room.svg", {1, 1}), canvas},
+                               {HappyCharacter("leo"), kCharacter},
+                               {HappyCharacter("mia"), kCharacter}};
+  for (const ArtPiece& p : PickerArt()) out.push_back(p);
+  for (const ArtPiece& p : ChapterArt()) out.push_back(p);
+  return out;
+}
 
 void BuildHomeScene(ml::Engine& engine) {
   // First, so the record is read before the HUD and the picker look at it.

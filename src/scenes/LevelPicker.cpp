@@ -61,6 +61,13 @@ ml::Button* LevelButton(GameObject* page, int level, int slot, levels::LevelLoad
 
 }  // namespace
 
+std::vector<ArtPiece> PickerArt() {
+  std::vector<ArtPiece> out;
+  for (const char* look : {"locked", "done", "newest"})
+    out.push_back({ml::Sprite::FromFile(fmt::format("art/home/level-{}.svg", look), {1, 1}), kLevelButton});
+  return out;
+}
+
 LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader) {
   ml::RectTransform* panelRect = ml::AddBox(ui.canvas, "levelPicker", {.fill = true});
   panelRect->anchoredPosition = levels::kPickerHidden;

@@ -39,6 +39,7 @@ inline constexpr ml::Color kHeading = ml::Color::Hex(0x786882);
 
 // Font sizes, in canvas units (a 1080 x 1920 reference screen).
 namespace font {
+inline constexpr float kGameTitle = 128;  // the game's name on the start scene; "The end"
 inline constexpr float kHeadline = 84;   // a scene's title; the gallery's big number
 inline constexpr float kNumber = 68;     // the level number
 inline constexpr float kTitle = 64;      // a pop-up's title

@@ -1,0 +1,143 @@
+#include "scenes/StartScene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "levels/LevelFile.h"
+#include "levels/LevelLoader.h"
+#include "levels/LevelNumbers.h"
+#include "levels/LoadingScene.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/RenderDevice.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "scenes/Preload.h"
+#include "scenes/StoryArt.h"
+#include "scenes/kit/Kit.h"
+
+namespace scenes {
+namespace {
+
+using ml::GameObject;
+using ml::Vec2;
+namespace colour = kit::colour;
+
+constexpr Vec2 kReference{1080, 1920};
+// The bar fills over this much of the 5 s wait, so that it is seen full before it goes.
+constexpr float kFillSeconds = 4.5f;
+// The world is this many units across the screen in a level.
+constexpr float kWorldWidth = 4.0f;
+
+// The level's pictures at their world sizes; none when its file cannot be read (the level
+// scene says why when it opens).
+std::vector<ArtPiece> LevelArt(int level) {
+  std::vector<ArtPiece> out;
+  std::string error;
+  auto file = levels::LoadLevelFile(levels::LevelFilePath(level), error);
+  if (!file) return out;
+  auto add = [&](const levels::LayerArt& art) {
+    if (!art.empty()) out.push_back({ml::Sprite::FromSvg(art.key, art.svg, art.size), art.size, true});
+  };
+  for (const levels::LayerArt* art : {&file->picture, &file->showPart, &file->hiddenPart, &file->hint}) add(*art);
+  for (const levels::CharacterArt* c : {&file->male, &file->female, &file->vicar})
+    if (c->present())
+      for (const levels::LayerArt* art : {&c->body, &c->idle, &c->done}) add(*art);
+  for (const levels::MotionLayer& m : file->motionLayers) add(m.art);
+  return out;
+}
+
+// Rasterises the next scenes' pictures, one a frame, and shows the share done on the bar.
+class ArtPreloader : public ml::Component {
+ public:
+  ml::Ref<levels::LevelLoader> loader;
+  ml::Ref<ml::Slider> bar;
+
+ protected:
+  void Start() override {
+    started_ = engine().time().time;
+    const ml::Size screen = engine().screenSize();
+    const float scale = ml::Canvas::ScaleFor(screen, kReference);
+    const Vec2 canvas{static_cast<float>(screen.w) / scale, static_cast<float>(screen.h) / scale};
+    const int next = loader ? loader->nextScene() : -1;
+    if (next == levels::kStoryBuildIndex) pieces_ = StoryArt(canvas);
+    if (next == levels::kHomeBuildIndex) pieces_ = HomeArt(canvas);
+    if (loader && levels::IsLevelBuildIndex(loader->startLevel)) {
+      std::vector<ArtPiece> level = LevelArt(levels::LevelOfBuildIndex(loader->startLevel));
+      pieces_.insert(pieces_.end(), level.begin(), level.end());
+    }
+  }
+
+  void Update() override {
+    if (next_ < pieces_.size()) Rasterise(pieces_[next_++]);
+    const float done = pieces_.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(pieces_.size());
+    const float waited = static_cast<float>(engine().time().time - started_) / kFillSeconds;
+    if (bar) bar->SetValueWithoutNotify(std::min({done, waited, 1.0f}));
+  }
+
+ private:
+  // Draws nothing: the device keeps the picture at that size for the scene that shows it.
+  void Rasterise(const ArtPiece& piece) {
+    ml::RenderDevice* device = engine().device();
+    if (!device) return;
+    const ml::Size screen = engine().screenSize();
+    float perUnit = ml::Canvas::ScaleFor(screen, kReference);
+    if (piece.world && screen.w > 0) {
+      // As the level's camera works it out: half the screen's height over its half height.
+      const float halfHeight = kWorldWidth / static_cast<float>(screen.w) * 0.5f * static_cast<float>(screen.h);
+      perUnit = static_cast<float>(screen.h) * 0.5f / halfHeight;
+    }
+    const int w = static_cast<int>(std::lround(piece.size.x * perUnit));
+    const int h = static_cast<int>(std::lround(piece.size.y * perUnit));
+    if (w <= 0 || h <= 0) return;
+    const ml::Sprite& s = piece.sprite;
+    if (s.svg) device->LoadSvg(s.key, *s.svg, w, h);
+    else device->LoadTexture(s.path, w, h);
+  }
+
+  std::vector<ArtPiece> pieces_;
+  size_t next_ = 0;
+  double started_ = 0.0;
+};
+
+}  // namespace
+
+void BuildStartScene(ml::Engine& engine) {
+  // First, so the record is read before anything looks at it.
+  auto* loader = engine.CreateObject("LevelLoader")->AddComponent<levels::LevelLoader>();
+
+  kit::Screen ui = kit::MakeScreen(engine);
+  GameObject* c = ui.canvas;
+  ml::AddPicture(c, {.name = "Backdrop", .place = {.fill = true}, .sprite = ml::Sprite::FromFile("art/story/park.svg", {1, 1}),
+                     .color = colour::kWhite, .raycastTarget = false});
+  kit::MakeLabel(c, {.name = "Title", .place = {.anchor = {0.5f, 1}, .at = {0, -660}, .size = {1000, 170}},
+                     .text = "Missing Line", .fontSize = kit::font::kGameTitle});
+  kit::MakeIcon(c, {.name = "Leo", .place = {.at = {-160, -240}, .size = {300, 433}}, .sprite = HappyCharacter("leo")});
+  kit::MakeIcon(c, {.name = "Mia", .place = {.at = {160, -240}, .size = {300, 433}}, .sprite = HappyCharacter("mia")});
+  kit::MakeIcon(c, {.name = "Heart", .place = {.at = {0, 80}, .size = {120, 110}}, .sprite = kit::Art("heart")});
+
+  // The bar: a track, its fill, and the percentage above it. The player does not move it.
+  GameObject* barObj = &ml::AddBox(c, "LoadingBar", {.anchor = {0.5f, 0}, .at = {0, 300}, .size = {720, 44}})->gameObject();
+  ml::AddImage(barObj, ml::RoundedRectSprite(720, 44, 22), colour::kWhite);
+  ml::RectTransform* fill = ml::AddBox(barObj, "Fill", {.fill = true});
+  ml::AddImage(&fill->gameObject(), {}, colour::kPink);
+  auto* slider = barObj->AddComponent<ml::Slider>();
+  slider->fillRect = fill;
+  slider->interactable = false;
+  slider->colors.disabledColor = colour::kWhite;
+  slider->SetValueWithoutNotify(0.0f);
+  ml::Text* percent = kit::MakeLabel(c, {.name = "Percent", .place = {.anchor = {0.5f, 0}, .at = {0, 390}, .size = {400, 80}},
+                                         .text = "0%", .fontSize = kit::font::kAmount});
+
+  auto* loading = c->AddComponent<levels::LoadingScene>();
+  loading->percentText = percent;
+  loading->runSlider = slider;
+  auto* preload = c->AddComponent<ArtPreloader>();
+  preload->loader = loader;
+  preload->bar = slider;
+}
+
+}  // namespace scenes

@@ -1,0 +1,18 @@
+#pragma once
+// The story scene (build index 103), which a first run sees after the start scene: how Leo
+// and Mia meet, in four panels. The first two pop in as the scene opens ("StoryAnim1");
+// Next (StoryAnim.clickStoryAnim) plays the second half ("StoryAnim2"), the last two
+// panels, after which Play starts level 1 through the LevelLoader.
+//
+// Object names: "LevelLoader", "Canvas", "Story" (the animated container), "Panel1" ...
+// "Panel4", "NextButton", "PlayButton".
+
+namespace ml {
+class Engine;
+}
+
+namespace scenes {
+
+void BuildStoryScene(ml::Engine& engine);
+
+}  // namespace scenes

@@ -1,0 +1,135 @@
+// The way into the game, played as a new and as a returning player: the start scene's
+// routing and waits, its loading bar, the story, the finale, and a level opened directly.
+
+#include <gtest/gtest.h>
+
+#include "gameplay/LevelFixture.h"
+#include "levels/LevelLoader.h"
+#include "levels/LevelNumbers.h"
+#include "persistence/SaveFile.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using levels::kHomeBuildIndex;
+using levels::kStartBuildIndex;
+using levels::kStoryBuildIndex;
+
+class FrontDoor : public ::testing::Test {
+ protected:
+  // Opens the start scene over `playable` (nullopt: no save file at all).
+  void Start(std::optional<std::vector<int>> playable, int coins = 0) {
+    if (playable) fixture::WriteSave(h, coins, *playable);
+    h.engine().LoadSceneNow(kStartBuildIndex);
+    h.Step();
+  }
+  int Scene() { return h.engine().activeSceneIndex(); }
+  levels::LevelLoader& Loader() { return *h.Find("LevelLoader")->GetComponent<levels::LevelLoader>(); }
+  std::string Text(std::string_view path) { return h.Find(path)->GetComponent<ml::Text>()->text; }
+  persistence::SaveData File() {
+    return persistence::SaveFile::Read(persistence::SaveFile::In(h.dataDir().string())).data;
+  }
+
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+};
+
+TEST_F(FrontDoor, AFirstRunSavesLevelOneAndShowsTheStoryAfterFiveSeconds) {
+  Start(std::nullopt);
+  EXPECT_EQ(Loader().startLevel, levels::LevelBuildIndex(1));
+  EXPECT_EQ(File().savedList, std::vector<int>{1}) << "the first run is saved at once";
+  h.StepSeconds(4.9f);
+  EXPECT_EQ(Scene(), kStartBuildIndex);
+  h.StepSeconds(0.2f);
+  EXPECT_EQ(Scene(), kStoryBuildIndex);
+  EXPECT_TRUE(mltest::GameHarness::Logged("Scene 103: story"));
+}
+
+TEST(FrontDoorRuns, ALaterRunGoesHomeAfterFiveSecondsWithPlayOnTheNewestLevel) {
+  struct Case {
+    std::vector<int> playable;
+    int startLevel;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, 4},     // levels 1 and 2 won: level 3
+      {{1, 3, 2}, 3},     // the last entry counts, not the largest
+      {{100}, 101},       // level 100
+      {{101}, 2},         // after level 100: level 1 again
+      {{150}, 2},
+      {{1, 0}, 2},        // entries that name no level (an edited save): level 1,
+      {{-7}, 2},          // never the start or the home scene
+  };
+  for (const Case& c : cases) {
+    mltest::GameHarness run{mltest::HarnessOptions{.loadScene = false}};
+    fixture::WriteSave(run, 0, c.playable);
+    run.engine().LoadSceneNow(kStartBuildIndex);
+    run.Step();
+    EXPECT_EQ(run.Find("LevelLoader")->GetComponent<levels::LevelLoader>()->startLevel, c.startLevel) << c.playable.back();
+    run.StepSeconds(4.9f);
+    EXPECT_EQ(run.engine().activeSceneIndex(), kStartBuildIndex);
+    run.StepSeconds(0.2f);
+    EXPECT_EQ(run.engine().activeSceneIndex(), kHomeBuildIndex) << c.playable.back();
+    EXPECT_EQ(fixture::Save().playableLevelList, c.playable) << "a later run saves nothing";
+  }
+}
+
+TEST_F(FrontDoor, TheBarShowsWholePercentsAndIsFullBeforeTheWaitEnds) {
+  Start(std::vector<int>{1, 2});
+  EXPECT_EQ(Text("Percent"), "0%");
+  auto* bar = h.Find("LoadingBar")->GetComponent<ml::Slider>();
+  for (auto [value, shown] : {std::pair{0.456f, "45%"}, {0.999f, "99%"}, {1.0f, "100%"}, {0.0f, "0%"}}) {
+    bar->SetValueWithoutNotify(value);
+    h.Step();
+    EXPECT_EQ(Text("Percent"), shown) << value;
+  }
+  float last = 0.0f;
+  for (int frame = 0; frame < 4.7f * 60 && Scene() == kStartBuildIndex; ++frame) {
+    h.Step();
+    EXPECT_GE(bar->value(), last) << "the bar never goes back";
+    last = bar->value();
+  }
+  EXPECT_EQ(Text("Percent"), "100%");
+}
+
+TEST_F(FrontDoor, AFirstRunWalksFromTheStoryIntoLevelOne) {
+  Start(std::nullopt);
+  h.StepSeconds(5.1f);
+  ASSERT_EQ(Scene(), kStoryBuildIndex);
+  auto* story = h.Find("Canvas/Story")->GetComponent<ml::Animator>();
+  EXPECT_EQ(story->currentState(), "StoryAnim1");
+  h.StepSeconds(3.0f);
+  ASSERT_TRUE(h.TapObject("NextButton"));
+  h.Step();
+  EXPECT_EQ(story->currentState(), "StoryAnim2");
+  // The Play control grows in with the last panel.
+  h.StepSeconds(3.0f);
+  ASSERT_TRUE(h.TapObject("PlayButton"));
+  h.Step();
+  EXPECT_EQ(Scene(), levels::LevelBuildIndex(1));
+}
+
+TEST(FrontDoorRuns, TheFinaleLeadsHomeAndBackToLevelOne) {
+  for (auto [button, to] : {std::pair{"HomeButton", kHomeBuildIndex}, {"PlayAgain", levels::LevelBuildIndex(1)}}) {
+    mltest::GameHarness run{mltest::HarnessOptions{.loadScene = false}};
+    fixture::WriteSave(run, 0, {1, 101});
+    run.engine().LoadSceneNow(levels::kAfterLastLevelBuildIndex);
+    run.Step(2);
+    EXPECT_TRUE(mltest::GameHarness::Logged("Scene 102: finale"));
+    ASSERT_TRUE(run.TapObject(button)) << button;
+    run.Step();
+    EXPECT_EQ(run.engine().activeSceneIndex(), to) << button;
+  }
+}
+
+TEST_F(FrontDoor, ALevelOpenedDirectlyReadsTheSaveAndWritesNothingOverIt) {
+  fixture::WriteSave(h, 50, {1, 2});
+  h.engine().LoadSceneNow(levels::LevelBuildIndex(2));
+  h.Step(2);
+  EXPECT_EQ(fixture::Save().intToSave, 50);
+  EXPECT_EQ(fixture::Save().playableLevelList, (std::vector<int>{1, 2}));
+  EXPECT_EQ(Text("CoinText"), "50");
+  EXPECT_FALSE(mltest::GameHarness::Logged("Game data saved!")) << "opening a level saves nothing";
+}
+
+}  // namespace
