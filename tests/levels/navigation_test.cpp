@@ -273,7 +273,7 @@ TEST(PageScroller, PageIconsMarkThePageOrAreLeftOffWithAWarning) {
 class Slides : public ::testing::Test {
  protected:
   void Open(std::vector<int> playable) {
-    fixture::WriteSave(h, 0, std::move(playable));
+    h.WriteSave({.savedInt = 0, .savedList = std::move(playable)});
     h.engine().LoadSceneNow(levels::kHomeBuildIndex);
     h.Step(2);
     swipe = h.Find("Slides")->GetComponent<levels::SwipeController>();
@@ -308,7 +308,7 @@ TEST(SlidesStart, OpenOnTheChapterOfTheNewestLevel) {
   const Case cases[] = {{1, 0}, {10, 0}, {11, 1}, {80, 7}, {81, 8}, {85, 8}, {95, 9}, {100, 9}, {150, -1}};
   for (const Case& c : cases) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
-    fixture::WriteSave(h, 0, {1, c.newest});
+    h.WriteSave({.savedInt = 0, .savedList = {1, c.newest}});
     h.engine().LoadSceneNow(levels::kHomeBuildIndex);
     h.Step(2);
     auto* swipe = h.Find("Slides")->GetComponent<levels::SwipeController>();

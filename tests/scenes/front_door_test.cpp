@@ -6,7 +6,6 @@
 #include "gameplay/LevelFixture.h"
 #include "levels/LevelLoader.h"
 #include "levels/LevelNumbers.h"
-#include "persistence/SaveFile.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -21,16 +20,13 @@ class FrontDoor : public ::testing::Test {
  protected:
   // Opens the start scene over `playable` (nullopt: no save file at all).
   void Start(std::optional<std::vector<int>> playable, int coins = 0) {
-    if (playable) fixture::WriteSave(h, coins, *playable);
+    if (playable) h.WriteSave({.savedInt = coins, .savedList = *playable});
     h.engine().LoadSceneNow(kStartBuildIndex);
     h.Step();
   }
   int Scene() { return h.engine().activeSceneIndex(); }
   levels::LevelLoader& Loader() { return *h.Find("LevelLoader")->GetComponent<levels::LevelLoader>(); }
   std::string Text(std::string_view path) { return h.Find(path)->GetComponent<ml::Text>()->text; }
-  persistence::SaveData File() {
-    return persistence::SaveFile::Read(persistence::SaveFile::In(h.dataDir().string())).data;
-  }
 
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
 };
@@ -38,7 +34,8 @@ class FrontDoor : public ::testing::Test {
 TEST_F(FrontDoor, AFirstRunSavesLevelOneAndShowsTheStoryAfterFiveSeconds) {
   Start(std::nullopt);
   EXPECT_EQ(Loader().startLevel, levels::LevelBuildIndex(1));
-  EXPECT_EQ(File().savedList, std::vector<int>{1}) << "the first run is saved at once";
+  ASSERT_TRUE(h.ReadSave());
+  EXPECT_EQ(h.ReadSave()->savedList, std::vector<int>{1}) << "the first run is saved at once";
   h.StepSeconds(4.9f);
   EXPECT_EQ(Scene(), kStartBuildIndex);
   h.StepSeconds(0.2f);
@@ -62,7 +59,7 @@ TEST(FrontDoorRuns, ALaterRunGoesHomeAfterFiveSecondsWithPlayOnTheNewestLevel) {
   };
   for (const Case& c : cases) {
     mltest::GameHarness run{mltest::HarnessOptions{.loadScene = false}};
-    fixture::WriteSave(run, 0, c.playable);
+    run.WriteSave({.savedInt = 0, .savedList = c.playable});
     run.engine().LoadSceneNow(kStartBuildIndex);
     run.Step();
     EXPECT_EQ(run.Find("LevelLoader")->GetComponent<levels::LevelLoader>()->startLevel, c.startLevel) << c.playable.back();
@@ -112,7 +109,7 @@ TEST_F(FrontDoor, AFirstRunWalksFromTheStoryIntoLevelOne) {
 TEST(FrontDoorRuns, TheFinaleLeadsHomeAndBackToLevelOne) {
   for (auto [button, to] : {std::pair{"HomeButton", kHomeBuildIndex}, {"PlayAgain", levels::LevelBuildIndex(1)}}) {
     mltest::GameHarness run{mltest::HarnessOptions{.loadScene = false}};
-    fixture::WriteSave(run, 0, {1, 101});
+    run.WriteSave({.savedInt = 0, .savedList = {1, 101}});
     run.engine().LoadSceneNow(levels::kAfterLastLevelBuildIndex);
     run.Step(2);
     EXPECT_TRUE(mltest::GameHarness::Logged("Scene 102: finale"));
@@ -123,7 +120,7 @@ TEST(FrontDoorRuns, TheFinaleLeadsHomeAndBackToLevelOne) {
 }
 
 TEST_F(FrontDoor, ALevelOpenedDirectlyReadsTheSaveAndWritesNothingOverIt) {
-  fixture::WriteSave(h, 50, {1, 2});
+  h.WriteSave({.savedInt = 50, .savedList = {1, 2}});
   h.engine().LoadSceneNow(levels::LevelBuildIndex(2));
   h.Step(2);
   EXPECT_EQ(fixture::Save().intToSave, 50);
