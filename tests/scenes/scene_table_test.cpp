@@ -18,7 +18,8 @@ TEST(SceneTable, EveryLevelFileHasItsSceneAndTheEndLeadsBackToLevelOne) {
     EXPECT_EQ(e->name, fmt::format("Level {}", level));
   }
   const int last = scenes::AvailableLevels().back();
-  if (last >= levels::kLastLevel) GTEST_SKIP() << "every level is there";
+  // With every level there, the level after the last one is the finale (the front-door tests).
+  if (last >= levels::kLastLevel) return;
   for (int index : {levels::LevelBuildIndex(last + 1)}) {
     h.engine().LoadSceneNow(index);
     h.Step(2);
