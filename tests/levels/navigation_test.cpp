@@ -6,12 +6,14 @@
 
 #include <fmt/format.h>
 
+#include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/ControlSlider.h"
 #include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
 #include "levels/SwipeController.h"
 #include "persistence/SaveSystem.h"
+#include "platform/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -274,6 +276,8 @@ class Slides : public ::testing::Test {
  protected:
   void Open(std::vector<int> playable) {
     h.WriteSave({.savedInt = 0, .savedList = std::move(playable)});
+    // Today's daily reward is claimed, so its calendar does not open over the home screen.
+    ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
     h.engine().LoadSceneNow(levels::kHomeBuildIndex);
     h.Step(2);
     swipe = h.Find("Slides")->GetComponent<levels::SwipeController>();
