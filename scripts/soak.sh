@@ -31,7 +31,9 @@ status=0
 wait "$game" || status=$?
 printf '%s\n' "${rss[@]}"
 grep -E '^autoplay:' "$log" || true
-errors=$(grep -cE '\[error\]|ERROR:|runtime error|LeakSanitizer' "$log" || true)
+# The first start has no save yet: the one error line that is expected.
+pattern='\[error\]|ERROR:|runtime error|LeakSanitizer'
+errors=$(grep -E "$pattern" "$log" | grep -vc 'There is no save data!' || true)
 echo "soak: exit $status, $errors error or sanitizer lines"
-grep -E '\[error\]|ERROR:|runtime error|LeakSanitizer' "$log" | head -20 || true
+grep -E "$pattern" "$log" | grep -v 'There is no save data!' | head -20 || true
 [[ $status == 0 && $errors == 0 ]]

@@ -91,7 +91,10 @@ int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options) {
   int played = 0, won = 0, lost = 0;
   bool arrived = false;  // the previous level's next-level control already opened this one
   for (int round = 1; round <= std::max(1, options.rounds); ++round, arrived = false) {
-  if (options.rounds > 1) std::printf("round %d of %d\n", round, options.rounds);
+  if (options.rounds > 1) {
+    std::printf("round %d of %d\n", round, options.rounds);
+    std::fflush(stdout);  // a soak run follows the rounds as they happen
+  }
   for (int level = range.first; level <= range.last; ++level) {
     if (std::find(available.begin(), available.end(), level) == available.end()) {
       std::printf("level %d: no level file, skipped\n", level);
