@@ -24,6 +24,7 @@
 #include "scenes/LevelSceneParts.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/kit/Kit.h"
+#include "shell/NormalButton.h"
 
 namespace scenes {
 namespace {
@@ -123,8 +124,9 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                    .icon = kit::UiIcon("skip"),
                    .caption = "skip",
                    .onClick = OnScreen([](canvasmanager& s) { s.AdsSkip_Button(); })});
-  ml::Button* next =
-      kit::MakeButton(ui, c,
+  // A press button: a double tap on it moves on once.
+  shell::AnimateButton* next =
+      kit::MakePressButton(ui, c,
                       {.name = "NextLevel",
                        .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = {210, 170}},
                        .color = colour::kGreen,

@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "persistence/PlayerSettings.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "shell/NormalButton.h"
 
 namespace scenes::kit {
 
@@ -88,7 +91,10 @@ ml::GameObject* MakeCard(ml::GameObject* parent, const CardDef& def) {
   return obj;
 }
 
-ml::Button* MakeButton(const Screen& ui, ml::GameObject* parent, const ButtonDef& def) {
+namespace {
+
+// A button's card with its icon and caption, without the control.
+ml::GameObject* MakeButtonFace(ml::GameObject* parent, const ButtonDef& def) {
   const ml::Vec2 size = def.place.size;
   ml::GameObject* obj = MakeCard(parent, {.name = def.name,
                                           .place = def.place,
@@ -110,8 +116,41 @@ ml::Button* MakeButton(const Screen& ui, ml::GameObject* parent, const ButtonDef
                .fontSize = def.captionSize > 0.0f ? def.captionSize
                            : both                 ? font::kCaption
                                                   : font::kButton});
+  return obj;
+}
+
+// A short squeeze of the button: "Pressed" plays it, then the button rests.
+std::shared_ptr<const ml::AnimatorController> PressPulse() {
+  static const auto controller = [] {
+    auto c = std::make_shared<ml::AnimatorController>();
+    ml::AnimationTrack rest;
+    rest.scale = {{0.0f, {1, 1}}};
+    ml::AnimationTrack squeeze;
+    squeeze.scale = {{0.0f, {1, 1}}, {0.08f, {0.9f, 0.9f}}, {0.2f, {1, 1}}};
+    c->states = {{"Idle", {"Idle", 1.0f, true, {rest}}}, {"Pressed", {"Pressed", 0.2f, false, {squeeze}}}};
+    c->transitions = {{"", "Pressed", "Pressed"}, {"Pressed", "", "Idle"}};
+    return std::shared_ptr<const ml::AnimatorController>(c);
+  }();
+  return controller;
+}
+
+}  // namespace
+
+ml::Button* MakeButton(const Screen& ui, ml::GameObject* parent, const ButtonDef& def) {
+  ml::GameObject* obj = MakeButtonFace(parent, def);
   auto* b = obj->AddComponent<ml::Button>();
   b->onClick.AddListener([click = ui.click, action = def.onClick] {
+    PlayClick(click);
+    if (action) action();
+  });
+  return b;
+}
+
+shell::AnimateButton* MakePressButton(const Screen& ui, ml::GameObject* parent, const ButtonDef& def) {
+  ml::GameObject* obj = MakeButtonFace(parent, def);
+  obj->AddComponent<ml::Animator>()->controller = PressPulse();
+  auto* b = obj->AddComponent<shell::AnimateButton>();
+  b->onClick().AddListener([click = ui.click, action = def.onClick] {
     PlayClick(click);
     if (action) action();
   });
