@@ -6,9 +6,13 @@
 
 namespace shell {
 
-void NormalButton::Start() { blockInput = false; }
+void NormalButton::Start() {
+  blockInput = false;
+}
 
-void NormalButton::OnEnable() { EndStaleBlock(); }
+void NormalButton::OnEnable() {
+  EndStaleBlock();
+}
 
 void NormalButton::EndStaleBlock() {
   // The same small allowance as the engine's timed waits, so both agree on the moment.

@@ -18,7 +18,10 @@ struct Fixture {
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
   kit::Screen ui = kit::MakeScreen(h.engine());
   shell::AnimateButton* button = kit::MakePressButton(
-      ui, ui.canvas, {.name = "Press", .place = {.size = {300, 200}}, .caption = "Go", .onClick = [this] { ++runs; }});
+      ui, ui.canvas,
+      {.name = "Press", .place = {.size = {300, 200}}, .caption = "Go", .onClick = [this] {
+         ++runs;
+       }});
   int runs = 0;
 
   Fixture() { h.Step(); }
