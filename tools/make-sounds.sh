@@ -6,6 +6,7 @@
 #   tick.wav   the tick mark: two rising notes
 #   click.wav  a button press: a short soft click
 #   coins.wav  coins counted: three quick bright notes
+#   choose.wav a decor item chosen: a soft rising pop and a sparkle
 set -euo pipefail
 command -v sox >/dev/null || { echo "make-sounds: sox is missing (apt-get install sox)" >&2; exit 1; }
 
@@ -37,6 +38,11 @@ gen "$tmp/c2.wav" synth 0.07 square 1318.5 fade q 0.003 0.07 0.03 gain -20
 gen "$tmp/c3.wav" synth 0.22 square 1975.5 fade q 0.003 0.22 0.18 gain -20
 sox -R "$tmp/c1.wav" "$tmp/c2.wav" "$tmp/c3.wav" "$out/coins.wav" gain -n -8
 
-for f in ting tick click coins; do
+# Choose: a soft pop sliding up (G5 to D6) and a short high sparkle over it.
+gen "$tmp/h1.wav" synth 0.16 sine 784-1175 fade q 0.004 0.16 0.1 gain -8
+gen "$tmp/h2.wav" synth 0.3 sine 2349 fade q 0.002 0.3 0.26 gain -20 pad 0.08
+sox -R -m "$tmp/h1.wav" "$tmp/h2.wav" "$out/choose.wav" gain -n -4
+
+for f in ting tick click coins choose; do
   printf '%-10s %s s\n' "$f.wav" "$(soxi -D "$out/$f.wav")"
 done

@@ -6,6 +6,10 @@
 #include "scenes/Preload.h"
 #include "scenes/kit/Kit.h"
 
+namespace decor {
+class HomeDecor;
+}  // namespace decor
+
 namespace economy {
 class NewDailyReward;
 }  // namespace economy
@@ -28,6 +32,10 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
 // The chapter panel "ChapterPanel" (the picker's sliderLevel); a slide opens the picker
 // on its chapter's page.
 ml::GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker);
+
+// The decor room in "Room" (over "RoomBackdrop"), the shop button in "DecorShopSlot", the
+// shop and ink colour panels and the no-money pop-up.
+decor::HomeDecor* BuildHomeDecor(const kit::Screen& ui);
 
 // The daily reward: the calendar control in "DailyRewardSlot" and its panel "DailyReward",
 // built over everything else (call it last).

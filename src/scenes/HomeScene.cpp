@@ -183,7 +183,8 @@ void BuildHomeScene(ml::Engine& engine) {
                                         if (const auto& h = UIController::instance) h->ResumeGame();
                                       }});
 
-  // The daily reward opens by itself over everything on a day with a claim due.
+  // The decor shop and its panels, then the daily reward, which opens by itself over everything on a day with a claim due.
+  BuildHomeDecor(ui);
   BuildDailyReward(ui);
 }
 

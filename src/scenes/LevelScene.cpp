@@ -21,6 +21,7 @@
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "decor/InkColours.h"
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -82,7 +83,7 @@ ml::SpriteRenderer* ArtSprite(GameObject* obj, const char* file, Vec2 size, int 
 ml::LineRenderer* AddInk(GameObject& obj) {
   auto* lr = obj.AddComponent<ml::LineRenderer>();
   lr->width = kInkWidth;
-  lr->color = kit::colour::kInk;
+  lr->color = decor::LineColour();
   lr->sortingOrder = kInk;
   return lr;
 }

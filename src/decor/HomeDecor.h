@@ -1,0 +1,114 @@
+#pragma once
+// HomeDecor: Leo and Mia's room on the home screen, made of five pieces (wall, floor, window,
+// sofa, carpet), and the shop that buys and chooses their items.
+//
+// Item 0 of every piece is owned from the start; item k (k >= 1) costs 100 coins and is bought
+// with buy button k - 1, which covers toggle k until the item is owned. A piece's toggle i
+// chooses item i: switching it on shows look i in the room and saves the choice. The owned
+// lists of the save record hold the bought k >= 1, once each, in the order of purchase.
+//
+// When the room is built (before the first frame) the buy buttons of owned items go and each
+// piece's chosen toggle is switched on, which replays the choice. An owned entry or a chosen
+// item that names no item of its piece (a save edited by hand) is skipped: the room shows
+// item 0 for that piece.
+//
+// Every frame the price labels are gold while the player has 100 coins or more, red below.
+// The shop panel slides in from the left, the second panel (the ink colours) from the right.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace decor {
+
+class HomeDecor : public ml::Component {
+ public:
+  static ml::Ref<HomeDecor> instance;
+
+  ml::Ref<ml::RectTransform> homeDecorPanel;
+  ml::Ref<ml::RectTransform> skinPanel;
+  ml::Ref<ml::RectTransform> homeDecorList;
+  ml::Ref<ml::RectTransform> skinList;
+  ml::Ref<ml::GameObject> PopUpNoMoney;
+  ml::Ref<ml::AudioSource> chooseAudio;
+  std::shared_ptr<const ml::AudioClip> chooseClip;
+
+  ml::Ref<ml::Image> wallObj, floorObj, windowObj, sofaObj, carpetObj;
+  std::vector<ml::Sprite> wallList, floorList, windowList, sofaList, carpetList;
+  std::vector<ml::Ref<ml::Button>> wallBtnList, floorBtnList, windowBtnList, sofarBtnList, carpetBtnList;
+  std::vector<ml::Ref<ml::Toggle>> wallToggleList, floorToggleList, windowToggleList, sofarToggleList,
+      carpetToggleList;
+  std::vector<ml::Ref<ml::Text>> priceList;
+  int wallChoosed = 0, floorChoosed = 0, windowChoosed = 0, sofarChoosed = 0, carpetChoosed = 0;
+
+  void OpenHomeDecorPanel();
+  void CloseHomeDecorPanel();
+  void OpenSkinPanel();
+  void CloseSkinPanel();
+
+  void ChangeWall(int wallValue);
+  void ChangeFloor(int flValue);
+  void ChangeWindow(int wdValue);
+  void ChangeSofa(int sfValue);
+  void ChangeCarpet(int cpValue);
+
+  void WallBuyButton(int objectIndex);
+  void FloorBuyButton(int objectIndex);
+  void WindowBuyButton(int objectIndex);
+  void SofarBuyButton(int objectIndex);
+  void CarpetBuyButton(int objectIndex);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  enum Piece { Wall, Floor, Window, Sofa, Carpet };
+  struct PieceParts {
+    ml::Ref<ml::Image>* obj;
+    std::vector<ml::Sprite>* looks;
+    std::vector<ml::Ref<ml::Button>>* buttons;
+    std::vector<ml::Ref<ml::Toggle>>* toggles;
+    int* choosed;
+  };
+  PieceParts Parts(Piece p);
+  void Change(Piece p, int value);
+  void Buy(Piece p, int objectIndex);
+  void RemoveOwnedButtons(Piece p);
+  void SwitchOnChosen(Piece p);
+
+  ml::Routine TurnOnAudio();
+  ml::Routine OpenHomeDecor2nd();
+  ml::Routine OpenSkin2nd();
+};
+
+inline constexpr int kItemPrice = 100;
+inline constexpr ml::Color kPriceAffordable{1.0f, 200 / 255.0f, 0.0f, 1.0f};
+inline constexpr ml::Color kPriceTooDear{240 / 255.0f, 35 / 255.0f, 35 / 255.0f, 1.0f};
+inline constexpr float kChooseVolumeDelay = 1.0f;
+inline constexpr ml::Vec2 kPanelOpen{0, 0};
+inline constexpr ml::Vec2 kShopPanelClosed{-2160, 0};
+inline constexpr ml::Vec2 kSkinPanelClosed{2160, 0};
+inline constexpr ml::Vec2 kListOpen{0, -125};
+inline constexpr ml::Vec2 kShopListClosed{-1080, -125};
+inline constexpr ml::Vec2 kSkinListClosed{1080, -125};
+inline constexpr float kListSlide = 0.2f;
+inline constexpr float kListDelay = 0.1f;
+
+}  // namespace decor
