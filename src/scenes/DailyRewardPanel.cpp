@@ -76,10 +76,10 @@ NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
   daily->containerDaily = veil;
   daily->rewardToEarn.assign(std::begin(kDayCoins), std::end(kDayCoins));
 
-  GameObject* panel = &ml::AddBox(root, "dailyPanel", {.size = {960, 1340}})->gameObject();
+  GameObject* panel = &ml::AddBox(root, "dailyPanel", {.size = {960, 1500}})->gameObject();
   panel->transform().localScale = {0, 0};
   daily->dailyPanel = panel;
-  ml::AddImage(panel, kit::CardSprite(960, 1340, kit::radius::kPopUp), colour::kCream);
+  ml::AddImage(panel, kit::CardSprite(960, 1500, kit::radius::kPopUp), colour::kCream);
   kit::MakeLabel(panel, {.name = "Title", .place = {.anchor = {0.5f, 1}, .at = {0, -90}, .size = {800, 100}},
                          .text = "Daily reward", .fontSize = font::kTitle});
   kit::MakeLabel(panel, {.name = "Text", .place = {.anchor = {0.5f, 1}, .at = {0, -170}, .size = {860, 60}},
@@ -88,14 +88,14 @@ NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
   GameObject* grid = &ml::AddBox(panel, "Days", {.anchor = {0.5f, 1}, .at = {0, -240}, .size = {720, 820}, .pivot = {0.5f, 1}})->gameObject();
   for (int p = 0; p < 6; ++p) {
     const float x = static_cast<float>(p % 3 - 1) * 250.0f;
-    const float y = -140.0f - static_cast<float>(p / 3) * 280.0f;
+    const float y = -140.0f - static_cast<float>(p / 3) * 270.0f;
     AddDay(*daily, grid, p, {x, y}, false);
   }
-  AddDay(*daily, grid, 6, {0, -700}, true);
+  AddDay(*daily, grid, 6, {0, -680}, true);
 
   ml::Ref<NewDailyReward> ref(daily);
   ml::Button* claim = kit::MakeButton(ui, panel, {.name = "ClaimButton",
-                                                  .place = {.anchor = {0.5f, 0}, .at = {0, 230}, .size = {520, 150}},
+                                                  .place = {.anchor = {0.5f, 0}, .at = {0, 250}, .size = {520, 150}},
                                                   .color = colour::kGreen,
                                                   .radius = kit::radius::kBadge,
                                                   .paintFill = true,
@@ -154,7 +154,7 @@ NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
 
   // Shown after a claim, until the panel closes.
   GameObject* coins = kit::MakeCard(panel, {.name = "coinDaily",
-                                            .place = {.anchor = {0.5f, 0}, .at = {0, 400}, .size = {420, 110}},
+                                            .place = {.anchor = {0.5f, 0}, .at = {0, 250}, .size = {420, 110}},
                                             .color = colour::kMustard,
                                             .radius = kit::radius::kPill});
   kit::MakeIcon(coins, {.name = "CoinIcon", .place = {.anchor = {0, 0.5f}, .at = {70, 0}, .size = {80, 80}},
