@@ -1,4 +1,4 @@
-// The home screen's decor: the room's five pieces in "Room", the shop button in its slot, the
+// The home screen's decor: the room's five pieces in "Room/RoomBackdrop", the shop button in its slot, the
 // shop panel that slides in from the left with an item card per item, the ink colour panel
 // that slides in from the right, and the no-money pop-up.
 
@@ -185,17 +185,18 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
   ml::Ref<HomeDecor> ref(decor);
 
   // The room: one picture per piece over the whole room, the first item's look until the
-  // chosen toggles replay the choices; Leo and Mia stay in front.
-  if (room) {
-    if (GameObject* backdrop = room->Find("RoomBackdrop")) backdrop->SetActive(false);
+  // chosen toggles replay the choices. They go in the fixed backdrop's place (as its children,
+  // its own picture switched off), so Leo and Mia stay in front.
+  GameObject* backdrop = room ? room->Find("RoomBackdrop") : nullptr;
+  if (GameObject* under = backdrop ? backdrop : room) {
+    if (backdrop)
+      if (auto* picture = backdrop->GetComponent<ml::Image>()) picture->SetEnabled(false);
     for (const PieceDef& piece : kPieces) {
       for (int i = 0; i < kItemsPerPiece; ++i) (decor->*piece.looks).push_back(RoomArt(fmt::format("{}-{}", piece.file, i)));
-      decor->*piece.obj = ml::AddPicture(room, {.name = fmt::format("{}Obj", piece.file), .place = {.fill = true},
-                                                .sprite = (decor->*piece.looks)[0], .color = colour::kWhite,
-                                                .raycastTarget = false});
+      decor->*piece.obj = ml::AddPicture(under, {.name = fmt::format("{}Obj", piece.file), .place = {.fill = true},
+                                                 .sprite = (decor->*piece.looks)[0], .color = colour::kWhite,
+                                                 .raycastTarget = false});
     }
-    for (const char* who : {"Leo", "Mia"})
-      if (GameObject* o = room->Find(who)) o->SetParent(room);
   }
 
   // The choose sound: silent until a second after the scene opens, so the replayed choices

@@ -33,7 +33,7 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
 // on its chapter's page.
 ml::GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker);
 
-// The decor room in "Room" (over "RoomBackdrop"), the shop button in "DecorShopSlot", the
+// The decor room in "Room/RoomBackdrop" (its picture off), the shop button in "DecorShopSlot", the
 // shop and ink colour panels and the no-money pop-up.
 decor::HomeDecor* BuildHomeDecor(const kit::Screen& ui);
 

@@ -49,7 +49,7 @@ class Decor : public ::testing::Test {
   bool HasBuyButton(const char* piece, int i) { return h.Find(Item(piece, i) + "/Buy") != nullptr; }
   bool ToggleOn(const char* piece, int i) { return h.Find(Item(piece, i))->GetComponent<ml::Toggle>()->isOn(); }
   std::string RoomLook(const char* file) {
-    return h.Find(std::string("Canvas/Room/") + file + "Obj")->GetComponent<ml::Image>()->sprite.path;
+    return h.Find(std::string(file) + "Obj")->GetComponent<ml::Image>()->sprite.path;
   }
   ml::Color PriceColour() { return HomeDecor::instance->priceList.front()->color; }
 
