@@ -272,6 +272,7 @@ void Engine::BuildScene(int buildIndex) {
   }
   activeScene_ = buildIndex;
   activeSceneName_ = entry->name;
+  if (device_) device_->SceneChanged();
   {
     BuildScope scope(*this);
     entry->build(*this);

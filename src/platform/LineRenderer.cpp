@@ -12,8 +12,9 @@ namespace {
 constexpr float kFeather = 1.5f;    // pixels of alpha falloff at the edge
 constexpr float kMergePx = 0.75f;   // points closer than this to the last kept one merge
 constexpr float kJoinCos = 0.9986f; // cos 3 degrees: sharper turns get a round join
-// Below this many triangles drawing the mesh costs less than copying a screen-sized texture.
-constexpr size_t kBakeTriangles = 20000;
+// Below this many triangles drawing the mesh costs less than copying a screen-sized texture
+// (measured: the two cost the same at 3,000-4,000 triangles).
+constexpr size_t kBakeTriangles = 4000;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // What the engine draws with. The SDL backends implement it; the engine core never sees SDL.
 // Every position handed to a device is in screen pixels with y up.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,7 +29,9 @@ class RenderDevice {
   virtual void Clear(Color color) = 0;
 
   // A PNG or SVG file; an SVG is rasterised at `pixelW` x `pixelH` (0: its own size).
-  // The device keeps textures by (file, size); 0 when the file cannot be loaded.
+  // The device keeps textures by file and size, within a budget, and may hand back a
+  // slightly larger raster of a picture drawn at many sizes; 0 when the file cannot be loaded.
+  // Ask again every frame: a picture a scene no longer draws is let go.
   virtual TextureId LoadTexture(const std::string& path, int pixelW = 0, int pixelH = 0) = 0;
   // An SVG document held in memory, rasterised at a size; cached by `key` and size.
   virtual TextureId LoadSvg(const std::string& key, const std::string& svg, int pixelW,
@@ -53,6 +56,17 @@ class RenderDevice {
   virtual void FillRect(Rect rect, Color color) = 0;
   // Clips drawing to a rectangle of screen pixels, or not at all.
   virtual void SetClip(std::optional<Rect> clip) = 0;
+
+  // A new scene is up: once its first frame is drawn, cached pictures it did not use go.
+  virtual void SceneChanged() {}
+  // What the device holds rasterised for pictures drawn by file or key, and its bytes.
+  struct PictureCache {
+    size_t rasters = 0;
+    size_t bytes = 0;
+  };
+  virtual PictureCache pictureCache() const { return {}; }
+  // The most the picture cache keeps before it lets go of what was drawn longest ago.
+  virtual void SetPictureBudget(size_t /*bytes*/) {}
 
   // The finished frame as 24-bit RGB rows, top first.
   virtual bool ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) = 0;

@@ -31,7 +31,10 @@ SdlRenderDevice::~SdlRenderDevice() { DropAllTextures(); }
 void SdlRenderDevice::DropAllTextures() {
   for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
   textures_.clear();
+  opaque_.clear();
   cache_.clear();
+  rasterBytes_.clear();
+  cachedBytes_ = 0;
 }
 
 Size SdlRenderDevice::OutputSize() const {
@@ -41,10 +44,26 @@ Size SdlRenderDevice::OutputSize() const {
 }
 
 void SdlRenderDevice::Clear(Color c) {
+  // A new frame. After a scene change (or a resize), what the new scene's first frame did
+  // not draw is let go once that frame is done.
+  Size out = OutputSize();
+  if (lastOutput_.w > 0 && out != lastOutput_) sweepState_ = 1;
+  lastOutput_ = out;
+  if (sweepState_ == 2) {
+    Sweep(sweepFrom_);
+    sweepState_ = 0;
+  }
+  if (sweepState_ == 1) {
+    sweepFrom_ = useClock_ + 1;
+    sweepState_ = 2;
+  }
+  frameStart_ = useClock_ + 1;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderClear(renderer_);
 }
+
+void SdlRenderDevice::SceneChanged() { sweepState_ = 1; }
 
 TextureId SdlRenderDevice::Adopt(SDL_Texture* tex) {
   if (!tex) return 0;
@@ -55,56 +74,189 @@ TextureId SdlRenderDevice::Adopt(SDL_Texture* tex) {
   return id;
 }
 
+namespace {
+
+// True when every pixel of the surface is fully opaque.
+bool AllOpaque(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (SDL_ISPIXELFORMAT_INDEXED(f->format) || SDL_HasColorKey(s)) return false;
+  if (f->Amask == 0) return f->BytesPerPixel >= 3;
+  if (f->BytesPerPixel != 4) return false;
+  if (SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+// The next size step at or above `v`: steps of a fourth of an octave (about 19 %).
+int StepUp(int v) {
+  int n = static_cast<int>(std::ceil(4.0 * std::log2(static_cast<double>(std::max(1, v)))));
+  int s = static_cast<int>(std::ceil(std::exp2(n / 4.0)));
+  while (s < v) s = static_cast<int>(std::ceil(std::exp2(++n / 4.0)));
+  return s;
+}
+
+constexpr double kStep = 1.1892071150027210;  // 2^(1/4)
+// No picture is rasterised larger than this; a bigger one is drawn scaled up.
+constexpr int kMaxRasterSide = 8192;
+constexpr long long kMaxRasterPixels = 4096LL * 4096LL;
+
+}  // namespace
+
 TextureId SdlRenderDevice::FromSurface(SDL_Surface* surface) {
   if (!surface) return 0;
+  bool opaque = AllOpaque(surface);
   TextureId id = Adopt(SDL_CreateTextureFromSurface(renderer_, surface));
   SDL_FreeSurface(surface);
+  if (id && opaque) opaque_.insert(id);
   return id;
 }
 
-TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelW, int pixelH) {
-  bool svg = IsSvg(path);
-  // A PNG is loaded once at its own size and scaled when drawn.
-  auto key = std::make_tuple(path, svg ? pixelW : 0, svg ? pixelH : 0);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  if (failed_.contains(path)) return 0;
-  std::string full = Paths::Asset(path).string();
-  // Read through the one checked reader: a regular file of a sane size, never a FIFO.
-  std::string bytes, readError;
-  if (!ReadWholeFile(full, bytes, readError)) {
-    Log::Error("Cannot load the picture {}: {}", full, readError);
-    failed_[path] = true;
-    return 0;
+template <class Make>
+TextureId SdlRenderDevice::Cached(const std::string& key, int pw, int ph, Make make) {
+  Picture& pic = cache_[key];
+  ++useClock_;
+  Raster* use = nullptr;
+  for (Raster& r : pic.rasters)
+    if (r.w == pw && r.h == ph) use = &r;
+  const bool sized = pw > 0 && ph > 0;
+  if (!use && sized && pic.sizesMade >= kExactSizes) {
+    // A picture drawn at many sizes (a growing or shrinking animation): any raster up to a
+    // step larger will do, scaled down when drawn.
+    for (Raster& r : pic.rasters)
+      if (r.w >= pw && r.h >= ph && r.w <= pw * kStep + 1.0 && r.h <= ph * kStep + 1.0 &&
+          (!use || r.w < use->w))
+        use = &r;
   }
-  SDL_Surface* surface = nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (rw) surface = svg ? IMG_LoadSizedSVG_RW(rw, pixelW, pixelH) : IMG_Load_RW(rw, 0);
-  if (rw) SDL_RWclose(rw);
-  TextureId id = FromSurface(surface);
+  if (use) {
+    use->lastUse = useClock_;
+    return use->id;
+  }
+  int w = pw, h = ph;
+  if (sized && pic.sizesMade >= kExactSizes) {
+    const int side = std::max(pw, ph);
+    const double f = static_cast<double>(StepUp(side)) / side;
+    w = std::max(pw, static_cast<int>(std::lround(pw * f)));
+    h = std::max(ph, static_cast<int>(std::lround(ph * f)));
+  }
+  if (sized) {
+    SDL_RendererInfo info{};
+    int maxSide = kMaxRasterSide;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
+      maxSide = std::min({maxSide, info.max_texture_width, info.max_texture_height});
+    double f = std::min(1.0, static_cast<double>(maxSide) / std::max(w, h));
+    f = std::min(f, std::sqrt(static_cast<double>(kMaxRasterPixels) / (static_cast<double>(w) * h)));
+    if (f < 1.0) {
+      w = std::max(1, static_cast<int>(w * f));
+      h = std::max(1, static_cast<int>(h * f));
+    }
+  }
+  TextureId id = FromSurface(make(w, h));
   if (!id) {
-    Log::Error("Cannot load the picture {}: {}", full, IMG_GetError());
-    failed_[path] = true;
+    if (pic.rasters.empty()) cache_.erase(key);
     return 0;
   }
-  cache_[key] = id;
+  Size made = TextureSize(id);
+  pic.rasters.push_back({w, h, id, useClock_});
+  // A sized raster is found again by the size it was asked for; a file's own size by 0 x 0.
+  if (!sized) pic.rasters.back().w = pic.rasters.back().h = 0;
+  ++pic.sizesMade;
+  const size_t bytes = static_cast<size_t>(made.w) * static_cast<size_t>(made.h) * 4;
+  rasterBytes_[id] = bytes;
+  cachedBytes_ += bytes;
+  KeepInBudget();
+  return id;
+}
+
+void SdlRenderDevice::ForgetRaster(TextureId id) {
+  auto b = rasterBytes_.find(id);
+  if (b == rasterBytes_.end()) return;
+  cachedBytes_ -= b->second;
+  rasterBytes_.erase(b);
+  for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+    auto& list = it->second.rasters;
+    auto r = std::find_if(list.begin(), list.end(), [id](const Raster& x) { return x.id == id; });
+    if (r == list.end()) continue;
+    list.erase(r);
+    if (list.empty()) cache_.erase(it);
+    return;
+  }
+}
+
+void SdlRenderDevice::Sweep(uint64_t usedSince) {
+  std::vector<TextureId> unused;
+  for (const auto& [key, pic] : cache_)
+    for (const Raster& r : pic.rasters)
+      if (r.lastUse < usedSince) unused.push_back(r.id);
+  for (TextureId id : unused) DestroyTexture(id);
+}
+
+void SdlRenderDevice::KeepInBudget() {
+  while (cachedBytes_ > budget_) {
+    // The raster used longest ago, but never one drawn in this frame.
+    const Raster* oldest = nullptr;
+    for (const auto& [key, pic] : cache_)
+      for (const Raster& r : pic.rasters)
+        if (r.lastUse < frameStart_ && (!oldest || r.lastUse < oldest->lastUse)) oldest = &r;
+    if (!oldest) return;
+    DestroyTexture(oldest->id);
+  }
+}
+
+RenderDevice::PictureCache SdlRenderDevice::pictureCache() const {
+  PictureCache c;
+  for (const auto& [key, pic] : cache_) c.rasters += pic.rasters.size();
+  c.bytes = cachedBytes_;
+  return c;
+}
+
+TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelW, int pixelH) {
+  if (failed_.contains(path)) return 0;
+  const bool svg = IsSvg(path);
+  // A PNG is loaded once at its own size and scaled when drawn.
+  const int pw = svg ? pixelW : 0, ph = svg ? pixelH : 0;
+  const std::string full = Paths::Asset(path).string();
+  std::string readError;
+  TextureId id = Cached(path, pw, ph, [&](int w, int h) -> SDL_Surface* {
+    // Read through the one checked reader: a regular file of a sane size, never a FIFO.
+    std::string bytes;
+    if (!ReadWholeFile(full, bytes, readError)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    return surface;
+  });
+  if (!id) {
+    Log::Error("Cannot load the picture {}: {}", full, readError.empty() ? IMG_GetError() : readError);
+    failed_[path] = true;
+  }
   return id;
 }
 
 TextureId SdlRenderDevice::LoadSvg(const std::string& key, const std::string& svg, int pixelW,
                                    int pixelH) {
-  auto k = std::make_tuple("svg:" + key, pixelW, pixelH);
-  if (auto it = cache_.find(k); it != cache_.end()) return it->second;
-  if (failed_.contains(std::get<0>(k))) return 0;
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, pixelW, pixelH) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  TextureId id = FromSurface(surface);
+  const std::string k = "svg:" + key;
+  if (failed_.contains(k)) return 0;
+  TextureId id = Cached(k, pixelW, pixelH, [&](int w, int h) -> SDL_Surface* {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return surface;
+  });
   if (!id) {
     Log::Error("Cannot draw the picture {}: {}", key, IMG_GetError());
-    failed_[std::get<0>(k)] = true;
-    return 0;
+    failed_[k] = true;
   }
-  cache_[k] = id;
   return id;
 }
 
@@ -121,7 +273,8 @@ void SdlRenderDevice::DestroyTexture(TextureId id) {
   if (it == textures_.end()) return;
   SDL_DestroyTexture(it->second);
   textures_.erase(it);
-  std::erase_if(cache_, [id](const auto& kv) { return kv.second == id; });
+  opaque_.erase(id);
+  ForgetRaster(id);
 }
 
 Size SdlRenderDevice::TextureSize(TextureId id) const {
@@ -140,6 +293,7 @@ void SdlRenderDevice::DrawTriangles(std::span<const Vertex> vertices, std::span<
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
     tex = it->second;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   }
   const float height = static_cast<float>(OutputSize().h);
   scratch_.resize(vertices.size());
@@ -161,6 +315,27 @@ void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegree
   SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
   const float height = static_cast<float>(OutputSize().h);
   SDL_FRect r{dst.x, height - dst.y - dst.h, dst.w, dst.h};
+  const bool upright = angleDegrees == 0.0f;
+  if (upright) {
+    // A picture rasterised for this rectangle is drawn at exactly its own size, on whole
+    // pixels: the renderer would otherwise round the rectangle a pixel smaller and scale it.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (std::fabs(r.w - static_cast<float>(tw)) <= 1.0f && std::fabs(r.h - static_cast<float>(th)) <= 1.0f) {
+      r.x = std::floor(r.x + (r.w - static_cast<float>(tw)) * 0.5f + 0.5f);
+      r.y = std::floor(r.y + (r.h - static_cast<float>(th)) * 0.5f + 0.5f);
+      r.w = static_cast<float>(tw);
+      r.h = static_cast<float>(th);
+    }
+  }
+  // A fully opaque picture drawn upright and untinted in alpha covers what is below it:
+  // copying it without blending gives the same pixels for less work.
+  const bool copy = upright && ToByte(tint.a) == 255 && opaque_.contains(texture);
+  SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (upright) {
+    SDL_RenderCopyF(renderer_, tex, nullptr, &r);
+    return;
+  }
   // A positive SDL angle turns clockwise on screen; the engine's angles turn the other way.
   SDL_RenderCopyExF(renderer_, tex, nullptr, &r, -static_cast<double>(angleDegrees), nullptr,
                     SDL_FLIP_NONE);

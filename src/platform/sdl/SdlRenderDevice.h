@@ -3,10 +3,13 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
-#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/RenderDevice.h"
 
@@ -33,16 +36,51 @@ class SdlRenderDevice : public RenderDevice {
   void SetClip(std::optional<Rect> clip) override;
   bool ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) override;
 
+  void SceneChanged() override;
+
   SDL_Renderer* renderer() const { return renderer_; }
   void DropAllTextures();
 
+  PictureCache pictureCache() const override;
+  void SetPictureBudget(size_t bytes) override { budget_ = bytes; }
+
+  // A picture drawn at more sizes than this is rasterised in size steps from then on.
+  static constexpr int kExactSizes = 4;
+  static constexpr size_t kDefaultBudget = size_t{96} << 20;
+
  private:
+  // One rasterisation of a cached picture.
+  struct Raster {
+    int w = 0, h = 0;
+    TextureId id = 0;
+    uint64_t lastUse = 0;
+  };
+  struct Picture {
+    std::vector<Raster> rasters;
+    int sizesMade = 0;  // rasterisations since the picture was last released
+  };
+
   TextureId Adopt(SDL_Texture* tex);
   TextureId FromSurface(SDL_Surface* surface);
+  // The raster of `key` to draw at pw x ph, making one with `make` when none will do.
+  template <class Make>
+  TextureId Cached(const std::string& key, int pw, int ph, Make make);
+  void ForgetRaster(TextureId id);
+  void Sweep(uint64_t usedSince);
+  void KeepInBudget();
 
   SDL_Renderer* renderer_;
   std::unordered_map<TextureId, SDL_Texture*> textures_;
-  std::map<std::tuple<std::string, int, int>, TextureId> cache_;
+  std::unordered_set<TextureId> opaque_;  // pictures without a single see-through pixel
+  std::map<std::string, Picture> cache_;
+  std::unordered_map<TextureId, size_t> rasterBytes_;
+  size_t cachedBytes_ = 0;
+  size_t budget_ = kDefaultBudget;
+  uint64_t useClock_ = 0;   // counts cache look-ups
+  uint64_t frameStart_ = 0; // useClock_ at the last Clear
+  int sweepState_ = 0;      // 1: a scene changed; 2: its first frame is being drawn
+  uint64_t sweepFrom_ = 0;
+  Size lastOutput_{};
   std::map<std::string, bool> failed_;  // files already reported as unloadable
   std::vector<SDL_Vertex> scratch_;
   TextureId next_ = 1;
