@@ -87,7 +87,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
         o.gallery = true;
         continue;
       }
-      if (v.empty() || !ParseInt(v, n) || n < 0 || n > 100000) return "--scene needs a build index or gallery";
+      if (v.empty() || !ParseInt(v, n) || n < 0 || n > 100000)
+        return "--scene needs a build index or gallery";
       o.scene = static_cast<int>(n);
     } else if (a == "--frames") {
       long long n = 0;
@@ -104,7 +105,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       o.screenshot = v;
     } else if (a == "--rounds") {
       long long n = 0;
-      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000) return "--rounds needs a number of rounds from 1 to 1000";
+      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000)
+        return "--rounds needs a number of rounds from 1 to 1000";
       o.rounds = static_cast<int>(n);
     } else if (a == "--miss-first") {
       o.missFirst = true;
@@ -136,8 +138,10 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if ((opt.levels || opt.rounds != 1 || opt.missFirst) && !opt.autoplay) {
-    std::fprintf(stderr, "missing-line: --levels, --rounds and --miss-first shape --autoplay; add --autoplay\n%s",
-                 kUsage);
+    std::fprintf(
+        stderr,
+        "missing-line: --levels, --rounds and --miss-first shape --autoplay; add --autoplay\n%s",
+        kUsage);
     return kUsageError;
   }
   if (opt.dataDir) ml::Paths::SetDataDir(*opt.dataDir);
@@ -150,7 +154,8 @@ int main(int argc, char** argv) {
     const std::string data = ml::Paths::PersistentDataPath();
     const auto lock = ml::DataLock::Acquire(data, lockError);
     if (lock == ml::DataLock::State::TakenByAnother) {
-      ml::Log::Error("Another Missing Line is running on {}: this one plays but saves nothing there", data);
+      ml::Log::Error(
+          "Another Missing Line is running on {}: this one plays but saves nothing there", data);
     } else if (!lockError.empty()) {
       ml::Log::Error("{}: playing on without the lock", lockError);
     }
@@ -202,8 +207,10 @@ int main(int argc, char** argv) {
     return scenes::RunAutoplay(engine, ao);
   }
 
-  if (opt.gallery) scenes::BuildGallery(engine);
-  else engine.LoadSceneNow(opt.scene);
+  if (opt.gallery)
+    scenes::BuildGallery(engine);
+  else
+    engine.LoadSceneNow(opt.scene);
   std::optional<ml::ReplayRecorder> recorder;
   if (opt.record) recorder.emplace(backend->device().OutputSize());
 
@@ -236,8 +243,7 @@ int main(int argc, char** argv) {
     engine.Step(dt);
     ++frame;
     bool lastFrame = (opt.frames && frame >= opt.frames) ||
-                     (cursor && !opt.frames && cursor->done()) ||
-                     engine.quitRequested();
+                     (cursor && !opt.frames && cursor->done()) || engine.quitRequested();
     if (lastFrame && opt.screenshot && !ml::ScreenCapture::SaveScreen(engine, *opt.screenshot))
       screenshotFailed = true;
     backend->Present();
@@ -246,7 +252,8 @@ int main(int argc, char** argv) {
   int status = 0;
   if (screenshotFailed) {
     // SaveScreen has said why; the run did not do what was asked.
-    std::fprintf(stderr, "missing-line: the screenshot %s could not be written\n", opt.screenshot->c_str());
+    std::fprintf(stderr, "missing-line: the screenshot %s could not be written\n",
+                 opt.screenshot->c_str());
     status = 1;
   }
   if (recorder) {

@@ -53,7 +53,8 @@ struct Level {
     std::string error;
     backend = ml::CreateOffscreenBackend({{1080, 1920}}, error);
     engine = std::make_unique<ml::Engine>();
-    ml::Boot(*engine, {.backend = backend.get(), .draw = draw, .scenes = scenes::RegisterGameScenes});
+    ml::Boot(*engine,
+             {.backend = backend.get(), .draw = draw, .scenes = scenes::RegisterGameScenes});
     engine->LoadSceneNow(levels::LevelBuildIndex(1));
     for (int i = 0; i < 10; ++i) engine->Step(1.0f / 60.0f);
     Press(ml::InputEvent::Type::PointerDown);
@@ -119,7 +120,8 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   for (auto _ : state) level.Frame();
   auto* drawer = gameplay::DrawLine::Instance.get();
-  state.counters["stroke_points"] = drawer && drawer->lineRenderer ? drawer->lineRenderer->positionCount() : 0;
+  state.counters["stroke_points"] =
+      drawer && drawer->lineRenderer ? drawer->lineRenderer->positionCount() : 0;
   state.SetLabel(draw ? "rendered 1080x1920" : "logic");
 }
 

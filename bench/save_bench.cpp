@@ -56,7 +56,8 @@ BENCHMARK(BM_LoadFromMemory);
 void BM_SaveToFile(benchmark::State& state) {
   const SaveData data = MidGame();
   for (auto _ : state) {
-    if (!SaveFile::Write(BenchFile(), data).ok) state.SkipWithError("the save could not be written");
+    if (!SaveFile::Write(BenchFile(), data).ok)
+      state.SkipWithError("the save could not be written");
   }
 }
 BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMicrosecond);
@@ -90,7 +91,8 @@ class Recorder : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.iterations > 0) nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+      if (run.iterations > 0)
+        nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -99,10 +101,14 @@ class Recorder : public benchmark::ConsoleReporter {
  private:
   static double Scale(benchmark::TimeUnit unit) {
     switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1.0;
+      case benchmark::kSecond:
+        return 1e9;
+      case benchmark::kMillisecond:
+        return 1e6;
+      case benchmark::kMicrosecond:
+        return 1e3;
+      default:
+        return 1.0;
     }
   }
 };
@@ -112,22 +118,25 @@ class Recorder : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const auto peer = PeerTimes();
-  const std::pair<const char*, const char*> pairs[] = {
-      {"BM_SaveToMemory", "save_memory_ns"}, {"BM_LoadFromMemory", "load_memory_ns"},
-      {"BM_SaveToFile", "save_file_ns"},     {"BM_LoadFromFile", "load_file_ns"}};
+  const std::pair<const char*, const char*> pairs[] = {{"BM_SaveToMemory", "save_memory_ns"},
+                                                       {"BM_LoadFromMemory", "load_memory_ns"},
+                                                       {"BM_SaveToFile", "save_file_ns"},
+                                                       {"BM_LoadFromFile", "load_file_ns"}};
   for (const auto& [ours, theirs] : pairs) {
     const auto found = peer.find(theirs);
     if (found == peer.end()) continue;
     const double ns = found->second;
-    benchmark::RegisterBenchmark(fmt::format("BinaryFormatter/{}", std::string(ours).substr(3)).c_str(),
-                                 [ns](benchmark::State& state) {
-                                   for (auto _ : state) state.SetIterationTime(ns * 1e-9);
-                                 })
+    benchmark::RegisterBenchmark(
+        fmt::format("BinaryFormatter/{}", std::string(ours).substr(3)).c_str(),
+        [ns](benchmark::State& state) {
+          for (auto _ : state) state.SetIterationTime(ns * 1e-9);
+        })
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(ns > 1e5 ? benchmark::kMicrosecond : benchmark::kNanosecond);
   }
-  if (peer.empty()) std::printf("BinaryFormatter peer not available (mono-mcs, mono-runtime): ours only\n");
+  if (peer.empty())
+    std::printf("BinaryFormatter peer not available (mono-mcs, mono-runtime): ours only\n");
 
   Recorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
@@ -135,8 +144,8 @@ int main(int argc, char** argv) {
     const auto mine = recorder.nanoseconds.find(ours);
     const auto other = peer.find(theirs);
     if (mine == recorder.nanoseconds.end() || other == peer.end() || mine->second <= 0) continue;
-    std::printf("%-18s ours %10.0f ns   BinaryFormatter %10.0f ns   %5.1fx\n", ours + 3, mine->second,
-                other->second, other->second / mine->second);
+    std::printf("%-18s ours %10.0f ns   BinaryFormatter %10.0f ns   %5.1fx\n", ours + 3,
+                mine->second, other->second, other->second / mine->second);
   }
   benchmark::Shutdown();
   return 0;

@@ -50,14 +50,17 @@ struct Screen {
     panel->AddComponent<ml::Image>()->color = ml::Color::Hex(0xF4EFE6);
     for (int i = 0; i < 100; ++i) {
       ml::GameObject* c = panel->AddChild(fmt::format("Level {}", i + 1));
-      c->AddComponent<ml::RectTransform>()->Place(
-          {0, 1}, {20.0f + 102.0f * static_cast<float>(i % 10), -20.0f - 176.0f * static_cast<float>(i / 10)},
-          {96, 140}, {0, 1});
+      c->AddComponent<ml::RectTransform>()->Place({0, 1},
+                                                  {20.0f + 102.0f * static_cast<float>(i % 10),
+                                                   -20.0f - 176.0f * static_cast<float>(i / 10)},
+                                                  {96, 140}, {0, 1});
       auto* img = c->AddComponent<ml::Image>();
       img->sprite = ml::Sprite::FromSvg("cell", svg, {1, 1});
       img->color = ml::Color::Hex(i % 2 ? 0x2A9D8F : 0xFF8A3D);
-      if (i % 2) c->AddComponent<ml::Toggle>();
-      else c->AddComponent<ml::Button>()->onClick.AddListener([this] { ++clicks; });
+      if (i % 2)
+        c->AddComponent<ml::Toggle>();
+      else
+        c->AddComponent<ml::Button>()->onClick.AddListener([this] { ++clicks; });
       ml::GameObject* l = c->AddChild("Label");
       l->AddComponent<ml::RectTransform>()->FillParent();
       auto* t = l->AddComponent<ml::Text>();

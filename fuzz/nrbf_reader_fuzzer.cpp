@@ -41,7 +41,8 @@ void CheckSaveRecord(std::span<const std::byte> bytes) {
   auto decoded = persistence::SaveCodec::Decode(encoded.value());
   if (!decoded) Broken("an encoded record does not decode", decoded.error().Message());
   auto twice = persistence::SaveCodec::Encode(decoded.value());
-  if (!twice || twice.value() != encoded.value()) Broken("the record changed on a round trip", "bytes differ");
+  if (!twice || twice.value() != encoded.value())
+    Broken("the record changed on a round trip", "bytes differ");
 }
 
 }  // namespace

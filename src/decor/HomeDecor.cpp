@@ -46,11 +46,16 @@ void HomeDecor::OnDestroy() {
 
 HomeDecor::PieceParts HomeDecor::Parts(Piece p) {
   switch (p) {
-    case Wall: return {&wallObj, &wallList, &wallBtnList, &wallToggleList, &wallChoosed};
-    case Floor: return {&floorObj, &floorList, &floorBtnList, &floorToggleList, &floorChoosed};
-    case Window: return {&windowObj, &windowList, &windowBtnList, &windowToggleList, &windowChoosed};
-    case Sofa: return {&sofaObj, &sofaList, &sofarBtnList, &sofarToggleList, &sofarChoosed};
-    case Carpet: break;
+    case Wall:
+      return {&wallObj, &wallList, &wallBtnList, &wallToggleList, &wallChoosed};
+    case Floor:
+      return {&floorObj, &floorList, &floorBtnList, &floorToggleList, &floorChoosed};
+    case Window:
+      return {&windowObj, &windowList, &windowBtnList, &windowToggleList, &windowChoosed};
+    case Sofa:
+      return {&sofaObj, &sofaList, &sofarBtnList, &sofarToggleList, &sofarChoosed};
+    case Carpet:
+      break;
   }
   return {&carpetObj, &carpetList, &carpetBtnList, &carpetToggleList, &carpetChoosed};
 }
@@ -78,7 +83,9 @@ void HomeDecor::RemoveOwnedButtons(Piece p) {
   for (int k : (*save).*kSaved[p].owned) {
     // Item k is bought with button k - 1; an entry naming no such button is skipped.
     if (!InRange(buttons, k - 1)) {
-      ml::Log::Error("MyGameSaveData.dat: the {} list names item {}, which the shop does not have: skipped", kSaved[p].name, k);
+      ml::Log::Error(
+          "MyGameSaveData.dat: the {} list names item {}, which the shop does not have: skipped",
+          kSaved[p].name, k);
       continue;
     }
     if (auto& b = buttons[static_cast<size_t>(k - 1)]) engine().Destroy(&b->gameObject());
@@ -89,8 +96,9 @@ void HomeDecor::SwitchOnChosen(Piece p) {
   PieceParts parts = Parts(p);
   int chosen = *parts.choosed;
   if (!InRange(*parts.toggles, chosen) || !InRange(*parts.looks, chosen)) {
-    ml::Log::Error("MyGameSaveData.dat: the chosen {} {} is not an item of the shop: the room shows item 0", kSaved[p].name,
-                     chosen);
+    ml::Log::Error(
+        "MyGameSaveData.dat: the chosen {} {} is not an item of the shop: the room shows item 0",
+        kSaved[p].name, chosen);
     chosen = 0;
     *parts.choosed = 0;
   }
@@ -148,16 +156,36 @@ void HomeDecor::Buy(Piece p, int k) {
     if (auto& t = (*parts.toggles)[static_cast<size_t>(k)]) t->SetIsOn(true);
 }
 
-void HomeDecor::ChangeWall(int v) { Change(Wall, v); }
-void HomeDecor::ChangeFloor(int v) { Change(Floor, v); }
-void HomeDecor::ChangeWindow(int v) { Change(Window, v); }
-void HomeDecor::ChangeSofa(int v) { Change(Sofa, v); }
-void HomeDecor::ChangeCarpet(int v) { Change(Carpet, v); }
-void HomeDecor::WallBuyButton(int k) { Buy(Wall, k); }
-void HomeDecor::FloorBuyButton(int k) { Buy(Floor, k); }
-void HomeDecor::WindowBuyButton(int k) { Buy(Window, k); }
-void HomeDecor::SofarBuyButton(int k) { Buy(Sofa, k); }
-void HomeDecor::CarpetBuyButton(int k) { Buy(Carpet, k); }
+void HomeDecor::ChangeWall(int v) {
+  Change(Wall, v);
+}
+void HomeDecor::ChangeFloor(int v) {
+  Change(Floor, v);
+}
+void HomeDecor::ChangeWindow(int v) {
+  Change(Window, v);
+}
+void HomeDecor::ChangeSofa(int v) {
+  Change(Sofa, v);
+}
+void HomeDecor::ChangeCarpet(int v) {
+  Change(Carpet, v);
+}
+void HomeDecor::WallBuyButton(int k) {
+  Buy(Wall, k);
+}
+void HomeDecor::FloorBuyButton(int k) {
+  Buy(Floor, k);
+}
+void HomeDecor::WindowBuyButton(int k) {
+  Buy(Window, k);
+}
+void HomeDecor::SofarBuyButton(int k) {
+  Buy(Sofa, k);
+}
+void HomeDecor::CarpetBuyButton(int k) {
+  Buy(Carpet, k);
+}
 
 void HomeDecor::OpenHomeDecorPanel() {
   if (homeDecorPanel) ml::Tween::AnchorPos(*homeDecorPanel, kPanelOpen, 0.0f);

@@ -49,9 +49,10 @@ class HomeDecor : public ml::Component {
 
   ml::Ref<ml::Image> wallObj, floorObj, windowObj, sofaObj, carpetObj;
   std::vector<ml::Sprite> wallList, floorList, windowList, sofaList, carpetList;
-  std::vector<ml::Ref<ml::Button>> wallBtnList, floorBtnList, windowBtnList, sofarBtnList, carpetBtnList;
-  std::vector<ml::Ref<ml::Toggle>> wallToggleList, floorToggleList, windowToggleList, sofarToggleList,
-      carpetToggleList;
+  std::vector<ml::Ref<ml::Button>> wallBtnList, floorBtnList, windowBtnList, sofarBtnList,
+      carpetBtnList;
+  std::vector<ml::Ref<ml::Toggle>> wallToggleList, floorToggleList, windowToggleList,
+      sofarToggleList, carpetToggleList;
   std::vector<ml::Ref<ml::Text>> priceList;
   int wallChoosed = 0, floorChoosed = 0, windowChoosed = 0, sofarChoosed = 0, carpetChoosed = 0;
 

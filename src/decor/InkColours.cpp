@@ -36,6 +36,8 @@ bool ChooseInk(int ink) {
   return true;
 }
 
-ml::Color LineColour() { return kInkColours[static_cast<size_t>(ChosenInk())].color; }
+ml::Color LineColour() {
+  return kInkColours[static_cast<size_t>(ChosenInk())].color;
+}
 
 }  // namespace decor

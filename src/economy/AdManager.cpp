@@ -118,37 +118,63 @@ void AdManager::ShowVideo(std::unique_ptr<ml::RewardedAd>& video, const std::str
   video = CreateAndLoadRewardedAd(adUnitId);
 }
 
-void AdManager::showRewardVideo_Coin() { ShowVideo(rewardedAd_Coin, rewardCoinId); }
-void AdManager::showRewardVideo_Gift() { ShowVideo(rewardedAd_Gift, rewardGiftId); }
-void AdManager::showRewardVideo_Chapter() { ShowVideo(rewardedAd_Chapter, rewardChapterId); }
+void AdManager::showRewardVideo_Coin() {
+  ShowVideo(rewardedAd_Coin, rewardCoinId);
+}
+void AdManager::showRewardVideo_Gift() {
+  ShowVideo(rewardedAd_Gift, rewardGiftId);
+}
+void AdManager::showRewardVideo_Chapter() {
+  ShowVideo(rewardedAd_Chapter, rewardChapterId);
+}
 void AdManager::showRewardVideo_NextLevel() {
   ShowVideo(rewardedAd_NextLevel, rewardNextLevelId);
 }
 
 void AdManager::ShowRewardVideo(int rewardKind) {
   switch (rewardKind) {
-    case kRewardCoins: showRewardVideo_Coin(); break;
-    case kRewardGift: showRewardVideo_Gift(); break;
-    case kRewardChapter: showRewardVideo_Chapter(); break;
-    case kRewardSkip: showRewardVideo_NextLevel(); break;
-    default: return;
+    case kRewardCoins:
+      showRewardVideo_Coin();
+      break;
+    case kRewardGift:
+      showRewardVideo_Gift();
+      break;
+    case kRewardChapter:
+      showRewardVideo_Chapter();
+      break;
+    case kRewardSkip:
+      showRewardVideo_NextLevel();
+      break;
+    default:
+      return;
   }
   setRewardIndex(rewardKind);
 }
 
 void AdManager::ReplaceVideo(int kind) {
   switch (kind) {
-    case kRewardCoins: rewardedAd_Coin = CreateAndLoadRewardedAd(rewardCoinId); break;
-    case kRewardGift: rewardedAd_Gift = CreateAndLoadRewardedAd(rewardGiftId); break;
-    case kRewardChapter: rewardedAd_Chapter = CreateAndLoadRewardedAd(rewardChapterId); break;
-    case kRewardSkip: rewardedAd_NextLevel = CreateAndLoadRewardedAd(rewardNextLevelId); break;
-    default: break;
+    case kRewardCoins:
+      rewardedAd_Coin = CreateAndLoadRewardedAd(rewardCoinId);
+      break;
+    case kRewardGift:
+      rewardedAd_Gift = CreateAndLoadRewardedAd(rewardGiftId);
+      break;
+    case kRewardChapter:
+      rewardedAd_Chapter = CreateAndLoadRewardedAd(rewardChapterId);
+      break;
+    case kRewardSkip:
+      rewardedAd_NextLevel = CreateAndLoadRewardedAd(rewardNextLevelId);
+      break;
+    default:
+      break;
   }
 }
 
 // ---------------------------------------------------------------- events and routines
 
-void AdManager::HandleRewardedAdLoaded() { ml::Log::Info("HandleRewardedAdLoaded event received"); }
+void AdManager::HandleRewardedAdLoaded() {
+  ml::Log::Info("HandleRewardedAdLoaded event received");
+}
 
 void AdManager::HandleUserEarnedReward(const std::string& type, double amount) {
   ml::Log::Info("HandleRewardedAdRewarded event received for {} {}", amount, type);

@@ -83,7 +83,9 @@ void NewDailyReward::ClosePanel() {
   if (containerDaily) containerDaily->SetEnabled(false);
 }
 
-void NewDailyReward::ClosePanel2() { StartRoutine(ClosePanelLater()); }
+void NewDailyReward::ClosePanel2() {
+  StartRoutine(ClosePanelLater());
+}
 
 ml::Routine NewDailyReward::ClosePanelLater() {
   co_await ml::Wait{kDailyCloseDelay};
@@ -129,7 +131,8 @@ void NewDailyReward::RewardClicked() {
 void NewDailyReward::ClaimReward(int x) {
   const auto& save = persistence::SaveSystem::instance;
   if (!save) {
-    ml::Log::Error("Daily reward: no save record, the {} coins of day {} are not granted", x, index + 1);
+    ml::Log::Error("Daily reward: no save record, the {} coins of day {} are not granted", x,
+                   index + 1);
     return;
   }
   index += 1;

@@ -21,10 +21,18 @@ void canvasManagerHome::Ask(int rewardKind) {
   ads->ShowRewardVideo(rewardKind);
 }
 
-void canvasManagerHome::AdsCoin_Button() { Ask(kRewardCoins); }
-void canvasManagerHome::AdsGift_Button() { Ask(kRewardGift); }
-void canvasManagerHome::AdsChapter_Button() { Ask(kRewardChapter); }
-void canvasManagerHome::AdsSkip_Button() { Ask(kRewardSkip); }
+void canvasManagerHome::AdsCoin_Button() {
+  Ask(kRewardCoins);
+}
+void canvasManagerHome::AdsGift_Button() {
+  Ask(kRewardGift);
+}
+void canvasManagerHome::AdsChapter_Button() {
+  Ask(kRewardChapter);
+}
+void canvasManagerHome::AdsSkip_Button() {
+  Ask(kRewardSkip);
+}
 
 void canvasManagerHome::RequestAllAds() {
   if (const auto& ads = AdManager::instance) StartRoutine(ads->FailToEarnReward());

@@ -4,7 +4,9 @@
 
 namespace gameplay {
 
-void CameraScale::Awake() { sceneWidth = 4.0f; }
+void CameraScale::Awake() {
+  sceneWidth = 4.0f;
+}
 
 void CameraScale::Start() {
   sceneWidth = 4.0f;
@@ -16,8 +18,7 @@ void CameraScale::Update() {
   ml::Size s = engine().screenSize();
   if (s.w <= 0) return;
   // In this order, as floats: width per pixel, times half the screen's height.
-  _camera->orthographicSize =
-      sceneWidth / static_cast<float>(s.w) * 0.5f * static_cast<float>(s.h);
+  _camera->orthographicSize = sceneWidth / static_cast<float>(s.w) * 0.5f * static_cast<float>(s.h);
 }
 
 }  // namespace gameplay

@@ -18,7 +18,9 @@
 
 namespace gameplay {
 
-void DetectShapes::Awake() { points.clear(); }
+void DetectShapes::Awake() {
+  points.clear();
+}
 
 void DetectShapes::Start() {
   pointsAdded = 0;
@@ -29,7 +31,9 @@ void DetectShapes::Start() {
     if (auto* p = child->GetComponent<PointsScript>()) points.emplace_back(p);
 }
 
-void DetectShapes::Update() { rayMethod(); }
+void DetectShapes::Update() {
+  rayMethod();
+}
 
 void DetectShapes::rayMethod() {
   const ml::Input& input = engine().input();
@@ -51,8 +55,10 @@ void DetectShapes::rayMethod() {
 }
 
 void DetectShapes::CheckPointMethod() {
-  if (pointsAdded >= pointsToCollect && lineLength <= totalLineLength) Win();
-  else Lose();
+  if (pointsAdded >= pointsToCollect && lineLength <= totalLineLength)
+    Win();
+  else
+    Lose();
 }
 
 void DetectShapes::Win() {

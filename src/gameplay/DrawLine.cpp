@@ -47,7 +47,8 @@ void DrawLine::Update() {
       const double now = engine().time().time;
       if (now - lastRecordTime_ >= kRecordInterval) {
         ++recordedPoints_;
-        lastRecordTime_ = now - lastRecordTime_ > 2.0 * kRecordSlot ? now : lastRecordTime_ + kRecordSlot;
+        lastRecordTime_ =
+            now - lastRecordTime_ > 2.0 * kRecordSlot ? now : lastRecordTime_ + kRecordSlot;
       }
       shapesDetector->lineLength = recordedPoints_ / 2;
     }
@@ -62,8 +63,8 @@ void DrawLine::Update() {
       // The ink as drawn, from where the finger went down (the first of the two seeds).
       std::vector<ml::Vec2> ink(fingerPositions.begin() + 1, fingerPositions.end());
       missFeedback->Show(ink, lineRenderer ? lineRenderer->width : 0.045f, ToWorld(touch.position),
-                         MissOf(marked, shapesDetector->pointsToCollect, length, shapesDetector->totalLineLength,
-                                moved));
+                         MissOf(marked, shapesDetector->pointsToCollect, length,
+                                shapesDetector->totalLineLength, moved));
     }
     fingerPositions.clear();
     if (currentLine) engine().Destroy(currentLine.get());

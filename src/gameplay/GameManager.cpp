@@ -52,8 +52,7 @@ ml::Routine GameManager::GameCompleteMethod() {
   if (const auto& save = persistence::SaveSystem::instance) save->SaveGame();
   if (FinalEffect) FinalEffect->SetActive(true);
   if (tick) {
-    if (auto* sound = tick->GetComponent<ml::AudioSource>())
-      sound->playOnShow = isSound();
+    if (auto* sound = tick->GetComponent<ml::AudioSource>()) sound->playOnShow = isSound();
     tick->SetActive(true);
   }
   const int buildIndex = engine().activeSceneIndex();

@@ -40,7 +40,9 @@ const char* MissWord(Miss miss) {
   return "";
 }
 
-std::string MissFeedback::word() const { return label_ && showing() ? label_->text : std::string(); }
+std::string MissFeedback::word() const {
+  return label_ && showing() ? label_->text : std::string();
+}
 
 void MissFeedback::Clear() {
   if (copy_) engine().Destroy(copy_.get());
@@ -48,7 +50,8 @@ void MissFeedback::Clear() {
   left_ = 0.0f;
 }
 
-void MissFeedback::Show(const std::vector<ml::Vec2>& positions, float width, ml::Vec2 lift, Miss why) {
+void MissFeedback::Show(const std::vector<ml::Vec2>& positions, float width, ml::Vec2 lift,
+                        Miss why) {
   Clear();
   if (why == Miss::None || positions.empty()) return;
   copy_ = engine().CreateObject("MissedStroke");
@@ -57,7 +60,8 @@ void MissFeedback::Show(const std::vector<ml::Vec2>& positions, float width, ml:
   line_->color = kMissColor;
   line_->sortingOrder = kMissOrder;
   line_->SetPositionCount(static_cast<int>(positions.size()));
-  for (size_t i = 0; i < positions.size(); ++i) line_->SetPosition(static_cast<int>(i), ml::Vec3(positions[i]));
+  for (size_t i = 0; i < positions.size(); ++i)
+    line_->SetPosition(static_cast<int>(i), ml::Vec3(positions[i]));
 
   // The word on a canvas of its own, under every pop-up.
   canvas_ = engine().CreateObject("MissWord");

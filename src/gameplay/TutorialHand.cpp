@@ -20,7 +20,8 @@ void TutorialHand::Start() {
 ml::Vec2 TutorialHand::PointAt(float distance) const {
   for (size_t i = 1; i < path.size(); ++i) {
     float seg = ml::Distance(path[i - 1], path[i]);
-    if (distance <= seg && seg > 0.0f) return path[i - 1] + (path[i] - path[i - 1]) * (distance / seg);
+    if (distance <= seg && seg > 0.0f)
+      return path[i - 1] + (path[i] - path[i - 1]) * (distance / seg);
     distance -= seg;
   }
   return path.empty() ? ml::Vec2{} : path.back();
@@ -34,8 +35,10 @@ void TutorialHand::Update() {
   float t = clock_ - kFade - rest;
   transform().SetPosition(ml::Vec3(PointAt(std::clamp(t, 0.0f, travel) * speed)));
   float alpha = 1.0f;
-  if (clock_ < kFade) alpha = clock_ / kFade;
-  else if (clock_ > cycle - kFade) alpha = (cycle - clock_) / kFade;
+  if (clock_ < kFade)
+    alpha = clock_ / kFade;
+  else if (clock_ > cycle - kFade)
+    alpha = (cycle - clock_) / kFade;
   if (picture) picture->color.a = alpha;
 }
 

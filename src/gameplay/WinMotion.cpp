@@ -15,7 +15,9 @@ using levels::Motion;
 
 constexpr float kPi = 3.14159265f;
 
-float Wave(float t, float period) { return std::sin(2.0f * kPi * t / period); }
+float Wave(float t, float period) {
+  return std::sin(2.0f * kPi * t / period);
+}
 
 // Eases from 0 to 1 over `duration` seconds, gently at both ends.
 float Ease(float t, float duration) {
@@ -107,32 +109,38 @@ ReactionKeys ReactionFor(levels::Reaction reaction) {
   ReactionKeys k;
   switch (reaction) {
     case Reaction::Hop:
-      k.position = {{0.0f, {0, 0}}, {0.15f, {0, 0.14f}}, {0.3f, {0, 0}}, {0.42f, {0, 0.07f}}, {0.55f, {0, 0}}};
+      k.position = {{0.0f, {0, 0}},
+                    {0.15f, {0, 0.14f}},
+                    {0.3f, {0, 0}},
+                    {0.42f, {0, 0.07f}},
+                    {0.55f, {0, 0}}};
       break;
     case Reaction::Jump:
-      k.position = {{0.0f, {0, 0}}, {0.12f, {0, -0.04f}}, {0.35f, {0, 0.3f}}, {0.6f, {0, 0}}, {0.7f, {0, -0.03f}},
-                    {0.8f, {0, 0}}};
-      k.scale = {{0.0f, {1, 1}}, {0.12f, {1.06f, 0.92f}}, {0.3f, {0.96f, 1.05f}}, {0.6f, {1, 1}},
-                 {0.7f, {1.05f, 0.95f}}, {0.8f, {1, 1}}};
+      k.position = {{0.0f, {0, 0}}, {0.12f, {0, -0.04f}}, {0.35f, {0, 0.3f}},
+                    {0.6f, {0, 0}}, {0.7f, {0, -0.03f}},  {0.8f, {0, 0}}};
+      k.scale = {{0.0f, {1, 1}}, {0.12f, {1.06f, 0.92f}}, {0.3f, {0.96f, 1.05f}},
+                 {0.6f, {1, 1}}, {0.7f, {1.05f, 0.95f}},  {0.8f, {1, 1}}};
       break;
     case Reaction::Sway:
       k.rotation = {{0.0f, 0}, {0.3f, 7}, {0.7f, -7}, {1.1f, 6}, {1.5f, 0}};
       break;
     case Reaction::Nod:
-      k.position = {{0.0f, {0, 0}}, {0.12f, {0, -0.04f}}, {0.24f, {0, 0}}, {0.36f, {0, -0.04f}},
-                    {0.48f, {0, 0}}, {0.6f, {0, -0.04f}}, {0.72f, {0, 0}}};
-      k.rotation = {{0.0f, 0}, {0.12f, -3}, {0.24f, 0}, {0.36f, -3}, {0.48f, 0}, {0.6f, -3}, {0.72f, 0}};
+      k.position = {{0.0f, {0, 0}},  {0.12f, {0, -0.04f}}, {0.24f, {0, 0}}, {0.36f, {0, -0.04f}},
+                    {0.48f, {0, 0}}, {0.6f, {0, -0.04f}},  {0.72f, {0, 0}}};
+      k.rotation = {{0.0f, 0},  {0.12f, -3}, {0.24f, 0}, {0.36f, -3},
+                    {0.48f, 0}, {0.6f, -3},  {0.72f, 0}};
       break;
     case Reaction::Spin:
       // Turns round on the spot: the picture narrows to nothing, flips and widens again.
-      k.scale = {{0.0f, {1, 1}}, {0.2f, {0.05f, 1}}, {0.21f, {-0.05f, 1}}, {0.4f, {-1, 1}},
+      k.scale = {{0.0f, {1, 1}},      {0.2f, {0.05f, 1}},  {0.21f, {-0.05f, 1}}, {0.4f, {-1, 1}},
                  {0.6f, {-0.05f, 1}}, {0.61f, {0.05f, 1}}, {0.8f, {1, 1}}};
       k.position = {{0.0f, {0, 0}}, {0.4f, {0, 0.08f}}, {0.8f, {0, 0}}};
       break;
     case Reaction::Cheer:
-      k.position = {{0.0f, {0, 0}}, {0.12f, {0, 0.1f}}, {0.24f, {0, 0}}, {0.36f, {0, 0.1f}},
-                    {0.48f, {0, 0}}, {0.6f, {0, 0.1f}}, {0.72f, {0, 0}}};
-      k.rotation = {{0.0f, 0}, {0.12f, 4}, {0.24f, 0}, {0.36f, -4}, {0.48f, 0}, {0.6f, 4}, {0.72f, 0}};
+      k.position = {{0.0f, {0, 0}},  {0.12f, {0, 0.1f}}, {0.24f, {0, 0}}, {0.36f, {0, 0.1f}},
+                    {0.48f, {0, 0}}, {0.6f, {0, 0.1f}},  {0.72f, {0, 0}}};
+      k.rotation = {{0.0f, 0},  {0.12f, 4}, {0.24f, 0}, {0.36f, -4},
+                    {0.48f, 0}, {0.6f, 4},  {0.72f, 0}};
       break;
   }
   auto end = [&](const auto& keys) {

@@ -19,9 +19,9 @@ class DetectShapes;
 // Where a part sits and how it is turned and sized `t` seconds into its motion (before its
 // delay: at rest), relative to its place in the picture.
 struct MotionPose {
-  ml::Vec2 offset;         // world units, added to the rotated place
-  float rotation = 0.0f;   // degrees counter-clockwise about the pivot
-  float scale = 1.0f;      // about the pivot
+  ml::Vec2 offset;        // world units, added to the rotated place
+  float rotation = 0.0f;  // degrees counter-clockwise about the pivot
+  float scale = 1.0f;     // about the pivot
 };
 MotionPose PoseAt(const levels::WinMotion& motion, float t);
 
@@ -42,7 +42,7 @@ class WinMotion : public ml::Component {
 
  private:
   void Show(bool on);
-  ml::Vec2 home_;          // the object's world position in the picture
+  ml::Vec2 home_;  // the object's world position in the picture
   float homeRotation_ = 0.0f;
   ml::Vec2 homeScale_{1.0f, 1.0f};
   float sinceWin_ = -1.0f;

@@ -20,7 +20,8 @@ void ControlSlider::Start() {
   if (sliderLevel) sliderLevel->anchoredPosition = kSliderLevelStart;
   ShowLevel();
   const auto& save = persistence::SaveSystem::instance;
-  if (save && !save->playableLevelList.empty()) highestLevelComplete = save->playableLevelList.back() - 1;
+  if (save && !save->playableLevelList.empty())
+    highestLevelComplete = save->playableLevelList.back() - 1;
   if (ml::Button* newest = ButtonAt(highestLevelComplete)) SetSprite(*newest, playableImage[1]);
 }
 
@@ -45,7 +46,8 @@ void ControlSlider::ShowLevel() {
     button->interactable = true;
     SetSprite(*button, playableImage[0]);
     if (v == count) continue;
-    if (ml::GameObject* marker = button->gameObject().Find(kNewestMarkerName)) marker->SetActive(false);
+    if (ml::GameObject* marker = button->gameObject().Find(kNewestMarkerName))
+      marker->SetActive(false);
   }
 }
 

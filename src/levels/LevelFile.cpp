@@ -36,8 +36,8 @@ constexpr std::string_view kCheckpoints = "checkpoints";
 constexpr std::string_view kSolution = "solution";
 constexpr std::string_view kMotionLayerPrefix = "win-";
 constexpr std::array<std::string_view, 3> kCharacters = {"maleAnim", "femaleAnim", "vicarAnim"};
-constexpr std::array<std::string_view, 8> kLayers = {kPicture,      kShowPart,     kHiddenPart,
-                                                     kHint,         kCharacters[0], kCharacters[1],
+constexpr std::array<std::string_view, 8> kLayers = {kPicture,       kShowPart,      kHiddenPart,
+                                                     kHint,          kCharacters[0], kCharacters[1],
                                                      kCharacters[2], kCheckpoints};
 
 // Chord length when the solution's curves are cut into a polyline, in SVG user units.
@@ -47,8 +47,8 @@ constexpr float kCropPadding = 6.0f;
 
 // Elements that our rasteriser draws wrongly or not at all (see docs/levels.md).
 constexpr std::array<std::string_view, 10> kForbidden = {
-    "use", "style", "clipPath", "text", "mask", "filter", "pattern", "image", "foreignObject",
-    "symbol"};
+    "use",    "style",   "clipPath", "text",          "mask",
+    "filter", "pattern", "image",    "foreignObject", "symbol"};
 
 struct NamedMotion {
   std::string_view name;
@@ -56,19 +56,20 @@ struct NamedMotion {
   float amount;  // default amount: SVG user units for distances, else its own unit
 };
 constexpr std::array<NamedMotion, 8> kMotions = {{{"bob", Motion::Bob, 12.0f},
-                                                   {"swing", Motion::Swing, 10.0f},
-                                                   {"wag", Motion::Wag, 15.0f},
-                                                   {"spin", Motion::Spin, 0.5f},
-                                                   {"pulse", Motion::Pulse, 0.08f},
-                                                   {"rise", Motion::Rise, 80.0f},
-                                                   {"slide", Motion::Slide, 0.0f},
-                                                   {"tug", Motion::Tug, 10.0f}}};
-constexpr std::array<std::pair<std::string_view, Reaction>, 6> kReactions = {{{"hop", Reaction::Hop},
-                                                                            {"jump", Reaction::Jump},
-                                                                            {"sway", Reaction::Sway},
-                                                                            {"nod", Reaction::Nod},
-                                                                            {"spin", Reaction::Spin},
-                                                                            {"cheer", Reaction::Cheer}}};
+                                                  {"swing", Motion::Swing, 10.0f},
+                                                  {"wag", Motion::Wag, 15.0f},
+                                                  {"spin", Motion::Spin, 0.5f},
+                                                  {"pulse", Motion::Pulse, 0.08f},
+                                                  {"rise", Motion::Rise, 80.0f},
+                                                  {"slide", Motion::Slide, 0.0f},
+                                                  {"tug", Motion::Tug, 10.0f}}};
+constexpr std::array<std::pair<std::string_view, Reaction>, 6> kReactions = {
+    {{"hop", Reaction::Hop},
+     {"jump", Reaction::Jump},
+     {"sway", Reaction::Sway},
+     {"nod", Reaction::Nod},
+     {"spin", Reaction::Spin},
+     {"cheer", Reaction::Cheer}}};
 
 // Whether an id names an alternative stroke: "alt" followed by a whole number.
 bool IsAltId(std::string_view id) {
@@ -79,9 +80,9 @@ bool IsAltId(std::string_view id) {
 // Whether an id names a motion layer: "win-" followed by letters, digits, '-' or '_'.
 bool IsMotionLayerId(std::string_view id) {
   if (id.size() <= kMotionLayerPrefix.size() || !id.starts_with(kMotionLayerPrefix)) return false;
-  return std::all_of(id.begin() + static_cast<ptrdiff_t>(kMotionLayerPrefix.size()), id.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-  });
+  return std::all_of(
+      id.begin() + static_cast<ptrdiff_t>(kMotionLayerPrefix.size()), id.end(),
+      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
 }
 
 // Thrown only inside this file, and caught in ParseLevelFile: a problem with the file.
@@ -93,7 +94,8 @@ struct FileProblem {
 int LineAt(const std::string& text, ptrdiff_t offset) {
   auto off = static_cast<size_t>(std::max<ptrdiff_t>(0, offset));
   return 1 + static_cast<int>(std::count(
-                 text.begin(), text.begin() + static_cast<ptrdiff_t>(std::min(off, text.size())), '\n'));
+                 text.begin(), text.begin() + static_cast<ptrdiff_t>(std::min(off, text.size())),
+                 '\n'));
 }
 
 class Parser {
@@ -189,8 +191,8 @@ bool IsDrawable(std::string_view name) {
 // Elements that carry no drawing: editor data, descriptions, gradients.
 bool IsInert(std::string_view name) {
   return name.find(':') != std::string_view::npos || name == "metadata" || name == "title" ||
-         name == "desc" || name == "defs" || name == "linearGradient" ||
-         name == "radialGradient" || name == "stop";
+         name == "desc" || name == "defs" || name == "linearGradient" || name == "radialGradient" ||
+         name == "stop";
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -200,7 +202,9 @@ struct StringWriter : pugi::xml_writer {
   }
 };
 
-std::string FormatNumber(float v) { return fmt::format("{:g}", v); }
+std::string FormatNumber(float v) {
+  return fmt::format("{:g}", v);
+}
 
 void Parser::ReadViewBox(const pugi::xml_node& root) {
   if (auto vb = root.attribute("viewBox")) {
@@ -216,9 +220,10 @@ void Parser::ReadViewBox(const pugi::xml_node& root) {
   auto w = ParseFloat(root.attribute("width").value());
   auto h = ParseFloat(root.attribute("height").value());
   if (!w || !h || *w <= 0.0f || *h <= 0.0f)
-    Fail("the <svg> has no viewBox (and no width and height in pixels); give it one, e.g. "
-         "viewBox=\"0 0 1080 1350\"",
-         &root);
+    Fail(
+        "the <svg> has no viewBox (and no width and height in pixels); give it one, e.g. "
+        "viewBox=\"0 0 1080 1350\"",
+        &root);
   vbSize_ = {*w, *h};
 }
 
@@ -226,9 +231,10 @@ void Parser::CheckViewBoxShape(const pugi::xml_node& root) const {
   // The picture fills the phone's width, so its height follows from the view box's shape; far
   // from portrait it would be rasterised huge or thin as a thread.
   const float aspect = vbSize_.y / vbSize_.x;
-  if (!(aspect >= kMinAspect && aspect <= kMaxAspect) || !std::isfinite(vbSize_.x) || !std::isfinite(vbSize_.y))
-    Fail(fmt::format("the view box is {} x {}; its height must be {} to {} times its width", vbSize_.x, vbSize_.y,
-                     kMinAspect, kMaxAspect),
+  if (!(aspect >= kMinAspect && aspect <= kMaxAspect) || !std::isfinite(vbSize_.x) ||
+      !std::isfinite(vbSize_.y))
+    Fail(fmt::format("the view box is {} x {}; its height must be {} to {} times its width",
+                     vbSize_.x, vbSize_.y, kMinAspect, kMaxAspect),
          &root);
 }
 
@@ -241,15 +247,18 @@ void Parser::CheckBounds(const pugi::xml_node& root) const {
     const auto [n, depth] = stack.back();
     stack.pop_back();
     if (depth > kMaxDepth) Fail(fmt::format("elements nest more than {} deep", kMaxDepth), &n);
-    if (++elements > kMaxElements) Fail(fmt::format("the file has more than {} elements", kMaxElements), &n);
+    if (++elements > kMaxElements)
+      Fail(fmt::format("the file has more than {} elements", kMaxElements), &n);
     const std::string_view name = n.name();
-    if (name == "stop" && ++stops > kMaxStops) Fail(fmt::format("the file has more than {} gradient stops", kMaxStops), &n);
+    if (name == "stop" && ++stops > kMaxStops)
+      Fail(fmt::format("the file has more than {} gradient stops", kMaxStops), &n);
     for (const char* geometry : {"d", "points"}) {
       // Every coordinate starts with a digit, a sign or a point: counting those bounds the points.
       for (const char* c = n.attribute(geometry).value(); *c; ++c) {
         const bool starts = (*c >= '0' && *c <= '9') || *c == '.' || *c == '-' || *c == '+';
-        const bool inNumber = c != n.attribute(geometry).value() &&
-                              ((c[-1] >= '0' && c[-1] <= '9') || c[-1] == '.' || c[-1] == 'e' || c[-1] == 'E');
+        const bool inNumber =
+            c != n.attribute(geometry).value() &&
+            ((c[-1] >= '0' && c[-1] <= '9') || c[-1] == '.' || c[-1] == 'e' || c[-1] == 'E');
         if (starts && !inNumber && ++numbers > kMaxCoordinates)
           Fail(fmt::format("the file's paths have more than {} coordinates", kMaxCoordinates), &n);
       }
@@ -280,7 +289,9 @@ float Parser::Length(const pugi::xml_node& n, const char* name, float fallback, 
     return fallback;
   }
   auto v = ParseFloat(a.value());
-  if (!v) Fail(fmt::format("<{}> {}=\"{}\" is not a number of user units", n.name(), name, a.value()), &n);
+  if (!v)
+    Fail(fmt::format("<{}> {}=\"{}\" is not a number of user units", n.name(), name, a.value()),
+         &n);
   return *v;
 }
 
@@ -317,9 +328,10 @@ void Parser::CheckAuthoringRules(const pugi::xml_node& root) {
       if (name == "g") {
         std::string op = Presentation(c, "opacity");
         if (!op.empty() && ParseFloat(op).value_or(0.0f) < 1.0f)
-          Fail("a group has opacity, which the game applies to each shape on its own (overlaps "
-               "show through); set the opacity on the shapes instead",
-               &c);
+          Fail(
+              "a group has opacity, which the game applies to each shape on its own (overlaps "
+              "show through); set the opacity on the shapes instead",
+              &c);
       }
       if (name == "linearGradient" || name == "radialGradient") {
         bool userSpace = std::string_view(c.attribute("gradientUnits").value()) == "userSpaceOnUse";
@@ -340,9 +352,12 @@ void Parser::CheckAuthoringRules(const pugi::xml_node& root) {
       } else if (IsAltId(id)) {
         std::string digits(id.substr(3));
         long number = digits.size() > 6 ? -1 : std::stol(digits);
-        if (number < 1) Fail(fmt::format("the alternative stroke id=\"{}\" needs a number from 1 to 999999", id), &c);
+        if (number < 1)
+          Fail(fmt::format("the alternative stroke id=\"{}\" needs a number from 1 to 999999", id),
+               &c);
         if (alts_.contains(number))
-          Fail(fmt::format("there are two alternative strokes numbered {} (id=\"{}\")", number, id), &c);
+          Fail(fmt::format("there are two alternative strokes numbered {} (id=\"{}\")", number, id),
+               &c);
         alts_[number] = c;
       }
       walk(c);
@@ -384,7 +399,8 @@ std::vector<ml::Vec2> Parser::ReadStroke(const pugi::xml_node& path, const std::
   std::string error;
   auto polys = FlattenPath(path.attribute("d").value(), kSolutionStep, error);
   if (!polys) Fail(fmt::format("the {}: {}", what, error), &path);
-  if (polys->empty()) Fail(fmt::format("the {} path draws nothing (it needs a move and a line)", what), &path);
+  if (polys->empty())
+    Fail(fmt::format("the {} path draws nothing (it needs a move and a line)", what), &path);
   if (polys->size() > 1)
     Fail(fmt::format("the {} path has {} separate strokes; it must be one stroke", what,
                      polys->size()),
@@ -402,12 +418,16 @@ WinMotion Parser::ReadMotion(const pugi::xml_node& layer, const LayerArt& art) {
   if (!name) {
     for (const char* e : extras)
       if (layer.attribute(e))
-        Fail(fmt::format("the layer \"{}\" has {}= but no motion=", layer.attribute("id").value(), e), &layer);
+        Fail(fmt::format("the layer \"{}\" has {}= but no motion=", layer.attribute("id").value(),
+                         e),
+             &layer);
     return out;
   }
   auto motion = MotionNamed(Trim(name.value()));
   if (!motion)
-    Fail(fmt::format("motion=\"{}\" is not a motion the game knows ({})", name.value(), MotionNames()), &layer);
+    Fail(fmt::format("motion=\"{}\" is not a motion the game knows ({})", name.value(),
+                     MotionNames()),
+         &layer);
   out.motion = *motion;
   auto number = [&](const char* attr, float fallback) {
     pugi::xml_attribute a = layer.attribute(attr);
@@ -421,19 +441,25 @@ WinMotion Parser::ReadMotion(const pugi::xml_node& layer, const LayerArt& art) {
     if (!a) return std::nullopt;
     auto nums = ParseNumberList(a.value());
     if (!nums || nums->size() != 2)
-      Fail(fmt::format("{}=\"{}\" is not two numbers (x y, in the file's user units)", attr, a.value()), &layer);
+      Fail(fmt::format("{}=\"{}\" is not two numbers (x y, in the file's user units)", attr,
+                       a.value()),
+           &layer);
     return ml::Vec2{(*nums)[0], (*nums)[1]};
   };
   float amount = number("amount", DefaultMotionAmount(out.motion));
-  bool distance = out.motion == Motion::Bob || out.motion == Motion::Rise || out.motion == Motion::Tug;
+  bool distance =
+      out.motion == Motion::Bob || out.motion == Motion::Rise || out.motion == Motion::Tug;
   out.amount = distance ? amount * level_.unitsPerSvg : amount;
   out.delay = number("delay", 0.0f);
-  if (out.delay < 0.0f) Fail(fmt::format("delay=\"{}\" must be 0 or more seconds", layer.attribute("delay").value()), &layer);
+  if (out.delay < 0.0f)
+    Fail(fmt::format("delay=\"{}\" must be 0 or more seconds", layer.attribute("delay").value()),
+         &layer);
   auto pivot = pair("pivot");
   out.pivot = pivot ? level_.ToWorld(*pivot) : art.centre;
   auto offset = pair("offset");
   if (out.motion == Motion::Slide && !offset)
-    Fail("motion=\"slide\" needs offset=\"dx dy\" (how far it moves, in the file's user units)", &layer);
+    Fail("motion=\"slide\" needs offset=\"dx dy\" (how far it moves, in the file's user units)",
+         &layer);
   if (offset) {
     if (out.motion != Motion::Slide) Fail("offset= belongs to motion=\"slide\" only", &layer);
     out.offset = {offset->x * level_.unitsPerSvg, -offset->y * level_.unitsPerSvg};
@@ -445,7 +471,10 @@ Reaction Parser::ReadReaction(const pugi::xml_node& layer) {
   pugi::xml_attribute a = layer.attribute("reaction");
   if (!a) return Reaction::Hop;
   auto r = ReactionNamed(Trim(a.value()));
-  if (!r) Fail(fmt::format("reaction=\"{}\" is not a reaction the game knows ({})", a.value(), ReactionNames()), &layer);
+  if (!r)
+    Fail(fmt::format("reaction=\"{}\" is not a reaction the game knows ({})", a.value(),
+                     ReactionNames()),
+         &layer);
   return *r;
 }
 
@@ -457,7 +486,8 @@ void Parser::AddBounds(const pugi::xml_node& n, Bounds& b, float& widestStroke, 
     unknown = true;
     return;
   }
-  if (auto sw = ParseFloat(Presentation(n, "stroke-width"))) widestStroke = std::max(widestStroke, *sw);
+  if (auto sw = ParseFloat(Presentation(n, "stroke-width")))
+    widestStroke = std::max(widestStroke, *sw);
   if (name == "g") {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
       if (c.type() == pugi::node_element) AddBounds(c, b, widestStroke, unknown);
@@ -473,7 +503,8 @@ void Parser::AddBounds(const pugi::xml_node& n, Bounds& b, float& widestStroke, 
     float cx = Length(n, "cx", 0, false), cy = Length(n, "cy", 0, false);
     float rx = name == "circle" ? Length(n, "r", 0, false) : Length(n, "rx", 0, false);
     float ry = name == "circle" ? rx : Length(n, "ry", 0, false);
-    add({cx - rx, cy - ry}), add({cx + rx, cy - ry}), add({cx + rx, cy + ry}), add({cx - rx, cy + ry});
+    add({cx - rx, cy - ry}), add({cx + rx, cy - ry}), add({cx + rx, cy + ry}),
+        add({cx - rx, cy + ry});
   } else if (name == "line") {
     add({Length(n, "x1", 0, false), Length(n, "y1", 0, false)});
     add({Length(n, "x2", 0, false), Length(n, "y2", 0, false)});
@@ -516,10 +547,10 @@ LayerArt Parser::MakeLayer(const std::string& key, const std::vector<pugi::xml_n
   ml::Vec2 size = crop.max - crop.min;
   svg.append_attribute("width") = FormatNumber(size.x).c_str();
   svg.append_attribute("height") = FormatNumber(size.y).c_str();
-  svg.append_attribute("viewBox") = fmt::format("{} {} {} {}", FormatNumber(crop.min.x),
-                                                FormatNumber(crop.min.y), FormatNumber(size.x),
-                                                FormatNumber(size.y))
-                                        .c_str();
+  svg.append_attribute("viewBox") =
+      fmt::format("{} {} {} {}", FormatNumber(crop.min.x), FormatNumber(crop.min.y),
+                  FormatNumber(size.x), FormatNumber(size.y))
+          .c_str();
   for (const pugi::xml_node& d : defs_) svg.append_copy(d);
   pugi::xml_node holder = svg;
   if (wrapper) {
@@ -561,9 +592,12 @@ CharacterArt Parser::MakeCharacter(const pugi::xml_node& layer) {
   pugi::xml_node idle, done;
   for (pugi::xml_node c = layer.first_child(); c; c = c.next_sibling()) {
     std::string_view cid = c.attribute("id").value();
-    if (cid == id + "-idle") idle = c;
-    else if (cid == id + "-done") done = c;
-    else body.push_back(c);
+    if (cid == id + "-idle")
+      idle = c;
+    else if (cid == id + "-done")
+      done = c;
+    else
+      body.push_back(c);
   }
   CharacterArt art;
   art.body = MakeLayer(id, body, layer, crop);
@@ -592,9 +626,12 @@ LevelFile Parser::Parse() {
   level_.totalLineLength = IntAttribute(root, "totalLineLength", 1);
   if (pugi::xml_attribute t = root.attribute("tutorial")) {
     std::string_view v = Trim(t.value());
-    if (v == "true" || v == "1") level_.tutorial = true;
-    else if (v == "false" || v == "0") level_.tutorial = false;
-    else Fail(fmt::format("tutorial=\"{}\" must be true or false", t.value()), &root);
+    if (v == "true" || v == "1")
+      level_.tutorial = true;
+    else if (v == "false" || v == "0")
+      level_.tutorial = false;
+    else
+      Fail(fmt::format("tutorial=\"{}\" must be true or false", t.value()), &root);
   }
   for (const pugi::xml_attribute& a : root.attributes()) {
     std::string_view n = a.name();
@@ -614,7 +651,9 @@ LevelFile Parser::Parse() {
     }
     if (IsInert(name) || IsStroke(c)) continue;
     if (name != "g")
-      Fail(fmt::format("a <{}> sits outside every layer; put it in a layer such as \"picture\"", name), &c);
+      Fail(fmt::format("a <{}> sits outside every layer; put it in a layer such as \"picture\"",
+                       name),
+           &c);
     std::string id = c.attribute("id").value();
     const bool motionLayer = IsMotionLayerId(id);
     if (!motionLayer && std::find(kLayers.begin(), kLayers.end(), id) == kLayers.end())
@@ -627,14 +666,21 @@ LevelFile Parser::Parse() {
     if (!motionLayer && id != kHiddenPart)
       for (const char* a : {"motion", "show", "pivot", "amount", "delay", "offset"})
         if (c.attribute(a))
-          Fail(fmt::format("the layer \"{}\" has {}=; win motions belong on hiddenPart or a win-NAME layer", id, a), &c);
+          Fail(fmt::format(
+                   "the layer \"{}\" has {}=; win motions belong on hiddenPart or a win-NAME layer",
+                   id, a),
+               &c);
     if (id == kHiddenPart && c.attribute("show"))
       Fail("show= belongs on a win-NAME layer (hiddenPart always appears at the win)", &c);
     if (c.attribute("reaction") &&
         std::find(kCharacters.begin(), kCharacters.end(), id) == kCharacters.end())
-      Fail(fmt::format("the layer \"{}\" has reaction=; reactions belong on maleAnim, femaleAnim or vicarAnim", id), &c);
+      Fail(fmt::format("the layer \"{}\" has reaction=; reactions belong on maleAnim, femaleAnim "
+                       "or vicarAnim",
+                       id),
+           &c);
     if (motionLayer) {
-      if (!c.attribute("motion")) Fail(fmt::format("the motion layer \"{}\" has no motion=", id), &c);
+      if (!c.attribute("motion"))
+        Fail(fmt::format("the motion layer \"{}\" has no motion=", id), &c);
       if (pugi::xml_attribute show = c.attribute("show")) {
         std::string_view v = Trim(show.value());
         if (v != "win" && v != "always")
@@ -654,7 +700,8 @@ LevelFile Parser::Parse() {
                      level_.pointsToCollect, level_.checkpoints.size()));
   level_.solution = ReadStroke(solution_, "solution");
   for (const auto& [number, path] : alts_)
-    level_.alternatives.push_back(ReadStroke(path, fmt::format("alternative stroke alt{}", number)));
+    level_.alternatives.push_back(
+        ReadStroke(path, fmt::format("alternative stroke alt{}", number)));
 
   auto layerArt = [&](std::string_view id) {
     pugi::xml_node g = layers[std::string(id)];
@@ -678,7 +725,8 @@ LevelFile Parser::Parse() {
   if (layers.contains(kHint)) level_.hint = layerArt(kHint);
   CharacterArt* chars[] = {&level_.male, &level_.female, &level_.vicar};
   for (size_t i = 0; i < kCharacters.size(); ++i)
-    if (auto it = layers.find(kCharacters[i]); it != layers.end()) *chars[i] = MakeCharacter(it->second);
+    if (auto it = layers.find(kCharacters[i]); it != layers.end())
+      *chars[i] = MakeCharacter(it->second);
   return std::move(level_);
 }
 
@@ -773,6 +821,8 @@ std::vector<int> ListLevelNumbers(const fs::path& dir) {
   return out;
 }
 
-fs::path LevelFilePath(int number) { return ml::Paths::Asset(fmt::format("levels/{:03}.svg", number)); }
+fs::path LevelFilePath(int number) {
+  return ml::Paths::Asset(fmt::format("levels/{:03}.svg", number));
+}
 
 }  // namespace levels

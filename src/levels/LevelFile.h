@@ -22,7 +22,7 @@ inline constexpr std::size_t kMaxLevelFileBytes = 2u << 20;
 
 // What a level file may hold, so that a damaged or hostile file is refused with a clear line
 // instead of taking minutes or gigabytes to draw. Chapter 1's levels use a small part of each.
-inline constexpr int kMaxDepth = 64;                      // elements nested in elements
+inline constexpr int kMaxDepth = 64;  // elements nested in elements
 inline constexpr std::size_t kMaxElements = 20'000;
 inline constexpr std::size_t kMaxStops = 2'000;          // gradient stops in the whole file
 inline constexpr std::size_t kMaxCoordinates = 200'000;  // numbers in all path data and point lists
@@ -34,10 +34,10 @@ inline constexpr float kWorldWidth = 4.0f;
 
 // One layer as an SVG document of its own, cropped to what it draws.
 struct LayerArt {
-  std::string key;    // cache key for the rasteriser, unique per level and layer
-  std::string svg;    // a whole SVG document holding only this layer
-  ml::Vec2 centre;    // world units: where the middle of the cropped picture sits
-  ml::Vec2 size;      // world units: width and height of the cropped picture
+  std::string key;  // cache key for the rasteriser, unique per level and layer
+  std::string svg;  // a whole SVG document holding only this layer
+  ml::Vec2 centre;  // world units: where the middle of the cropped picture sits
+  ml::Vec2 size;    // world units: width and height of the cropped picture
   bool empty() const { return svg.empty(); }
 };
 
@@ -59,9 +59,9 @@ enum class Motion {
 // size for pulse.
 struct WinMotion {
   Motion motion = Motion::None;
-  ml::Vec2 pivot;   // world units
+  ml::Vec2 pivot;  // world units
   float amount = 0.0f;
-  ml::Vec2 offset;  // world units, slide only
+  ml::Vec2 offset;     // world units, slide only
   float delay = 0.0f;  // seconds after the win
 };
 
@@ -99,13 +99,13 @@ struct CharacterArt {
 
 // An invisible circle the stroke has to pass.
 struct Checkpoint {
-  ml::Vec2 position;  // world units
+  ml::Vec2 position;    // world units
   float radius = 0.0f;  // world units
 };
 
 struct LevelFile {
-  std::string path;        // the file it was read from
-  int number = 0;          // level number (1 for 001.svg); 0 when not named NNN.svg
+  std::string path;          // the file it was read from
+  int number = 0;            // level number (1 for 001.svg); 0 when not named NNN.svg
   ml::Vec2 worldSize;        // world units covered by the whole picture
   ml::Vec2 svgOrigin;        // SVG user units: the viewBox's top-left corner
   float unitsPerSvg = 0.0f;  // world units per SVG user unit
@@ -115,11 +115,11 @@ struct LevelFile {
   bool tutorial = false;    // level 1 shows the tutorial hand
 
   LayerArt picture;
-  LayerArt showPart;    // shown until the win
-  LayerArt hiddenPart;  // shown from the win on
+  LayerArt showPart;       // shown until the win
+  LayerArt hiddenPart;     // shown from the win on
   WinMotion hiddenMotion;  // how hiddenPart moves on the win (Motion::None: it stands still)
   std::vector<MotionLayer> motionLayers;  // drawn after hiddenPart, in file order
-  LayerArt hint;        // may be empty
+  LayerArt hint;                          // may be empty
   CharacterArt male, female, vicar;
 
   std::vector<Checkpoint> checkpoints;  // document order

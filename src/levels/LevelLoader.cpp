@@ -40,9 +40,13 @@ void LevelLoader::Start() {
   StartRoutine(StartGame());
 }
 
-void LevelLoader::StartLevel() { engine().LoadScene(startLevel); }
+void LevelLoader::StartLevel() {
+  engine().LoadScene(startLevel);
+}
 
-void LevelLoader::LoadLevel(int levelNumber) { engine().LoadScene(levelNumber); }
+void LevelLoader::LoadLevel(int levelNumber) {
+  engine().LoadScene(levelNumber);
+}
 
 ml::Routine LevelLoader::StartGame() {
   co_await ml::Wait{kHomeFirstWait};

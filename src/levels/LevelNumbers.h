@@ -28,18 +28,26 @@ inline constexpr int kStoryBuildIndex = 103;
 inline constexpr int kLevelsPerChapter = 10;
 
 // Build index of level `level`.
-constexpr int LevelBuildIndex(int level) { return level + 1; }
+constexpr int LevelBuildIndex(int level) {
+  return level + 1;
+}
 // The level number shown in the scene with build index `buildIndex` (0 in the home scene).
-constexpr int LevelOfBuildIndex(int buildIndex) { return buildIndex - 1; }
+constexpr int LevelOfBuildIndex(int buildIndex) {
+  return buildIndex - 1;
+}
 // Whether `buildIndex` is one of the 100 level scenes.
 constexpr bool IsLevelBuildIndex(int buildIndex) {
   return buildIndex >= LevelBuildIndex(kFirstLevel) && buildIndex <= LevelBuildIndex(kLastLevel);
 }
 
 // Levels 5, 10, 15 ... (and 0): the coin bonus of a first win and the longer wait.
-constexpr bool IsFifthLevel(int level) { return level % 5 == 0; }
+constexpr bool IsFifthLevel(int level) {
+  return level % 5 == 0;
+}
 // Levels 10, 20, 30 ... (and 0): the last level of a chapter.
-constexpr bool EndsChapter(int level) { return level % kLevelsPerChapter == 0; }
+constexpr bool EndsChapter(int level) {
+  return level % kLevelsPerChapter == 0;
+}
 // The chapter of a level, 1 for levels 1 to 10 up to 10 for levels 91 to 100; 0 for a number
 // that is no level.
 constexpr int ChapterOf(int level) {

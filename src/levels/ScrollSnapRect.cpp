@@ -24,13 +24,16 @@ float SquaredDistance(ml::Vec2 a, ml::Vec2 b) {
 
 }  // namespace
 
-double ScrollSnapRect::RealTime() const { return engine().time().realtimeSinceStartup; }
+double ScrollSnapRect::RealTime() const {
+  return engine().time().realtimeSinceStartup;
+}
 
 void ScrollSnapRect::Start() {
   _scrollRectComponent = gameObject().GetComponent<ml::ScrollRect>();
   _scrollRectRect = gameObject().GetComponent<ml::RectTransform>();
   if (!_scrollRectComponent || !_scrollRectRect || !_scrollRectComponent->content) {
-    ml::Log::Error("The page scroller {} needs a scroll view with its content on the same object", gameObject().name);
+    ml::Log::Error("The page scroller {} needs a scroll view with its content on the same object",
+                   gameObject().name);
     return;
   }
   _container = _scrollRectComponent->content;
@@ -42,13 +45,15 @@ void ScrollSnapRect::Start() {
   } else if (v && !h) {
     _horizontal = false;
   } else {
-    ml::Log::Error("Confusing setting of horizontal/vertical direction. Default set to horizontal.");
+    ml::Log::Error(
+        "Confusing setting of horizontal/vertical direction. Default set to horizontal.");
     _horizontal = true;
   }
   _lerp = false;
 
   const auto& save = persistence::SaveSystem::instance;
-  highestLevelComplete = save && !save->playableLevelList.empty() ? save->playableLevelList.back() : 1;
+  highestLevelComplete =
+      save && !save->playableLevelList.empty() ? save->playableLevelList.back() : 1;
   ShowPage();
   SetPagePositions();
   SetPage(startingPage);
@@ -90,7 +95,8 @@ void ScrollSnapRect::SetPagePositions() {
   _container->anchoredPosition = {static_cast<float>(W / 2), static_cast<float>(H / 2)};
   _pagePositions.clear();
   for (int i = 0; i < _pageCount; ++i) {
-    auto* page = _container->gameObject().child(static_cast<size_t>(i))->GetComponent<ml::RectTransform>();
+    auto* page =
+        _container->gameObject().child(static_cast<size_t>(i))->GetComponent<ml::RectTransform>();
     const ml::Vec2 p = _horizontal ? ml::Vec2{static_cast<float>(i * w + w / 2 - W / 2), 0.0f}
                                    : ml::Vec2{0.0f, static_cast<float>(H / 2 - h / 2 - i * h)};
     if (page) page->anchoredPosition = p;
@@ -98,7 +104,9 @@ void ScrollSnapRect::SetPagePositions() {
   }
 }
 
-int ScrollSnapRect::Clamp(int page) const { return std::clamp(page, 0, std::max(0, _pageCount - 1)); }
+int ScrollSnapRect::Clamp(int page) const {
+  return std::clamp(page, 0, std::max(0, _pageCount - 1));
+}
 
 void ScrollSnapRect::SetPage(int page) {
   if (_pagePositions.empty()) return;
@@ -115,8 +123,12 @@ void ScrollSnapRect::LerpToPage(int page) {
   _currentPage = page;
 }
 
-void ScrollSnapRect::NextScreen() { LerpToPage(_currentPage + 1); }
-void ScrollSnapRect::PreviousScreen() { LerpToPage(_currentPage - 1); }
+void ScrollSnapRect::NextScreen() {
+  LerpToPage(_currentPage + 1);
+}
+void ScrollSnapRect::PreviousScreen() {
+  LerpToPage(_currentPage - 1);
+}
 
 int ScrollSnapRect::GetNearestPage() const {
   if (!_container) return _currentPage;
@@ -174,8 +186,9 @@ void ScrollSnapRect::InitPageSelection() {
 void ScrollSnapRect::SetPageSelection(int page) {
   if (!_showPageSelection || page == _previousPageSelectionIndex) return;
   auto icon = [&](int i) -> ml::Image* {
-    return i >= 0 && i < static_cast<int>(_pageSelectionImages.size()) ? _pageSelectionImages[static_cast<size_t>(i)].get()
-                                                                         : nullptr;
+    return i >= 0 && i < static_cast<int>(_pageSelectionImages.size())
+               ? _pageSelectionImages[static_cast<size_t>(i)].get()
+               : nullptr;
   };
   if (ml::Image* old = icon(_previousPageSelectionIndex)) {
     old->sprite = unselectedPage;

@@ -93,7 +93,8 @@ void AppendCubic(std::vector<ml::Vec2>& out, ml::Vec2 p0, ml::Vec2 p1, ml::Vec2 
   int n = Steps(hull, maxStep, 2);
   for (int i = 1; i <= n; ++i) {
     float t = static_cast<float>(i) / static_cast<float>(n), u = 1.0f - t;
-    out.push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
+    out.push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) +
+                  p3 * (t * t * t));
   }
 }
 
@@ -149,16 +150,17 @@ void AppendArc(std::vector<ml::Vec2>& out, ml::Vec2 p0, float rx, float ry, floa
   for (int i = 1; i <= n; ++i) {
     float a = theta + delta * static_cast<float>(i) / static_cast<float>(n);
     ml::Vec2 e{rx * std::cos(a), ry * std::sin(a)};
-    out.push_back(i == n ? p1 : ml::Vec2{cphi * e.x - sphi * e.y + centre.x,
-                                         sphi * e.x + cphi * e.y + centre.y});
+    out.push_back(
+        i == n ? p1
+               : ml::Vec2{cphi * e.x - sphi * e.y + centre.x, sphi * e.x + cphi * e.y + centre.y});
   }
 }
 
 }  // namespace
 
 Affine Affine::operator*(const Affine& o) const {
-  return {a * o.a + c * o.b,     b * o.a + d * o.b,     a * o.c + c * o.d,
-          b * o.c + d * o.d,     a * o.e + c * o.f + e, b * o.e + d * o.f + f};
+  return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
 }
 
 float Affine::MaxScale() const {
@@ -218,8 +220,9 @@ std::optional<Affine> ParseTransform(std::string_view text, std::string& error) 
     } else if (name == "skewY" && v.size() == 1) {
       t.b = std::tan(v[0] * kPi / 180.0f);
     } else {
-      error = fmt::format("the transform \"{}\" uses {}() with {} numbers, which SVG does not allow",
-                          text, name, v.size());
+      error =
+          fmt::format("the transform \"{}\" uses {}() with {} numbers, which SVG does not allow",
+                      text, name, v.size());
       return std::nullopt;
     }
     m = m * t;
@@ -238,7 +241,7 @@ std::optional<std::vector<float>> ParseNumberList(std::string_view text) {
 }
 
 std::optional<std::vector<std::vector<ml::Vec2>>> FlattenPath(std::string_view d, float maxStep,
-                                                               std::string& error) {
+                                                              std::string& error) {
   std::vector<std::vector<ml::Vec2>> paths;
   Scanner s(d);
   ml::Vec2 cur, start, lastControl;
@@ -258,7 +261,8 @@ std::optional<std::vector<std::vector<ml::Vec2>>> FlattenPath(std::string_view d
       cmd = s.Take();
       if (std::string_view("MmLlHhVvCcSsQqTtAaZz").find(cmd) == std::string_view::npos)
         return fail(fmt::format("the unknown command '{}'", cmd));
-      if (paths.empty() && cmd != 'M' && cmd != 'm') return fail("no move before its first command");
+      if (paths.empty() && cmd != 'M' && cmd != 'm')
+        return fail("no move before its first command");
     } else if (cmd == 0) {
       return fail("numbers before the first command");
     } else if (cmd == 'Z' || cmd == 'z') {
@@ -300,8 +304,10 @@ std::optional<std::vector<std::vector<ml::Vec2>>> FlattenPath(std::string_view d
     } else if (up == 'H' || up == 'V') {
       auto v = num();
       if (!v) return fail("a horizontal or vertical line without a number");
-      if (up == 'H') cur.x = rel ? cur.x + *v : *v;
-      else cur.y = rel ? cur.y + *v : *v;
+      if (up == 'H')
+        cur.x = rel ? cur.x + *v : *v;
+      else
+        cur.y = rel ? cur.y + *v : *v;
       current().push_back(cur);
     } else if (up == 'C' || up == 'S') {
       ml::Vec2 c1;

@@ -29,7 +29,7 @@ std::optional<Affine> ParseTransform(std::string_view text, std::string& error);
 // Parses path data into polylines (one per subpath), curves and arcs cut into chords of at
 // most `maxStep` user units. Nothing on a syntax error, with `error` naming the problem.
 std::optional<std::vector<std::vector<ml::Vec2>>> FlattenPath(std::string_view d, float maxStep,
-                                                               std::string& error);
+                                                              std::string& error);
 
 // Parses a list of numbers ("1,2 3.5-4"), as in `points` or `viewBox`.
 std::optional<std::vector<float>> ParseNumberList(std::string_view text);

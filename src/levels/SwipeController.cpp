@@ -56,7 +56,9 @@ void SwipeController::ShowSlide() {
   if (slide >= 0 && slide < SlideCount()) scroll_pos = pos[static_cast<size_t>(slide)];
 }
 
-ml::Scrollbar* SwipeController::Bar() const { return scrollbar ? scrollbar->GetComponent<ml::Scrollbar>() : nullptr; }
+ml::Scrollbar* SwipeController::Bar() const {
+  return scrollbar ? scrollbar->GetComponent<ml::Scrollbar>() : nullptr;
+}
 
 bool SwipeController::InBand(int i) const {
   const float p = pos[static_cast<size_t>(i)];
@@ -79,10 +81,13 @@ void SwipeController::Update() {
     if (bar) scroll_pos = bar->value();
   } else if (bar) {
     for (int i = 0; i < n; ++i)
-      if (InBand(i)) bar->SetValue(bar->value() + (pos[static_cast<size_t>(i)] - bar->value()) * kBarEasing);
+      if (InBand(i))
+        bar->SetValue(bar->value() + (pos[static_cast<size_t>(i)] - bar->value()) * kBarEasing);
   }
   auto dot = [&](int i) -> ml::GameObject* {
-    return imageContent && i < static_cast<int>(imageContent->childCount()) ? imageContent->child(static_cast<size_t>(i)) : nullptr;
+    return imageContent && i < static_cast<int>(imageContent->childCount())
+               ? imageContent->child(static_cast<size_t>(i))
+               : nullptr;
   };
   for (int i = 0; i < n; ++i) {
     if (!InBand(i)) continue;

@@ -54,7 +54,9 @@ ml::Routine canvasmanager::LoadNext() {
   engine().LoadScene(levelNo);
 }
 
-void canvasmanager::LoadNext1() { engine().LoadScene(levelNo); }
+void canvasmanager::LoadNext1() {
+  engine().LoadScene(levelNo);
+}
 
 void canvasmanager::hintMethod() {
   if (hintImage) hintImage->SetActive(true);
@@ -87,10 +89,18 @@ void canvasmanager::ShowVideo(int rewardKind) {
   ads->ShowRewardVideo(rewardKind);
 }
 
-void canvasmanager::AdsCoin_Button() { ShowVideo(1); }
-void canvasmanager::AdsGift_Button() { ShowVideo(2); }
-void canvasmanager::AdsChapter_Button() { ShowVideo(3); }
-void canvasmanager::AdsSkip_Button() { ShowVideo(4); }
+void canvasmanager::AdsCoin_Button() {
+  ShowVideo(1);
+}
+void canvasmanager::AdsGift_Button() {
+  ShowVideo(2);
+}
+void canvasmanager::AdsChapter_Button() {
+  ShowVideo(3);
+}
+void canvasmanager::AdsSkip_Button() {
+  ShowVideo(4);
+}
 
 void canvasmanager::RequestAllAds() {
   if (const auto& ads = economy::AdManager::instance) StartRoutine(ads->FailToEarnReward());

@@ -21,9 +21,10 @@ const ml::nrbf::ClassLayout& Layout() {
     l.libraryId = kLibraryId;
     for (const SaveMember& f : SaveMembers()) {
       l.memberNames.emplace_back(f.name);
-      l.memberTypes.push_back(f.kind == SaveMember::Int     ? MemberType::Of(PrimitiveType::Int32)
-                              : f.kind == SaveMember::Float ? MemberType::Of(PrimitiveType::Single)
-                                                       : ml::nrbf::Int32ListBuilder::MemberTypeOfList());
+      l.memberTypes.push_back(f.kind == SaveMember::Int ? MemberType::Of(PrimitiveType::Int32)
+                              : f.kind == SaveMember::Float
+                                  ? MemberType::Of(PrimitiveType::Single)
+                                  : ml::nrbf::Int32ListBuilder::MemberTypeOfList());
     }
     return l;
   }();
@@ -66,10 +67,16 @@ ml::nrbf::Result<std::vector<std::byte>> SaveCodec::Encode(const SaveData& data)
   for (std::size_t i = 0; i < SaveMembers().size(); ++i) {
     const SaveMember& f = SaveMembers()[i];
     switch (f.kind) {
-      case SaveMember::Int: values[i] = ml::nrbf::Primitive{data.*f.integer}; break;
-      case SaveMember::Float: values[i] = ml::nrbf::Primitive{data.savedFloat}; break;
+      case SaveMember::Int:
+        values[i] = ml::nrbf::Primitive{data.*f.integer};
+        break;
+      case SaveMember::Float:
+        values[i] = ml::nrbf::Primitive{data.savedFloat};
+        break;
       // The graph borrows the record's own lists; it is gone before they can change.
-      case SaveMember::List: values[i] = lists.Add(data.*f.list); break;
+      case SaveMember::List:
+        values[i] = lists.Add(data.*f.list);
+        break;
     }
   }
   graph.root = graph.NextId();

@@ -29,21 +29,22 @@ struct Pair {
 using IntPair = Pair<int, std::int32_t>;
 using ListPair = Pair<std::vector<int>, std::vector<std::int32_t>>;
 
-constexpr auto kMembers = std::make_tuple(
-    IntPair{&SaveSystem::intToSave, &SaveData::savedInt},
-    Pair<float, float>{&SaveSystem::floatToSave, &SaveData::savedFloat},
-    ListPair{&SaveSystem::playableLevelList, &SaveData::savedList},
-    ListPair{&SaveSystem::myWallList, &SaveData::wallSavedList},
-    ListPair{&SaveSystem::myFloorList, &SaveData::floorSavedList},
-    ListPair{&SaveSystem::mySofarList, &SaveData::sofarSavedList},
-    ListPair{&SaveSystem::myCarpetList, &SaveData::carpetSavedList},
-    ListPair{&SaveSystem::myWindowList, &SaveData::windowSavedList},
-    IntPair{&SaveSystem::myWallChoosed, &SaveData::wallChoosedSaved},
-    IntPair{&SaveSystem::myFloorChoosed, &SaveData::floorChoosedSaved},
-    IntPair{&SaveSystem::myWindowChoosed, &SaveData::windowChoosedSaved},
-    IntPair{&SaveSystem::mySofarChoosed, &SaveData::sofarChoosedSaved},
-    IntPair{&SaveSystem::myCarpetChoosed, &SaveData::carpetChoosedSaved});
-static_assert(std::tuple_size_v<decltype(kMembers)> == std::tuple_size_v<std::decay_t<decltype(SaveMembers())>>,
+constexpr auto kMembers =
+    std::make_tuple(IntPair{&SaveSystem::intToSave, &SaveData::savedInt},
+                    Pair<float, float>{&SaveSystem::floatToSave, &SaveData::savedFloat},
+                    ListPair{&SaveSystem::playableLevelList, &SaveData::savedList},
+                    ListPair{&SaveSystem::myWallList, &SaveData::wallSavedList},
+                    ListPair{&SaveSystem::myFloorList, &SaveData::floorSavedList},
+                    ListPair{&SaveSystem::mySofarList, &SaveData::sofarSavedList},
+                    ListPair{&SaveSystem::myCarpetList, &SaveData::carpetSavedList},
+                    ListPair{&SaveSystem::myWindowList, &SaveData::windowSavedList},
+                    IntPair{&SaveSystem::myWallChoosed, &SaveData::wallChoosedSaved},
+                    IntPair{&SaveSystem::myFloorChoosed, &SaveData::floorChoosedSaved},
+                    IntPair{&SaveSystem::myWindowChoosed, &SaveData::windowChoosedSaved},
+                    IntPair{&SaveSystem::mySofarChoosed, &SaveData::sofarChoosedSaved},
+                    IntPair{&SaveSystem::myCarpetChoosed, &SaveData::carpetChoosedSaved});
+static_assert(std::tuple_size_v<decltype(kMembers)> ==
+                  std::tuple_size_v<std::decay_t<decltype(SaveMembers())>>,
               "every member of the file has its field");
 
 // Calls `f(field, member)` for each pair of the table.
@@ -56,7 +57,9 @@ void ForEachMember(F&& f) {
 
 ml::Ref<SaveSystem> SaveSystem::instance;
 
-std::filesystem::path SaveSystem::SavePath() { return SaveFile::In(ml::Paths::PersistentDataPath()); }
+std::filesystem::path SaveSystem::SavePath() {
+  return SaveFile::In(ml::Paths::PersistentDataPath());
+}
 
 void SaveSystem::Awake() {
   if (instance) {
@@ -102,9 +105,12 @@ void SaveSystem::LoadGame() {
     if (moved.ok) {
       ml::Log::Info("The unreadable save file was kept as {}", moved.movedTo.string());
     } else {
-      ml::Log::Error("The unreadable save file {} could not be moved aside: {}", path.string(), moved.reason);
-      ml::Log::Error("Playing on without saving, so as not to write over {}; progress is kept until the game quits",
-                     path.string());
+      ml::Log::Error("The unreadable save file {} could not be moved aside: {}", path.string(),
+                     moved.reason);
+      ml::Log::Error(
+          "Playing on without saving, so as not to write over {}; progress is kept until the game "
+          "quits",
+          path.string());
       keptOut_ = path;
     }
     return;

@@ -10,12 +10,16 @@ constexpr int kVibrationMs = 60;
 
 bool Vibrate::IsVibrate = false;
 
-void Vibrate::Start() { IsVibrate = true; }
+void Vibrate::Start() {
+  IsVibrate = true;
+}
 
 void Vibrate::OnVibration() {
   if (IsVibrate) ml::VibrationService::Current().Vibrate(kVibrationMs);
 }
 
-void Vibrate::OnandOff() { IsVibrate = !IsVibrate; }
+void Vibrate::OnandOff() {
+  IsVibrate = !IsVibrate;
+}
 
 }  // namespace persistence

@@ -6,17 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <algorithm>
-#include <cstdint>
 
 namespace ml {
 namespace {
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+  return std::strerror(errno);
+}
 
 std::atomic<WriteObserver> g_observer{nullptr};
 
@@ -88,7 +90,9 @@ bool WriteAndRename(const std::filesystem::path& path, std::span<const std::byte
 
 }  // namespace
 
-void SetWriteObserver(WriteObserver observer) { g_observer = observer; }
+void SetWriteObserver(WriteObserver observer) {
+  g_observer = observer;
+}
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
                          std::string& error) {
@@ -149,7 +153,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::str
   }
   ::close(fd);
   if (got > maxBytes) {
-    error = path.string() + " is more than the " + std::to_string(maxBytes) + " bytes this file may have";
+    error = path.string() + " is more than the " + std::to_string(maxBytes) +
+            " bytes this file may have";
     return false;
   }
   text.resize(got);
@@ -157,7 +162,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::str
   return true;
 }
 
-bool IsReadableRegularFile(const std::filesystem::path& path, std::string& error, std::size_t maxBytes) {
+bool IsReadableRegularFile(const std::filesystem::path& path, std::string& error,
+                           std::size_t maxBytes) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     error = "cannot open " + path.string() + ": " + Errno();
@@ -175,7 +181,8 @@ bool IsReadableRegularFile(const std::filesystem::path& path, std::string& error
   return true;
 }
 
-bool KeepAside(const std::filesystem::path& path, std::filesystem::path& keptAs, std::string& error) {
+bool KeepAside(const std::filesystem::path& path, std::filesystem::path& keptAs,
+               std::string& error) {
   // Names relative to the folder, so that a long folder path cannot make the new name too long.
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   const std::string name = path.filename().string();
@@ -200,11 +207,11 @@ bool KeepAside(const std::filesystem::path& path, std::filesystem::path& keptAs,
   constexpr int kUnique = 1000;
   const auto stamp = static_cast<long long>(::time(nullptr));
   for (int i = 0; i < kUsual + kUnique; ++i) {
-    const std::string target =
-        i == 0       ? name + ".damaged"
-        : i < kUsual ? name + ".damaged." + std::to_string(i)
-                     : name + ".damaged." + std::to_string(stamp) + "-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(i - kUsual);
+    const std::string target = i == 0       ? name + ".damaged"
+                               : i < kUsual ? name + ".damaged." + std::to_string(i)
+                                            : name + ".damaged." + std::to_string(stamp) + "-" +
+                                                  std::to_string(::getpid()) + "-" +
+                                                  std::to_string(i - kUsual);
     // A hard link is made only when the name is free, so an earlier copy is never replaced.
     if (::linkat(dir, name.c_str(), dir, target.c_str(), 0) == 0) {
       // Should the original fail to go, the copy is kept all the same, and the next save may

@@ -25,7 +25,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
 // storage that needs one more step to keep a file (a browser's, which keeps the files in
 // memory until they are copied to its database) installs one; by default there is none.
 // Called on the thread that wrote.
-using WriteObserver = void (*)(const std::filesystem::path& path, bool ok, const std::string& error);
+using WriteObserver = void (*)(const std::filesystem::path& path, bool ok,
+                               const std::string& error);
 void SetWriteObserver(WriteObserver observer);
 
 // The most a file the game reads may hold unless its reader says otherwise (settings,
@@ -41,7 +42,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::str
 // "<name>.damaged" (or ".damaged.1", ... ".damaged.99", then a name of this moment and process),
 // never over an earlier copy, whatever the length of the folder's path. False with `error` set
 // when it cannot.
-bool KeepAside(const std::filesystem::path& path, std::filesystem::path& keptAs, std::string& error);
+bool KeepAside(const std::filesystem::path& path, std::filesystem::path& keptAs,
+               std::string& error);
 
 // For files a library opens by name (fonts, streamed music): true when `path` is a regular file
 // of at most `maxBytes`, without opening it; otherwise `error` says what it is.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <ctime>
 
-
 namespace ml {
 namespace {
 
@@ -45,7 +44,8 @@ double SteadySeconds() {
 
 // Seconds from 1970-01-01 00:00 on the local calendar.
 double SecondsOf(const LocalDateTime& t) {
-  return static_cast<double>(DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day))) *
+  return static_cast<double>(
+             DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day))) *
              86400.0 +
          t.hour * 3600.0 + t.minute * 60.0 + t.second;
 }
@@ -57,7 +57,9 @@ ClockService& ClockService::Current() {
   return g_current ? *g_current : local;
 }
 
-void ClockService::SetCurrent(ClockService* clock) { g_current = clock; }
+void ClockService::SetCurrent(ClockService* clock) {
+  g_current = clock;
+}
 
 LocalDateTime LocalClock::Now() {
   const std::time_t now = std::time(nullptr);
@@ -67,16 +69,20 @@ LocalDateTime LocalClock::Now() {
 #else
   localtime_r(&now, &tm);
 #endif
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, static_cast<double>(tm.tm_sec)};
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+          tm.tm_hour,        tm.tm_min,     static_cast<double>(tm.tm_sec)};
 }
 
 StartedClock::StartedClock(LocalDateTime start) : start_(start), startSeconds_(SteadySeconds()) {}
 
-LocalDateTime StartedClock::Now() { return AddSeconds(start_, SteadySeconds() - startSeconds_); }
+LocalDateTime StartedClock::Now() {
+  return AddSeconds(start_, SteadySeconds() - startSeconds_);
+}
 
 std::optional<LocalDateTime> ParseLocalDateTime(std::string_view s) {
   // YYYY-MM-DDTHH:MM, digits exactly where the pattern has them.
-  if (s.size() != 16 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':') return std::nullopt;
+  if (s.size() != 16 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':')
+    return std::nullopt;
   auto number = [&](size_t at, size_t len, int& out) {
     out = 0;
     for (size_t i = at; i < at + len; ++i) {
@@ -86,11 +92,11 @@ std::optional<LocalDateTime> ParseLocalDateTime(std::string_view s) {
     return true;
   };
   LocalDateTime t;
-  if (!number(0, 4, t.year) || !number(5, 2, t.month) || !number(8, 2, t.day) || !number(11, 2, t.hour) ||
-      !number(14, 2, t.minute))
+  if (!number(0, 4, t.year) || !number(5, 2, t.month) || !number(8, 2, t.day) ||
+      !number(11, 2, t.hour) || !number(14, 2, t.minute))
     return std::nullopt;
-  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) ||
-      t.hour > 23 || t.minute > 59)
+  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 ||
+      t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59)
     return std::nullopt;
   return t;
 }

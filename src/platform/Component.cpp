@@ -5,8 +5,12 @@
 
 namespace ml {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Engine& Component::engine() const {
+  return owner_->engine();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyPending_ && owner_->activeInHierarchy();
@@ -16,14 +20,20 @@ void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!awoken_ || !owner_->activeInHierarchy()) return;
-  if (on) OnEnable();
-  else OnDisable();
+  if (on)
+    OnEnable();
+  else
+    OnDisable();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
   return engine().StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineId id) { engine().StopRoutine(id); }
-void Component::StopAllRoutines() { engine().StopRoutinesOf(*this); }
+void Component::StopRoutine(RoutineId id) {
+  engine().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+  engine().StopRoutinesOf(*this);
+}
 
 }  // namespace ml

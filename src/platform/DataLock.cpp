@@ -67,7 +67,8 @@ bool DataLock::WritesAllowed(const std::filesystem::path& path) {
   const LockState& s = Current();
   if (s.state != State::TakenByAnother) return true;
   const auto target = Canonical(path);
-  const auto [end, _] = std::mismatch(s.folder.begin(), s.folder.end(), target.begin(), target.end());
+  const auto [end, _] =
+      std::mismatch(s.folder.begin(), s.folder.end(), target.begin(), target.end());
   return end != s.folder.end();
 }
 

@@ -36,11 +36,15 @@ Engine& Engine::Get() {
   assert(current_ && "no engine is running");
   return *current_;
 }
-bool Engine::Exists() { return current_ != nullptr; }
+bool Engine::Exists() {
+  return current_ != nullptr;
+}
 
 // ---------------------------------------------------------------- frame
 
-void Engine::PushEvent(const InputEvent& e) { events_.push_back(e); }
+void Engine::PushEvent(const InputEvent& e) {
+  events_.push_back(e);
+}
 
 void Engine::Post(std::function<void()> task) {
   std::lock_guard lock(postMutex_);
@@ -144,8 +148,10 @@ GameObject* Engine::Find(std::string_view path) const {
 void Engine::Register(Component& c) {
   c.order_ = nextOrder_++;
   components_.push_back(&c);
-  if (building_ > 0) pendingAwake_.emplace_back(&c);
-  else if (c.owner_->activeInHierarchy()) AwakeAndEnable(c);
+  if (building_ > 0)
+    pendingAwake_.emplace_back(&c);
+  else if (c.owner_->activeInHierarchy())
+    AwakeAndEnable(c);
 }
 
 void Engine::AwakeAndEnable(Component& c) {
@@ -248,7 +254,9 @@ void Engine::CompactComponents() {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::LoadScene(int buildIndex) { queuedScene_ = buildIndex; }
+void Engine::LoadScene(int buildIndex) {
+  queuedScene_ = buildIndex;
+}
 
 void Engine::LoadSceneNow(int buildIndex) {
   assert(!inFrame_ && "LoadSceneNow inside a frame; use LoadScene");
@@ -366,8 +374,10 @@ void Engine::RunRoutines(bool endOfFrame) {
     if (endOfFrame) {
       if (r.kind == WaitKind::EndOfFrame) Resume(r, time_.time);
     } else if (r.frame < time_.frameCount) {
-      if (r.kind == WaitKind::NextFrame) Resume(r, time_.time);
-      else if (r.kind == WaitKind::Seconds && time_.time + kSlack >= r.dueTime) Resume(r, r.dueTime);
+      if (r.kind == WaitKind::NextFrame)
+        Resume(r, time_.time);
+      else if (r.kind == WaitKind::Seconds && time_.time + kSlack >= r.dueTime)
+        Resume(r, r.dueTime);
     }
   }
 }

@@ -6,8 +6,8 @@
 //   steps -> routines whose wait ended -> systems' animation step (tweens, animators) ->
 //   render world, then UI -> end-of-frame routines -> destructions -> queued scene load
 
-#include <functional>
 #include <cassert>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -158,9 +158,9 @@ class Engine {
     Component* owner = nullptr;
     Routine::Handle handle{};
     WaitKind kind = WaitKind::None;
-    double dueTime = 0.0;         // for timed waits
-    double base = 0.0;            // the time the routine's clock stands at
-    unsigned long long frame = 0; // the frame in which it last suspended
+    double dueTime = 0.0;          // for timed waits
+    double base = 0.0;             // the time the routine's clock stands at
+    unsigned long long frame = 0;  // the frame in which it last suspended
     bool running = false;
     bool stopped = false;
   };

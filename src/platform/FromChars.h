@@ -16,7 +16,9 @@ namespace ml {
 
 // The strtof version, on every toolchain (so that it is tested where std::from_chars is).
 inline std::from_chars_result FromCharsByStrtof(const char* first, const char* last, float& value) {
-  auto digit = [&](const char* p) { return p < last && std::isdigit(static_cast<unsigned char>(*p)); };
+  auto digit = [&](const char* p) {
+    return p < last && std::isdigit(static_cast<unsigned char>(*p));
+  };
   auto lower = [&](const char* p, const char* word) {
     for (; *word; ++p, ++word)
       if (p >= last || std::tolower(static_cast<unsigned char>(*p)) != *word) return false;
@@ -25,8 +27,10 @@ inline std::from_chars_result FromCharsByStrtof(const char* first, const char* l
   const char* p = first;
   if (p < last && *p == '-') ++p;
   const char* end = nullptr;
-  if (lower(p, "infinity")) end = p + 8;
-  else if (lower(p, "inf") || lower(p, "nan")) end = p + 3;
+  if (lower(p, "infinity"))
+    end = p + 8;
+  else if (lower(p, "inf") || lower(p, "nan"))
+    end = p + 3;
   else {
     const char* q = p;
     bool any = false;

@@ -23,7 +23,8 @@ constexpr std::array kNamed{
 
 Key KeyFromName(std::string_view name) {
   std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   for (const auto& e : kNamed)
     if (e.name == lower) return e.key;
   if (lower == "back" || lower == "esc") return Key::Escape;
@@ -41,8 +42,10 @@ Key KeyFromName(std::string_view name) {
 std::string_view KeyName(Key key) {
   static const std::array<std::string, 36> letters = [] {
     std::array<std::string, 36> a;
-    for (int i = 0; i < 26; ++i) a[static_cast<size_t>(i)] = std::string(1, static_cast<char>('a' + i));
-    for (int i = 0; i < 10; ++i) a[static_cast<size_t>(26 + i)] = std::string(1, static_cast<char>('0' + i));
+    for (int i = 0; i < 26; ++i)
+      a[static_cast<size_t>(i)] = std::string(1, static_cast<char>('a' + i));
+    for (int i = 0; i < 10; ++i)
+      a[static_cast<size_t>(26 + i)] = std::string(1, static_cast<char>('0' + i));
     return a;
   }();
   for (const auto& e : kNamed)

@@ -9,9 +9,9 @@
 namespace ml {
 namespace {
 
-constexpr float kFeather = 1.5f;    // pixels of alpha falloff at the edge
-constexpr float kMergePx = 0.75f;   // points closer than this to the last kept one merge
-constexpr float kJoinCos = 0.9986f; // cos 3 degrees: sharper turns get a round join
+constexpr float kFeather = 1.5f;     // pixels of alpha falloff at the edge
+constexpr float kMergePx = 0.75f;    // points closer than this to the last kept one merge
+constexpr float kJoinCos = 0.9986f;  // cos 3 degrees: sharper turns get a round join
 // Below this many triangles drawing the mesh costs less than copying a screen-sized texture
 // (measured: the two cost the same at 3,000-4,000 triangles).
 constexpr size_t kBakeTriangles = 4000;
@@ -22,7 +22,9 @@ LineRenderer::~LineRenderer() {
   if (baked_ && bakeDevice_) bakeDevice_->DestroyTexture(baked_);
 }
 
-void LineRenderer::Invalidate(size_t from) { dirtyFrom_ = std::min(dirtyFrom_, from); }
+void LineRenderer::Invalidate(size_t from) {
+  dirtyFrom_ = std::min(dirtyFrom_, from);
+}
 
 void LineRenderer::SetPositionCount(int count) {
   size_t n = static_cast<size_t>(std::max(0, count));
@@ -139,7 +141,8 @@ void LineRenderer::Render(RenderDevice& device, const Camera& camera) {
     }
     bakedIndices_ = indices_.size();
     device.SetTarget(0);
-    device.DrawTexture(baked_, {0.0f, 0.0f, static_cast<float>(screen.w), static_cast<float>(screen.h)},
+    device.DrawTexture(baked_,
+                       {0.0f, 0.0f, static_cast<float>(screen.w), static_cast<float>(screen.h)},
                        0.0f, Color{});
   } else if (!indices_.empty()) {
     device.DrawTriangles(vertices_, indices_);

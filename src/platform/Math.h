@@ -14,20 +14,38 @@ struct Vec2 {
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-  constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  constexpr Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
 };
 
-inline float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-inline float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-inline float Distance(Vec2 a, Vec2 b) { return Length(a - b); }
+inline float Dot(Vec2 a, Vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline float Cross(Vec2 a, Vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
+inline float Length(Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
+inline float Distance(Vec2 a, Vec2 b) {
+  return Length(a - b);
+}
 inline Vec2 Normalized(Vec2 v) {
   float len = Length(v);
   return len > 0.0f ? v / len : Vec2{};
 }
-inline Vec2 Perp(Vec2 v) { return {-v.y, v.x}; }
+inline Vec2 Perp(Vec2 v) {
+  return {-v.y, v.x};
+}
 inline Vec2 Rotate(Vec2 v, float degrees) {
   float r = degrees * 3.14159265358979f / 180.0f;
   float c = std::cos(r), s = std::sin(r);
@@ -69,7 +87,9 @@ struct Rect {
   float w = 0.0f;
   float h = 0.0f;
 
-  constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  constexpr bool Contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+  }
   constexpr bool operator==(const Rect&) const = default;
 };
 

@@ -19,10 +19,14 @@ std::optional<std::map<std::string, int, std::less<>>> g_values;
 std::string Escape(std::string_view key) {
   std::string out;
   for (char c : key) {
-    if (c == '%') out += "%25";
-    else if (c == '\n') out += "%0A";
-    else if (c == '\r') out += "%0D";
-    else out += c;
+    if (c == '%')
+      out += "%25";
+    else if (c == '\n')
+      out += "%0A";
+    else if (c == '\r')
+      out += "%0D";
+    else
+      out += c;
   }
   return out;
 }
@@ -35,10 +39,14 @@ std::optional<std::string> Unescape(std::string_view s) {
       continue;
     }
     std::string_view code = s.substr(i + 1, 2);
-    if (code == "25") out += '%';
-    else if (code == "0A") out += '\n';
-    else if (code == "0D") out += '\r';
-    else return std::nullopt;
+    if (code == "25")
+      out += '%';
+    else if (code == "0A")
+      out += '\n';
+    else if (code == "0D")
+      out += '\r';
+    else
+      return std::nullopt;
     i += 2;
   }
   return out;
@@ -77,9 +85,11 @@ std::map<std::string, int, std::less<>> Load(const std::string& path) {
     if (line.empty()) continue;
     size_t space = line.find(' ');
     int value = 0;
-    auto [end, err] = std::from_chars(line.data(), line.data() + std::min(space, line.size()), value);
-    std::optional<std::string> key =
-        space == std::string::npos ? std::nullopt : Unescape(std::string_view(line).substr(space + 1));
+    auto [end, err] =
+        std::from_chars(line.data(), line.data() + std::min(space, line.size()), value);
+    std::optional<std::string> key = space == std::string::npos
+                                         ? std::nullopt
+                                         : Unescape(std::string_view(line).substr(space + 1));
     if (err != std::errc() || end != line.data() + space || !key) {
       Log::Error("Preferences {} are damaged at line {}; using defaults", path, lineNo);
       KeepDamaged(path);
@@ -97,7 +107,8 @@ std::map<std::string, int, std::less<>>& Values() {
 
 void Store() {
   std::string text;
-  for (const auto& [key, value] : *g_values) text += std::to_string(value) + " " + Escape(key) + "\n";
+  for (const auto& [key, value] : *g_values)
+    text += std::to_string(value) + " " + Escape(key) + "\n";
   std::string error;
   if (!WriteFileAtomically(Prefs::FilePath(), text, error))
     Log::Error("Preferences {} cannot be saved: {}", Prefs::FilePath(), error);
@@ -105,7 +116,9 @@ void Store() {
 
 }  // namespace
 
-std::string Prefs::FilePath() { return Paths::PersistentDataPath() + "/prefs.txt"; }
+std::string Prefs::FilePath() {
+  return Paths::PersistentDataPath() + "/prefs.txt";
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
   std::lock_guard lock(g_mutex);

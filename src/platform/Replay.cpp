@@ -59,8 +59,9 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& fi
       return true;
     };
     const auto tooLong = [&] {
-      return fail(fmt::format("the replay asks for more than {} frames (a day at 60 frames a second)",
-                              kMaxReplayFrames));
+      return fail(
+          fmt::format("the replay asks for more than {} frames (a day at 60 frames a second)",
+                      kMaxReplayFrames));
     };
     if (cmd == "size") {
       int sw = 0, sh = 0;
@@ -75,7 +76,8 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& fi
     } else if (cmd == "down" || cmd == "move") {
       float x = 0, y = 0;
       if (w.size() != 3 || !ToFloat(w[1], x) || !ToFloat(w[2], y))
-        return fail(fmt::format("'{}' needs x and y in window pixels, e.g. '{} 270 700'", cmd, cmd));
+        return fail(
+            fmt::format("'{}' needs x and y in window pixels, e.g. '{} 270 700'", cmd, cmd));
       InputEvent e;
       e.type = cmd == "down" ? InputEvent::Type::PointerDown : InputEvent::Type::PointerMove;
       e.x = lastX = x;
@@ -98,7 +100,8 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& fi
     } else if (cmd == "wait") {
       int n = 0;
       if (w.size() != 2 || !ToInt(w[1], n) || n < 0 || n > kMaxReplayFrames)
-        return fail(fmt::format("'wait' needs a number of frames from 0 to {}, e.g. 'wait 30'", kMaxReplayFrames));
+        return fail(fmt::format("'wait' needs a number of frames from 0 to {}, e.g. 'wait 30'",
+                                kMaxReplayFrames));
       if (!frame({}, n)) return tooLong();
     } else {
       return fail(fmt::format("unknown command '{}'", cmd));

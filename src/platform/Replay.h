@@ -23,7 +23,7 @@ namespace ml {
 struct ReplayFrame {
   std::vector<InputEvent> events;  // empty for frames with no new input
   float stepMs = 1000.0f / 60.0f;
-  std::int64_t count = 1;          // frames this entry stands for
+  std::int64_t count = 1;  // frames this entry stands for
 };
 
 // The most frames a replay may ask for: a day of play at 60 frames a second, far past any bug

@@ -40,7 +40,8 @@ Json ReadObject(const std::filesystem::path& path, bool required) {
 const Json* Lookup(std::string_view key) {
   if (!g_merged) {
     g_merged = ReadObject(Paths::Asset("settings.json"), true);
-    g_merged->merge_patch(ReadObject(std::filesystem::path(Paths::PersistentDataPath()) / "settings.json", false));
+    g_merged->merge_patch(
+        ReadObject(std::filesystem::path(Paths::PersistentDataPath()) / "settings.json", false));
   }
   const Json* at = &*g_merged;
   while (!key.empty()) {

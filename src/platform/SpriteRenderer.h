@@ -11,13 +11,15 @@
 namespace ml {
 
 struct Sprite {
-  std::string path;                 // an asset file, or empty when `svg` holds the picture
+  std::string path;                        // an asset file, or empty when `svg` holds the picture
   std::shared_ptr<const std::string> svg;  // an SVG document held in memory
-  std::string key;                  // cache key of an in-memory SVG
-  Vec2 size{1.0f, 1.0f};            // world units at scale 1
-  Vec2 pivot{0.5f, 0.5f};           // 0..1 from the bottom-left corner
+  std::string key;                         // cache key of an in-memory SVG
+  Vec2 size{1.0f, 1.0f};                   // world units at scale 1
+  Vec2 pivot{0.5f, 0.5f};                  // 0..1 from the bottom-left corner
 
-  static Sprite FromFile(std::string path, Vec2 size) { return {std::move(path), nullptr, {}, size}; }
+  static Sprite FromFile(std::string path, Vec2 size) {
+    return {std::move(path), nullptr, {}, size};
+  }
   static Sprite FromSvg(std::string key, std::string svg, Vec2 size) {
     return {{}, std::make_shared<const std::string>(std::move(svg)), std::move(key), size};
   }

@@ -8,7 +8,7 @@ struct Time {
   float unscaledDeltaTime = 0.0f;  // seconds of real time this frame
   double time = 0.0;               // scaled game time since the engine started
   double realtimeSinceStartup = 0.0;
-  float timeScale = 1.0f;          // 0 pauses scaled time (timed waits and tweens)
+  float timeScale = 1.0f;  // 0 pauses scaled time (timed waits and tweens)
   unsigned long long frameCount = 0;
 };
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
 #include "gameplay/DetectShapes.h"
 #include "levels/LevelFile.h"
@@ -39,7 +39,8 @@ std::optional<Range> ParseRange(const std::string& text) {
   } else if (!number(all.substr(0, dash), r.first) || !number(all.substr(dash + 1), r.last)) {
     return std::nullopt;
   }
-  if (r.first < levels::kFirstLevel || r.last > levels::kLastLevel || r.first > r.last) return std::nullopt;
+  if (r.first < levels::kFirstLevel || r.last > levels::kLastLevel || r.first > r.last)
+    return std::nullopt;
   return r;
 }
 
@@ -91,66 +92,68 @@ int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options) {
   int played = 0, won = 0, lost = 0;
   bool arrived = false;  // the previous level's next-level control already opened this one
   for (int round = 1; round <= std::max(1, options.rounds); ++round, arrived = false) {
-  if (options.rounds > 1) {
-    std::printf("round %d of %d\n", round, options.rounds);
-    std::fflush(stdout);  // a soak run follows the rounds as they happen
-  }
-  for (int level = range.first; level <= range.last; ++level) {
-    if (std::find(available.begin(), available.end(), level) == available.end()) {
-      std::printf("level %d: no level file, skipped\n", level);
-      arrived = false;
-      continue;
+    if (options.rounds > 1) {
+      std::printf("round %d of %d\n", round, options.rounds);
+      std::fflush(stdout);  // a soak run follows the rounds as they happen
     }
-    std::string error;
-    auto file = levels::LoadLevelFile(levels::LevelFilePath(level), error);
-    if (!file) {
-      std::printf("level %d: lost (%s), coins %d\n", level, error.c_str(), Coins());
-      ++played;
-      ++lost;
-      arrived = false;
-      continue;
-    }
-    if (!arrived || engine.activeSceneIndex() != levels::LevelBuildIndex(level)) {
-      engine.LoadSceneNow(levels::LevelBuildIndex(level));
-    }
-    // Let the scene start and its pictures load, as a player looks before drawing.
-    player.Wait(0.3f);
-    if (options.missFirst) {
-      // As a new player: a tap, then a scribble over the whole picture, both of which lose.
-      player.Stroke({file->solution.front()});
-      player.Wait(0.2f);
-      std::vector<ml::Vec2> scribble;
-      const ml::Vec2 half = file->worldSize * 0.5f;
-      for (float y = half.y - 0.15f, x = -half.x; y > -half.y; y -= 0.3f, x = -x) {
-        scribble.push_back({x, y});
-        scribble.push_back({-x, y});
+    for (int level = range.first; level <= range.last; ++level) {
+      if (std::find(available.begin(), available.end(), level) == available.end()) {
+        std::printf("level %d: no level file, skipped\n", level);
+        arrived = false;
+        continue;
       }
-      player.Stroke(scribble, 5.0f);  // a quick hand
+      std::string error;
+      auto file = levels::LoadLevelFile(levels::LevelFilePath(level), error);
+      if (!file) {
+        std::printf("level %d: lost (%s), coins %d\n", level, error.c_str(), Coins());
+        ++played;
+        ++lost;
+        arrived = false;
+        continue;
+      }
+      if (!arrived || engine.activeSceneIndex() != levels::LevelBuildIndex(level)) {
+        engine.LoadSceneNow(levels::LevelBuildIndex(level));
+      }
+      // Let the scene start and its pictures load, as a player looks before drawing.
+      player.Wait(0.3f);
+      if (options.missFirst) {
+        // As a new player: a tap, then a scribble over the whole picture, both of which lose.
+        player.Stroke({file->solution.front()});
+        player.Wait(0.2f);
+        std::vector<ml::Vec2> scribble;
+        const ml::Vec2 half = file->worldSize * 0.5f;
+        for (float y = half.y - 0.15f, x = -half.x; y > -half.y; y -= 0.3f, x = -x) {
+          scribble.push_back({x, y});
+          scribble.push_back({-x, y});
+        }
+        player.Stroke(scribble, 5.0f);  // a quick hand
+        player.Wait(0.2f);
+      }
+      player.Stroke(file->solution);
+      ++played;
+      gameplay::DetectShapes* collector = Collector(engine);
+      bool win = collector && collector->IsChange;
+      if (!win) {
+        ++lost;
+        arrived = false;
+        std::printf("level %d: lost, coins %d\n", level, Coins());
+        continue;
+      }
+      ++won;
+      // The next-level control shows 0.8 s (2.0 s at every fifth level) after the win; the
+      // watch-video suggestion comes 1.5 s after a coin bonus.
+      player.WaitFor([&] { return player.Shown("NextLevel"); }, 3.0f);
       player.Wait(0.2f);
+      std::printf("level %d: won, coins %d\n", level, Coins());
+      if (level == range.last) break;
+      bool movedOn = DismissPopUps(player);
+      if (!movedOn) player.TapControl("NextLevel");
+      arrived = player.WaitFor(
+          [&] { return engine.activeSceneIndex() == levels::LevelBuildIndex(level + 1); }, 2.0f);
     }
-    player.Stroke(file->solution);
-    ++played;
-    gameplay::DetectShapes* collector = Collector(engine);
-    bool win = collector && collector->IsChange;
-    if (!win) {
-      ++lost;
-      arrived = false;
-      std::printf("level %d: lost, coins %d\n", level, Coins());
-      continue;
-    }
-    ++won;
-    // The next-level control shows 0.8 s (2.0 s at every fifth level) after the win; the
-    // watch-video suggestion comes 1.5 s after a coin bonus.
-    player.WaitFor([&] { return player.Shown("NextLevel"); }, 3.0f);
-    player.Wait(0.2f);
-    std::printf("level %d: won, coins %d\n", level, Coins());
-    if (level == range.last) break;
-    bool movedOn = DismissPopUps(player);
-    if (!movedOn) player.TapControl("NextLevel");
-    arrived = player.WaitFor([&] { return engine.activeSceneIndex() == levels::LevelBuildIndex(level + 1); }, 2.0f);
   }
-  }
-  std::printf("autoplay: %d levels played, %d won, %d lost, %d coins\n", played, won, lost, Coins());
+  std::printf("autoplay: %d levels played, %d won, %d lost, %d coins\n", played, won, lost,
+              Coins());
   return lost > 0 ? 1 : 0;
 }
 

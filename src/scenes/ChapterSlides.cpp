@@ -34,11 +34,13 @@ constexpr Vec2 kSlide{740, 1000};
 constexpr Vec2 kPicture{660, 440};
 
 ml::Sprite DotSprite(const char* key, const char* fill) {
-  return ml::Sprite::FromSvg(key,
-                             fmt::format("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
-                                         "<circle cx='30' cy='30' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
-                                         fill),
-                             {1, 1});
+  return ml::Sprite::FromSvg(
+      key,
+      fmt::format(
+          "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
+          "<circle cx='30' cy='30' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
+          fill),
+      {1, 1});
 }
 
 void Slide(const kit::Screen& ui, GameObject* slides, int chapter, LevelPicker picker) {
@@ -46,25 +48,37 @@ void Slide(const kit::Screen& ui, GameObject* slides, int chapter, LevelPicker p
   const float x = kViewWidth / 2 + kSpacing * static_cast<float>(chapter - 1);
   ml::Ref<levels::ControlSlider> slider(picker.slider);
   ml::Ref<levels::ScrollSnapRect> pages(picker.pages);
-  ml::Button* b = kit::MakeButton(ui, slides, {.name = fmt::format("Chapter{}", chapter),
-                                               .place = {.anchor = {0, 0.5f}, .at = {x, 0}, .size = kSlide},
-                                               .radius = kit::radius::kPopUp,
-                                               .onClick = [slider, pages, chapter] {
-                                                 if (!slider || !pages) return;
-                                                 slider->LevelPickerOn();
-                                                 pages->SetPage(chapter - 1);
-                                               }});
+  ml::Button* b = kit::MakeButton(ui, slides,
+                                  {.name = fmt::format("Chapter{}", chapter),
+                                   .place = {.anchor = {0, 0.5f}, .at = {x, 0}, .size = kSlide},
+                                   .radius = kit::radius::kPopUp,
+                                   .onClick = [slider, pages, chapter] {
+                                     if (!slider || !pages) return;
+                                     slider->LevelPickerOn();
+                                     pages->SetPage(chapter - 1);
+                                   }});
   GameObject* slide = &b->gameObject();
-  ml::AddPicture(slide, {.name = "Picture", .place = {.anchor = {0.5f, 1}, .at = {0, -260}, .size = kPicture},
-                         .sprite = ChapterPicture(chapter), .color = colour::kWhite, .raycastTarget = false});
-  kit::MakeLabel(slide, {.name = "Number", .place = {.anchor = {0.5f, 0}, .at = {0, 330}, .size = {660, 80}},
-                         .text = fmt::format("Chapter {}", chapter), .fontSize = font::kLead, .color = colour::kHeading});
-  kit::MakeLabel(slide, {.name = "Title", .place = {.anchor = {0.5f, 0}, .at = {0, 240}, .size = {680, 100}},
-                         .text = ChapterTitle(chapter), .fontSize = font::kHeadline});
+  ml::AddPicture(slide, {.name = "Picture",
+                         .place = {.anchor = {0.5f, 1}, .at = {0, -260}, .size = kPicture},
+                         .sprite = ChapterPicture(chapter),
+                         .color = colour::kWhite,
+                         .raycastTarget = false});
+  kit::MakeLabel(slide, {.name = "Number",
+                         .place = {.anchor = {0.5f, 0}, .at = {0, 330}, .size = {660, 80}},
+                         .text = fmt::format("Chapter {}", chapter),
+                         .fontSize = font::kLead,
+                         .color = colour::kHeading});
+  kit::MakeLabel(slide, {.name = "Title",
+                         .place = {.anchor = {0.5f, 0}, .at = {0, 240}, .size = {680, 100}},
+                         .text = ChapterTitle(chapter),
+                         .fontSize = font::kHeadline});
   const int first = (chapter - 1) * levels::kLevelsPerChapter + 1;
-  kit::MakeLabel(slide, {.name = "Levels", .place = {.anchor = {0.5f, 0}, .at = {0, 130}, .size = {660, 70}},
-                         .text = fmt::format("Levels {} to {}", first, first + levels::kLevelsPerChapter - 1),
-                         .fontSize = font::kBody, .bold = false});
+  kit::MakeLabel(
+      slide, {.name = "Levels",
+              .place = {.anchor = {0.5f, 0}, .at = {0, 130}, .size = {660, 70}},
+              .text = fmt::format("Levels {} to {}", first, first + levels::kLevelsPerChapter - 1),
+              .fontSize = font::kBody,
+              .bold = false});
 }
 
 }  // namespace
@@ -84,18 +98,23 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
   GameObject* panel = &panelRect->gameObject();
   ml::AddImage(panel, {}, colour::kMargin);
 
-  kit::MakeLabel(panel, {.name = "Title", .place = {.anchor = {0.5f, 1}, .at = {0, -290}, .size = {600, 110}},
-                         .text = "Chapters", .fontSize = font::kHeadline});
+  kit::MakeLabel(panel, {.name = "Title",
+                         .place = {.anchor = {0.5f, 1}, .at = {0, -290}, .size = {600, 110}},
+                         .text = "Chapters",
+                         .fontSize = font::kHeadline});
   ml::Ref<ml::RectTransform> self(panelRect);
-  kit::MakeButton(ui, panel, {.name = "CloseChapters",
-                              .place = {.anchor = {0, 1}, .at = {110, -290}, .size = {130, 130}},
-                              .icon = kit::UiIcon("arrow-left"),
-                              .iconSize = 84,
-                              .onClick = [self] {
-                                if (self) ml::Tween::AnchorPos(*self, levels::kSliderLevelStart, kChaptersSlide);
-                              }});
+  kit::MakeButton(ui, panel,
+                  {.name = "CloseChapters",
+                   .place = {.anchor = {0, 1}, .at = {110, -290}, .size = {130, 130}},
+                   .icon = kit::UiIcon("arrow-left"),
+                   .iconSize = 84,
+                   .onClick = [self] {
+                     if (self)
+                       ml::Tween::AnchorPos(*self, levels::kSliderLevelStart, kChaptersSlide);
+                   }});
 
-  GameObject* view = &ml::AddBox(panel, "ChapterView", {.at = {0, 60}, .size = {kViewWidth, 1100}})->gameObject();
+  GameObject* view =
+      &ml::AddBox(panel, "ChapterView", {.at = {0, 60}, .size = {kViewWidth, 1100}})->gameObject();
   ml::AddImage(view, {}, colour::kWhite.WithAlpha(0.0f));
   view->AddComponent<ml::Mask>();
   const float width = kViewWidth + kSpacing * static_cast<float>(kChapters - 1);
@@ -105,11 +124,16 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
   for (int c = 1; c <= kChapters; ++c) Slide(ui, slides, c, picker);
 
   // The bar the slides move by: thin, under the dots.
-  ml::Image* track = ml::AddPicture(panel, {.name = "ChapterBar", .place = {.at = {0, -640}, .size = {600, 16}},
-                                            .sprite = ml::RoundedRectSprite(600, 16, 8), .color = colour::kTrack});
+  ml::Image* track = ml::AddPicture(panel, {.name = "ChapterBar",
+                                            .place = {.at = {0, -640}, .size = {600, 16}},
+                                            .sprite = ml::RoundedRectSprite(600, 16, 8),
+                                            .color = colour::kTrack});
   ml::RectTransform* area = ml::AddBox(&track->gameObject(), "Sliding Area", {.fill = true});
-  ml::Image* handle = ml::AddPicture(&area->gameObject(), {.name = "Handle", .place = {.fill = true},
-                                                           .sprite = ml::RoundedRectSprite(60, 16, 8), .color = colour::kTeal});
+  ml::Image* handle =
+      ml::AddPicture(&area->gameObject(), {.name = "Handle",
+                                           .place = {.fill = true},
+                                           .sprite = ml::RoundedRectSprite(60, 16, 8),
+                                           .color = colour::kTeal});
   auto* bar = track->gameObject().AddComponent<ml::Scrollbar>();
   bar->handleRect = handle->gameObject().GetComponent<ml::RectTransform>();
   bar->targetGraphic = handle;
@@ -130,9 +154,10 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
   GameObject* dots = &ml::AddBox(panel, "Dots", {.at = {0, -570}, .size = {720, 70}})->gameObject();
   swipe->imageContent = dots;
   for (int c = 1; c <= kChapters; ++c) {
-    GameObject* dot = &ml::AddBox(dots, fmt::format("Dot{}", c),
-                                  {.at = {(static_cast<float>(c) - 5.5f) * 70.0f, 0}, .size = {50, 50}})
-                           ->gameObject();
+    GameObject* dot =
+        &ml::AddBox(dots, fmt::format("Dot{}", c),
+                    {.at = {(static_cast<float>(c) - 5.5f) * 70.0f, 0}, .size = {50, 50}})
+             ->gameObject();
     ml::AddImage(dot, swipe->colors[0], colour::kWhite);
     ml::Ref<GameObject> me(dot);
     dot->AddComponent<ml::Button>()->onClick.AddListener([control, me, click = ui.click] {
@@ -140,14 +165,16 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
       if (control && me) control->WhichBtnClicked(*me);
     });
   }
-  auto arrow = [&](const char* name, const char* icon, float x, void (levels::SwipeController::*move)()) {
-    kit::MakeButton(ui, panel, {.name = name,
-                                .place = {.at = {x, -570}, .size = {120, 120}},
-                                .icon = kit::UiIcon(icon),
-                                .iconSize = 80,
-                                .onClick = [control, move] {
-                                  if (control) (control.get()->*move)();
-                                }});
+  auto arrow = [&](const char* name, const char* icon, float x,
+                   void (levels::SwipeController::*move)()) {
+    kit::MakeButton(ui, panel,
+                    {.name = name,
+                     .place = {.at = {x, -570}, .size = {120, 120}},
+                     .icon = kit::UiIcon(icon),
+                     .iconSize = 80,
+                     .onClick = [control, move] {
+                       if (control) (control.get()->*move)();
+                     }});
   };
   arrow("SlideLeft", "arrow-left", -460, &levels::SwipeController::MoveSlideLeft);
   arrow("SlideRight", "arrow-right", 460, &levels::SwipeController::MoveSlideRight);

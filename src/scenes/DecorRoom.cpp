@@ -1,6 +1,6 @@
-// The home screen's decor: the room's five pieces in "Room/RoomBackdrop", the shop button in its slot, the
-// shop panel that slides in from the left with an item card per item, the ink colour panel
-// that slides in from the right, and the no-money pop-up.
+// The home screen's decor: the room's five pieces in "Room/RoomBackdrop", the shop button in its
+// slot, the shop panel that slides in from the left with an item card per item, the ink colour
+// panel that slides in from the right, and the no-money pop-up.
 
 #include <fmt/format.h>
 
@@ -33,8 +33,8 @@ namespace font = kit::font;
 constexpr int kItemsPerPiece = 4;
 
 struct PieceDef {
-  const char* file;     // art/room/<file>-<i>.svg
-  const char* title;    // the shop's heading
+  const char* file;   // art/room/<file>-<i>.svg
+  const char* title;  // the shop's heading
   ml::Ref<ml::Image> HomeDecor::*obj;
   std::vector<ml::Sprite> HomeDecor::*looks;
   std::vector<ml::Ref<ml::Button>> HomeDecor::*buttons;
@@ -45,8 +45,8 @@ struct PieceDef {
 
 // In the order the room draws them: the wall first, the sofa in front.
 const std::array<PieceDef, 5> kPieces{{
-    {"wall", "Wall", &HomeDecor::wallObj, &HomeDecor::wallList, &HomeDecor::wallBtnList, &HomeDecor::wallToggleList,
-     &HomeDecor::ChangeWall, &HomeDecor::WallBuyButton},
+    {"wall", "Wall", &HomeDecor::wallObj, &HomeDecor::wallList, &HomeDecor::wallBtnList,
+     &HomeDecor::wallToggleList, &HomeDecor::ChangeWall, &HomeDecor::WallBuyButton},
     {"floor", "Floor", &HomeDecor::floorObj, &HomeDecor::floorList, &HomeDecor::floorBtnList,
      &HomeDecor::floorToggleList, &HomeDecor::ChangeFloor, &HomeDecor::FloorBuyButton},
     {"window", "Window", &HomeDecor::windowObj, &HomeDecor::windowList, &HomeDecor::windowBtnList,
@@ -57,22 +57,28 @@ const std::array<PieceDef, 5> kPieces{{
      &HomeDecor::sofarToggleList, &HomeDecor::ChangeSofa, &HomeDecor::SofarBuyButton},
 }};
 
-ml::Sprite RoomArt(const std::string& name) { return ml::Sprite::FromFile("art/room/" + name + ".svg", {1, 1}); }
+ml::Sprite RoomArt(const std::string& name) {
+  return ml::Sprite::FromFile("art/room/" + name + ".svg", {1, 1});
+}
 
 // One item of the shop: its picture in a card, which is its toggle, a tick while chosen, and
 // for a bought item a buy button over all of it.
-void AddItem(const kit::Screen& ui, HomeDecor& decor, const PieceDef& piece, GameObject* row, ml::ToggleGroup* group,
-             int i) {
+void AddItem(const kit::Screen& ui, HomeDecor& decor, const PieceDef& piece, GameObject* row,
+             ml::ToggleGroup* group, int i) {
   ml::Ref<HomeDecor> ref(&decor);
   const float x = -405.0f + static_cast<float>(i) * 270.0f;
-  GameObject* card = kit::MakeCard(row, {.name = fmt::format("{}Item{}", piece.title, i),
-                                         .place = {.anchor = {0.5f, 0}, .at = {x, 10}, .size = {250, 200}, .pivot = {0.5f, 0}},
-                                         .color = colour::kWhite});
-  kit::MakeIcon(card, {.name = "Look", .place = {.size = {220, 170}},
+  GameObject* card = kit::MakeCard(
+      row, {.name = fmt::format("{}Item{}", piece.title, i),
+            .place = {.anchor = {0.5f, 0}, .at = {x, 10}, .size = {250, 200}, .pivot = {0.5f, 0}},
+            .color = colour::kWhite});
+  kit::MakeIcon(card, {.name = "Look",
+                       .place = {.size = {220, 170}},
                        .sprite = RoomArt(fmt::format("{}-{}-shop", piece.file, i))})
       ->preserveAspect = true;
-  ml::Image* tick = kit::MakeIcon(card, {.name = "Chosen", .place = {.anchor = {1, 1}, .at = {-4, -4}, .size = {64, 64}, .pivot = {1, 1}},
-                                         .sprite = kit::Art("tick")});
+  ml::Image* tick = kit::MakeIcon(
+      card, {.name = "Chosen",
+             .place = {.anchor = {1, 1}, .at = {-4, -4}, .size = {64, 64}, .pivot = {1, 1}},
+             .sprite = kit::Art("tick")});
   auto* toggle = card->AddComponent<ml::Toggle>();
   toggle->graphic = tick;
   toggle->group = group;
@@ -83,19 +89,26 @@ void AddItem(const kit::Screen& ui, HomeDecor& decor, const PieceDef& piece, Gam
   (decor.*piece.toggles).emplace_back(toggle);
   if (i == 0) return;
   auto buy = piece.buy;
-  ml::Button* button = kit::MakeButton(ui, card, {.name = "Buy",
-                                                  .place = {.fill = true},
-                                                  .color = colour::kInk.WithAlpha(0.55f),
-                                                  .onClick = [ref, buy, i] {
-                                                    if (ref) ((*ref).*buy)(i);
-                                                  }});
-  GameObject* pill = kit::MakeCard(&button->gameObject(), {.name = "Price", .place = {.size = {190, 80}},
-                                                           .color = colour::kInk, .radius = kit::radius::kPill,
+  ml::Button* button = kit::MakeButton(ui, card,
+                                       {.name = "Buy",
+                                        .place = {.fill = true},
+                                        .color = colour::kInk.WithAlpha(0.55f),
+                                        .onClick = [ref, buy, i] {
+                                          if (ref) ((*ref).*buy)(i);
+                                        }});
+  GameObject* pill = kit::MakeCard(&button->gameObject(), {.name = "Price",
+                                                           .place = {.size = {190, 80}},
+                                                           .color = colour::kInk,
+                                                           .radius = kit::radius::kPill,
                                                            .paintFill = true});
-  kit::MakeIcon(pill, {.name = "Coin", .place = {.anchor = {0, 0.5f}, .at = {40, 0}, .size = {56, 56}}, .sprite = kit::Art("coin")});
-  decor.priceList.emplace_back(kit::MakeLabel(pill, {.name = "PriceText", .place = {.at = {26, 0}, .size = {110, 70}},
+  kit::MakeIcon(pill, {.name = "Coin",
+                       .place = {.anchor = {0, 0.5f}, .at = {40, 0}, .size = {56, 56}},
+                       .sprite = kit::Art("coin")});
+  decor.priceList.emplace_back(kit::MakeLabel(pill, {.name = "PriceText",
+                                                     .place = {.at = {26, 0}, .size = {110, 70}},
                                                      .text = fmt::format("{}", decor::kItemPrice),
-                                                     .fontSize = font::kRow, .color = decor::kPriceAffordable}));
+                                                     .fontSize = font::kRow,
+                                                     .color = decor::kPriceAffordable}));
   (decor.*piece.buttons).emplace_back(button);
 }
 
@@ -105,20 +118,25 @@ GameObject* AddPanel(const kit::Screen& ui, const char* name, const char* title,
   ml::RectTransform* panel = ml::AddBox(ui.canvas, name, {.fill = true});
   panel->anchoredPosition = closed;
   ml::AddImage(&panel->gameObject(), {}, colour::kCream);
-  kit::MakeLabel(&panel->gameObject(), {.name = "Title", .place = {.anchor = {0.5f, 1}, .at = {0, -75}, .size = {700, 100}},
-                                        .text = title, .fontSize = font::kTitle});
-  kit::MakeButton(ui, &panel->gameObject(), {.name = fmt::format("Close{}", name),
-                                             .place = {.anchor = {0, 1}, .at = {90, -75}, .size = {120, 120}},
-                                             .color = colour::kTeal,
-                                             .paintFill = true,
-                                             .icon = kit::UiIcon("arrow-left"),
-                                             .iconSize = 80,
-                                             .onClick = std::move(close)});
+  kit::MakeLabel(&panel->gameObject(),
+                 {.name = "Title",
+                  .place = {.anchor = {0.5f, 1}, .at = {0, -75}, .size = {700, 100}},
+                  .text = title,
+                  .fontSize = font::kTitle});
+  kit::MakeButton(ui, &panel->gameObject(),
+                  {.name = fmt::format("Close{}", name),
+                   .place = {.anchor = {0, 1}, .at = {90, -75}, .size = {120, 120}},
+                   .color = colour::kTeal,
+                   .paintFill = true,
+                   .icon = kit::UiIcon("arrow-left"),
+                   .iconSize = 80,
+                   .onClick = std::move(close)});
   return &panel->gameObject();
 }
 
 ml::RectTransform* AddList(GameObject* panel, const char* name, ml::Vec2 closed) {
-  ml::RectTransform* list = ml::AddBox(panel, name, {.anchor = {0.5f, 1}, .size = {1080, 1700}, .pivot = {0.5f, 1}});
+  ml::RectTransform* list =
+      ml::AddBox(panel, name, {.anchor = {0.5f, 1}, .size = {1080, 1700}, .pivot = {0.5f, 1}});
   list->anchoredPosition = closed;
   return list;
 }
@@ -142,7 +160,8 @@ class InkChoices : public ml::Component {
         toggles[i]->SetIsOnWithoutNotify(ink == chosen);
       }
       if (names[i]) {
-        names[i]->text = open ? std::string(decor::kInkColours[i].name) : fmt::format("Chapter {}", ink);
+        names[i]->text =
+            open ? std::string(decor::kInkColours[i].name) : fmt::format("Chapter {}", ink);
         names[i]->color = open ? colour::kInk : colour::kLocked;
       }
     }
@@ -157,15 +176,24 @@ void BuildInkChoices(GameObject* list) {
     const int ink = static_cast<int>(i);
     const float x = ink % 2 == 0 ? -250.0f : 250.0f;
     const float y = -40.0f - static_cast<float>(ink / 2) * 330.0f;
-    GameObject* card = kit::MakeCard(list, {.name = fmt::format("Ink{}", ink),
-                                            .place = {.anchor = {0.5f, 1}, .at = {x, y}, .size = {440, 300}, .pivot = {0.5f, 1}}});
-    ml::AddPicture(card, {.name = "Swatch", .place = {.at = {0, 30}, .size = {360, 60}},
+    GameObject* card = kit::MakeCard(
+        list,
+        {.name = fmt::format("Ink{}", ink),
+         .place = {.anchor = {0.5f, 1}, .at = {x, y}, .size = {440, 300}, .pivot = {0.5f, 1}}});
+    ml::AddPicture(card, {.name = "Swatch",
+                          .place = {.at = {0, 30}, .size = {360, 60}},
                           .sprite = ml::RoundedRectSprite(360, 60, 30),
-                          .color = decor::kInkColours[i].color, .raycastTarget = false});
-    choices->names.emplace_back(kit::MakeLabel(card, {.name = "Name", .place = {.anchor = {0.5f, 0}, .at = {0, 60}, .size = {400, 60}},
-                                                      .text = decor::kInkColours[i].name, .fontSize = font::kCaption}));
-    ml::Image* tick = kit::MakeIcon(card, {.name = "Chosen", .place = {.anchor = {1, 1}, .at = {-6, -6}, .size = {70, 70}, .pivot = {1, 1}},
-                                           .sprite = kit::Art("tick")});
+                          .color = decor::kInkColours[i].color,
+                          .raycastTarget = false});
+    choices->names.emplace_back(
+        kit::MakeLabel(card, {.name = "Name",
+                              .place = {.anchor = {0.5f, 0}, .at = {0, 60}, .size = {400, 60}},
+                              .text = decor::kInkColours[i].name,
+                              .fontSize = font::kCaption}));
+    ml::Image* tick = kit::MakeIcon(
+        card, {.name = "Chosen",
+               .place = {.anchor = {1, 1}, .at = {-6, -6}, .size = {70, 70}, .pivot = {1, 1}},
+               .sprite = kit::Art("tick")});
     auto* toggle = card->AddComponent<ml::Toggle>();
     toggle->graphic = tick;
     toggle->group = group;
@@ -192,9 +220,12 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
     if (backdrop)
       if (auto* picture = backdrop->GetComponent<ml::Image>()) picture->SetEnabled(false);
     for (const PieceDef& piece : kPieces) {
-      for (int i = 0; i < kItemsPerPiece; ++i) (decor->*piece.looks).push_back(RoomArt(fmt::format("{}-{}", piece.file, i)));
-      decor->*piece.obj = ml::AddPicture(under, {.name = fmt::format("{}Obj", piece.file), .place = {.fill = true},
-                                                 .sprite = (decor->*piece.looks)[0], .color = colour::kWhite,
+      for (int i = 0; i < kItemsPerPiece; ++i)
+        (decor->*piece.looks).push_back(RoomArt(fmt::format("{}-{}", piece.file, i)));
+      decor->*piece.obj = ml::AddPicture(under, {.name = fmt::format("{}Obj", piece.file),
+                                                 .place = {.fill = true},
+                                                 .sprite = (decor->*piece.looks)[0],
+                                                 .color = colour::kWhite,
                                                  .raycastTarget = false});
     }
   }
@@ -216,23 +247,31 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
   for (size_t p = 0; p < kPieces.size(); ++p) {
     const PieceDef& piece = kPieces[p];
     GameObject* row = &ml::AddBox(&list->gameObject(), fmt::format("{}Row", piece.title),
-                                  {.anchor = {0.5f, 1}, .at = {0, -40.0f - static_cast<float>(p) * 300.0f}, .size = {1080, 280}, .pivot = {0.5f, 1}})
+                                  {.anchor = {0.5f, 1},
+                                   .at = {0, -40.0f - static_cast<float>(p) * 300.0f},
+                                   .size = {1080, 280},
+                                   .pivot = {0.5f, 1}})
                            ->gameObject();
-    kit::MakeLabel(row, {.name = "Heading", .place = {.anchor = {0, 1}, .at = {60, -25}, .size = {400, 50}, .pivot = {0, 0.5f}},
-                         .text = piece.title, .fontSize = font::kCaption, .color = colour::kHeading,
-                         .align = ml::TextAnchor::MiddleLeft});
+    kit::MakeLabel(
+        row, {.name = "Heading",
+              .place = {.anchor = {0, 1}, .at = {60, -25}, .size = {400, 50}, .pivot = {0, 0.5f}},
+              .text = piece.title,
+              .fontSize = font::kCaption,
+              .color = colour::kHeading,
+              .align = ml::TextAnchor::MiddleLeft});
     auto* group = row->AddComponent<ml::ToggleGroup>();
     for (int i = 0; i < kItemsPerPiece; ++i) AddItem(ui, *decor, piece, row, group, i);
   }
-  kit::MakeButton(ui, shop, {.name = "InkButton",
-                             .place = {.anchor = {1, 1}, .at = {-130, -75}, .size = {200, 110}},
-                             .color = colour::kMustard,
-                             .paintFill = true,
-                             .caption = "Ink",
-                             .captionSize = font::kButton,
-                             .onClick = [ref] {
-                               if (ref) ref->OpenSkinPanel();
-                             }});
+  kit::MakeButton(ui, shop,
+                  {.name = "InkButton",
+                   .place = {.anchor = {1, 1}, .at = {-130, -75}, .size = {200, 110}},
+                   .color = colour::kMustard,
+                   .paintFill = true,
+                   .caption = "Ink",
+                   .captionSize = font::kButton,
+                   .onClick = [ref] {
+                     if (ref) ref->OpenSkinPanel();
+                   }});
 
   // The ink colours of the line.
   GameObject* skin = AddPanel(ui, "skinPanel", "Ink colours", decor::kSkinPanelClosed, [ref] {
@@ -245,27 +284,31 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
 
   // The shop control under the settings.
   if (GameObject* slot = c->Find("DecorShopSlot"))
-    kit::MakeButton(ui, slot, {.name = "DecorShopButton",
-                               .place = {.size = {150, 150}},
-                               .color = colour::kMustard,
-                               .paintFill = true,
-                               .icon = RoomArt("sofa-0-shop"),
-                               .iconSize = 110,
-                               .caption = "shop",
-                               .onClick = [ref] {
-                                 if (ref) ref->OpenHomeDecorPanel();
-                               }});
+    kit::MakeButton(ui, slot,
+                    {.name = "DecorShopButton",
+                     .place = {.size = {150, 150}},
+                     .color = colour::kMustard,
+                     .paintFill = true,
+                     .icon = RoomArt("sofa-0-shop"),
+                     .iconSize = 110,
+                     .caption = "shop",
+                     .onClick = [ref] {
+                       if (ref) ref->OpenHomeDecorPanel();
+                     }});
 
-  kit::PopUp noMoney = kit::MakePopUp(ui, {.name = "PopUpNoMoney", .cardSize = {860, 620},
-                                           .title = "Not enough coins",
-                                           .text = "Every item costs 100 coins. Win levels to earn more!"});
+  kit::PopUp noMoney =
+      kit::MakePopUp(ui, {.name = "PopUpNoMoney",
+                          .cardSize = {860, 620},
+                          .title = "Not enough coins",
+                          .text = "Every item costs 100 coins. Win levels to earn more!"});
   decor->PopUpNoMoney = noMoney.root;
   GameObject* noMoneyRoot = noMoney.root;
-  kit::MakeButton(ui, noMoney.card, {.name = "Close",
-                                     .place = {.anchor = {0.5f, 0}, .at = {0, 100}, .size = {400, 130}},
-                                     .color = colour::kTeal,
-                                     .caption = "OK",
-                                     .onClick = [noMoneyRoot] { noMoneyRoot->SetActive(false); }});
+  kit::MakeButton(ui, noMoney.card,
+                  {.name = "Close",
+                   .place = {.anchor = {0.5f, 0}, .at = {0, 100}, .size = {400, 130}},
+                   .color = colour::kTeal,
+                   .caption = "OK",
+                   .onClick = [noMoneyRoot] { noMoneyRoot->SetActive(false); }});
   return decor;
 }
 

@@ -14,9 +14,9 @@
 #include "scenes/EndScene.h"
 #include "scenes/FinaleScene.h"
 #include "scenes/HomeScene.h"
+#include "scenes/LevelScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/StoryScene.h"
-#include "scenes/LevelScene.h"
 
 namespace scenes {
 namespace {
@@ -33,17 +33,20 @@ void AddPersistentObjects(ml::Engine& engine, SaveLoading loading) {
 void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name,
                   std::function<void(ml::Engine&)> build, SaveLoading loading) {
   std::string line = fmt::format("Scene {}: {}", buildIndex, name);
-  table.Add(buildIndex, std::move(name), [build = std::move(build), loading, line = std::move(line)](ml::Engine& engine) {
-    ml::Log::Info(line);
-    AddPersistentObjects(engine, loading);
-    build(engine);
-  });
+  table.Add(buildIndex, std::move(name),
+            [build = std::move(build), loading, line = std::move(line)](ml::Engine& engine) {
+              ml::Log::Info(line);
+              AddPersistentObjects(engine, loading);
+              build(engine);
+            });
 }
 
 void RegisterGameScenes(ml::SceneTable& table) {
-  AddGameScene(table, levels::kStartBuildIndex, "start", BuildStartScene, SaveLoading::ByLevelLoader);
+  AddGameScene(table, levels::kStartBuildIndex, "start", BuildStartScene,
+               SaveLoading::ByLevelLoader);
   AddGameScene(table, levels::kHomeBuildIndex, "home", BuildHomeScene, SaveLoading::ByLevelLoader);
-  AddGameScene(table, levels::kStoryBuildIndex, "story", BuildStoryScene, SaveLoading::ByLevelLoader);
+  AddGameScene(table, levels::kStoryBuildIndex, "story", BuildStoryScene,
+               SaveLoading::ByLevelLoader);
   AddGameScene(table, levels::kAfterLastLevelBuildIndex, "finale", BuildFinaleScene);
   for (int n : AvailableLevels())
     AddGameScene(table, levels::LevelBuildIndex(n), fmt::format("Level {}", n),

@@ -28,7 +28,8 @@ enum class SaveLoading {
 // Registers `build` at `buildIndex`, behind the persistent objects. Opening the scene logs
 // "Scene N: NAME".
 void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name,
-                  std::function<void(ml::Engine&)> build, SaveLoading loading = SaveLoading::OnOpen);
+                  std::function<void(ml::Engine&)> build,
+                  SaveLoading loading = SaveLoading::OnOpen);
 
 void RegisterGameScenes(ml::SceneTable& table);
 

@@ -35,7 +35,8 @@ class PlayCaption : public ml::Component {
 
  protected:
   void Start() override {
-    if (loader && label) label->text = fmt::format("Level {}", levels::LevelOfBuildIndex(loader->startLevel));
+    if (loader && label)
+      label->text = fmt::format("Level {}", levels::LevelOfBuildIndex(loader->startLevel));
   }
 };
 
@@ -44,13 +45,21 @@ constexpr Vec2 kCharacter{300, 433};
 // The room: a fixed backdrop with Leo and Mia in front of the sofa.
 GameObject* BuildRoom(GameObject* canvas) {
   GameObject* room = &ml::AddBox(canvas, "Room", {.fill = true})->gameObject();
-  ml::AddPicture(room, {.name = "RoomBackdrop", .place = {.fill = true},
+  ml::AddPicture(room, {.name = "RoomBackdrop",
+                        .place = {.fill = true},
                         .sprite = ml::Sprite::FromFile("art/home/room.svg", {1, 1}),
-                        .color = colour::kWhite, .raycastTarget = false});
-  kit::MakeIcon(room, {.name = "Leo", .place = {.anchor = {0.5f, 0}, .at = {-150, 560}, .size = kCharacter, .pivot = {0.5f, 0}},
-                       .sprite = HappyCharacter("leo")});
-  kit::MakeIcon(room, {.name = "Mia", .place = {.anchor = {0.5f, 0}, .at = {150, 560}, .size = kCharacter, .pivot = {0.5f, 0}},
-                       .sprite = HappyCharacter("mia")});
+                        .color = colour::kWhite,
+                        .raycastTarget = false});
+  kit::MakeIcon(
+      room,
+      {.name = "Leo",
+       .place = {.anchor = {0.5f, 0}, .at = {-150, 560}, .size = kCharacter, .pivot = {0.5f, 0}},
+       .sprite = HappyCharacter("leo")});
+  kit::MakeIcon(
+      room,
+      {.name = "Mia",
+       .place = {.anchor = {0.5f, 0}, .at = {150, 560}, .size = kCharacter, .pivot = {0.5f, 0}},
+       .sprite = HappyCharacter("mia")});
   return room;
 }
 
@@ -81,22 +90,27 @@ void BuildHomeScene(ml::Engine& engine) {
   BuildRoom(c);
 
   // Top: the coins in the middle, settings on the right.
-  GameObject* pill = kit::MakeCard(c, {.name = "Coins",
-                                       .place = {.anchor = {0.5f, 1}, .at = {0, -60}, .size = {300, 110}, .pivot = {0.5f, 1}},
-                                       .radius = kit::radius::kPill});
-  kit::MakeIcon(pill, {.name = "CoinIcon", .place = {.anchor = {0, 0.5f}, .at = {65, 0}, .size = {80, 80}},
+  GameObject* pill = kit::MakeCard(
+      c, {.name = "Coins",
+          .place = {.anchor = {0.5f, 1}, .at = {0, -60}, .size = {300, 110}, .pivot = {0.5f, 1}},
+          .radius = kit::radius::kPill});
+  kit::MakeIcon(pill, {.name = "CoinIcon",
+                       .place = {.anchor = {0, 0.5f}, .at = {65, 0}, .size = {80, 80}},
                        .sprite = kit::Art("coin")});
-  hud->coinText = kit::MakeLabel(pill, {.name = "CoinText", .place = {.at = {40, 0}, .size = {180, 80}}, .text = "0",
+  hud->coinText = kit::MakeLabel(pill, {.name = "CoinText",
+                                        .place = {.at = {40, 0}, .size = {180, 80}},
+                                        .text = "0",
                                         .fontSize = font::kAmount});
   GameObject* settings = BuildSettingsPanel(ui, *hud);
-  kit::MakeButton(ui, c, {.name = "SettingsButton",
-                          .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
-                          .icon = kit::UiIcon("gear"),
-                          .iconSize = 84,
-                          .onClick = [settings] {
-                            if (const auto& h = UIController::instance) h->PauseGame();
-                            settings->SetActive(true);
-                          }});
+  kit::MakeButton(ui, c,
+                  {.name = "SettingsButton",
+                   .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
+                   .icon = kit::UiIcon("gear"),
+                   .iconSize = 84,
+                   .onClick = [settings] {
+                     if (const auto& h = UIController::instance) h->PauseGame();
+                     settings->SetActive(true);
+                   }});
 
   // The places of the controls that join the home screen later: the daily reward at the
   // top left, sharing beside the settings, the decor shop on the right under them.
@@ -106,61 +120,71 @@ void BuildHomeScene(ml::Engine& engine) {
 
   // Left: the videos, for 20 coins and for a gift of 20 coins.
   ml::Ref<economy::canvasManagerHome> ads(videos);
-  kit::MakeButton(ui, c, {.name = "CoinVideoButton",
-                          .place = {.anchor = {0, 1}, .at = {100, -300}, .size = {150, 150}},
-                          .color = colour::kPink,
-                          .paintFill = true,
-                          .icon = kit::UiIcon("video"),
-                          .caption = "+20",
-                          .onClick = [ads] {
-                            if (ads) ads->AdsCoin_Button();
-                          }});
-  kit::MakeButton(ui, c, {.name = "GiftVideoButton",
-                          .place = {.anchor = {0, 1}, .at = {100, -470}, .size = {150, 150}},
-                          .icon = kit::UiIcon("gift"),
-                          .caption = "gift",
-                          .onClick = [ads] {
-                            if (ads) ads->AdsGift_Button();
-                          }});
+  kit::MakeButton(ui, c,
+                  {.name = "CoinVideoButton",
+                   .place = {.anchor = {0, 1}, .at = {100, -300}, .size = {150, 150}},
+                   .color = colour::kPink,
+                   .paintFill = true,
+                   .icon = kit::UiIcon("video"),
+                   .caption = "+20",
+                   .onClick = [ads] {
+                     if (ads) ads->AdsCoin_Button();
+                   }});
+  kit::MakeButton(ui, c,
+                  {.name = "GiftVideoButton",
+                   .place = {.anchor = {0, 1}, .at = {100, -470}, .size = {150, 150}},
+                   .icon = kit::UiIcon("gift"),
+                   .caption = "gift",
+                   .onClick = [ads] {
+                     if (ads) ads->AdsGift_Button();
+                   }});
 
   // Bottom: Play, and under it the picker and the chapters.
   ml::Ref<levels::LevelLoader> play(loader);
-  ml::Button* playButton = kit::MakeButton(ui, c, {.name = "PlayButton",
-                                                   .place = {.anchor = {0.5f, 0}, .at = {0, 380}, .size = {600, 200}},
-                                                   .color = colour::kGreen,
-                                                   .radius = kit::radius::kBadge,
-                                                   .paintFill = true,
-                                                   .caption = "Play",
-                                                   .captionSize = font::kHeadline,
-                                                   .onClick = [play] {
-                                                     if (play) play->StartLevel();
-                                                   }});
+  ml::Button* playButton =
+      kit::MakeButton(ui, c,
+                      {.name = "PlayButton",
+                       .place = {.anchor = {0.5f, 0}, .at = {0, 380}, .size = {600, 200}},
+                       .color = colour::kGreen,
+                       .radius = kit::radius::kBadge,
+                       .paintFill = true,
+                       .caption = "Play",
+                       .captionSize = font::kHeadline,
+                       .onClick = [play] {
+                         if (play) play->StartLevel();
+                       }});
   GameObject* caption = playButton->gameObject().Find("Caption");
   caption->GetComponent<ml::RectTransform>()->anchoredPosition = {0, 22};
-  auto* level = kit::MakeLabel(&playButton->gameObject(), {.name = "Level", .place = {.at = {0, -52}, .size = {560, 50}},
-                                                           .fontSize = font::kCaption, .bold = false});
+  auto* level =
+      kit::MakeLabel(&playButton->gameObject(), {.name = "Level",
+                                                 .place = {.at = {0, -52}, .size = {560, 50}},
+                                                 .fontSize = font::kCaption,
+                                                 .bold = false});
   auto* playCaption = playButton->gameObject().AddComponent<PlayCaption>();
   playCaption->loader = loader;
   playCaption->label = level;
 
   // The picker and the chapter panel cover these two, so they are looked up when pressed.
   ml::Ref<GameObject> canvas(c);
-  kit::MakeButton(ui, c, {.name = "LevelsButton",
-                          .place = {.anchor = {0.5f, 0}, .at = {-165, 170}, .size = {300, 140}},
-                          .caption = "Levels",
-                          .onClick = [canvas] {
-                            GameObject* panel = canvas ? canvas->Find("levelPicker") : nullptr;
-                            if (auto* slider = panel ? panel->GetComponent<levels::ControlSlider>() : nullptr)
-                              slider->LevelPickerOn();
-                          }});
-  kit::MakeButton(ui, c, {.name = "ChaptersButton",
-                          .place = {.anchor = {0.5f, 0}, .at = {165, 170}, .size = {300, 140}},
-                          .caption = "Chapters",
-                          .onClick = [canvas] {
-                            GameObject* panel = canvas ? canvas->Find("ChapterPanel") : nullptr;
-                            if (auto* rt = panel ? panel->GetComponent<ml::RectTransform>() : nullptr)
-                              ml::Tween::AnchorPos(*rt, kChaptersShown, kChaptersSlide);
-                          }});
+  kit::MakeButton(
+      ui, c,
+      {.name = "LevelsButton",
+       .place = {.anchor = {0.5f, 0}, .at = {-165, 170}, .size = {300, 140}},
+       .caption = "Levels",
+       .onClick = [canvas] {
+         GameObject* panel = canvas ? canvas->Find("levelPicker") : nullptr;
+         if (auto* slider = panel ? panel->GetComponent<levels::ControlSlider>() : nullptr)
+           slider->LevelPickerOn();
+       }});
+  kit::MakeButton(ui, c,
+                  {.name = "ChaptersButton",
+                   .place = {.anchor = {0.5f, 0}, .at = {165, 170}, .size = {300, 140}},
+                   .caption = "Chapters",
+                   .onClick = [canvas] {
+                     GameObject* panel = canvas ? canvas->Find("ChapterPanel") : nullptr;
+                     if (auto* rt = panel ? panel->GetComponent<ml::RectTransform>() : nullptr)
+                       ml::Tween::AnchorPos(*rt, kChaptersShown, kChaptersSlide);
+                   }});
 
   // Over the home screen: the chapter panel, the picker above it (a slide opens the picker
   // over the slides), then the pop-ups.
@@ -169,21 +193,24 @@ void BuildHomeScene(ml::Engine& engine) {
   picker.slider->gameObject().SetParent(c);
   settings->SetParent(c);
 
-  kit::PopUp noReward = kit::MakePopUp(ui, {.name = "PopUpNoReward", .cardSize = {860, 600},
+  kit::PopUp noReward = kit::MakePopUp(ui, {.name = "PopUpNoReward",
+                                            .cardSize = {860, 600},
                                             .title = "No video right now",
                                             .text = "Please try again in a little while."});
   hud->PopUpNoReward = noReward.root;
   GameObject* noRewardRoot = noReward.root;
-  kit::MakeButton(ui, noReward.card, {.name = "Close",
-                                      .place = {.anchor = {0.5f, 0}, .at = {0, 100}, .size = {400, 130}},
-                                      .color = colour::kTeal,
-                                      .caption = "OK",
-                                      .onClick = [noRewardRoot] {
-                                        noRewardRoot->SetActive(false);
-                                        if (const auto& h = UIController::instance) h->ResumeGame();
-                                      }});
+  kit::MakeButton(ui, noReward.card,
+                  {.name = "Close",
+                   .place = {.anchor = {0.5f, 0}, .at = {0, 100}, .size = {400, 130}},
+                   .color = colour::kTeal,
+                   .caption = "OK",
+                   .onClick = [noRewardRoot] {
+                     noRewardRoot->SetActive(false);
+                     if (const auto& h = UIController::instance) h->ResumeGame();
+                   }});
 
-  // The decor shop and its panels, then the daily reward, which opens by itself over everything on a day with a claim due.
+  // The decor shop and its panels, then the daily reward, which opens by itself over everything on
+  // a day with a claim due.
   BuildHomeDecor(ui);
   BuildDailyReward(ui);
 }

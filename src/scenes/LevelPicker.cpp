@@ -29,23 +29,31 @@ constexpr Vec2 kLevelButton{420, 190};
 constexpr int kPages = levels::kLastLevel / levels::kLevelsPerPage;
 
 ml::Sprite Dot(const char* key, const char* fill) {
-  return ml::Sprite::FromSvg(key,
-                             fmt::format("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
-                                         "<circle cx='30' cy='30' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
-                                         fill),
-                             {1, 1});
+  return ml::Sprite::FromSvg(
+      key,
+      fmt::format(
+          "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
+          "<circle cx='30' cy='30' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
+          fill),
+      {1, 1});
 }
 
 // Level `level`'s button: locked as the scene makes it; the picker opens the playable ones.
 ml::Button* LevelButton(GameObject* page, int level, int slot, levels::LevelLoader& loader) {
   const float x = slot % 2 == 0 ? -230.0f : 230.0f;
   const float y = 400.0f - 215.0f * static_cast<float>(slot / 2);
-  GameObject* obj = &ml::AddBox(page, fmt::format("Level{}", level), {.at = {x, y}, .size = kLevelButton})->gameObject();
-  ml::Image* look = ml::AddImage(obj, ml::Sprite::FromFile("art/home/level-locked.svg", {1, 1}), colour::kWhite);
-  kit::MakeLabel(obj, {.name = "Number", .place = {.at = {50, 0}, .size = {260, 120}}, .text = std::to_string(level),
+  GameObject* obj =
+      &ml::AddBox(page, fmt::format("Level{}", level), {.at = {x, y}, .size = kLevelButton})
+           ->gameObject();
+  ml::Image* look =
+      ml::AddImage(obj, ml::Sprite::FromFile("art/home/level-locked.svg", {1, 1}), colour::kWhite);
+  kit::MakeLabel(obj, {.name = "Number",
+                       .place = {.at = {50, 0}, .size = {260, 120}},
+                       .text = std::to_string(level),
                        .fontSize = font::kNumber});
   // Not won yet: the grey star stays on locked levels and on the newest one.
-  kit::MakeIcon(obj, {.name = levels::kNewestMarkerName, .place = {.anchor = {1, 1}, .at = {-48, -48}, .size = {56, 56}},
+  kit::MakeIcon(obj, {.name = levels::kNewestMarkerName,
+                      .place = {.anchor = {1, 1}, .at = {-48, -48}, .size = {56, 56}},
                       .sprite = kit::UiIcon("star-grey")});
   auto* button = obj->AddComponent<ml::Button>();
   button->targetGraphic = look;
@@ -64,7 +72,8 @@ ml::Button* LevelButton(GameObject* page, int level, int slot, levels::LevelLoad
 std::vector<ArtPiece> PickerArt() {
   std::vector<ArtPiece> out;
   for (const char* look : {"locked", "done", "newest"})
-    out.push_back({ml::Sprite::FromFile(fmt::format("art/home/level-{}.svg", look), {1, 1}), kLevelButton});
+    out.push_back(
+        {ml::Sprite::FromFile(fmt::format("art/home/level-{}.svg", look), {1, 1}), kLevelButton});
   return out;
 }
 
@@ -78,23 +87,30 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
   slider->playableImage = {ml::Sprite::FromFile("art/home/level-done.svg", {1, 1}),
                            ml::Sprite::FromFile("art/home/level-newest.svg", {1, 1})};
 
-  kit::MakeLabel(panel, {.name = "Title", .place = {.anchor = {0.5f, 1}, .at = {0, -110}, .size = {500, 110}},
-                         .text = "Levels", .fontSize = font::kHeadline});
+  kit::MakeLabel(panel, {.name = "Title",
+                         .place = {.anchor = {0.5f, 1}, .at = {0, -110}, .size = {500, 110}},
+                         .text = "Levels",
+                         .fontSize = font::kHeadline});
   ml::Ref<levels::ControlSlider> self(slider);
-  kit::MakeButton(ui, panel, {.name = "CloseLevels",
-                              .place = {.anchor = {0, 1}, .at = {110, -110}, .size = {130, 130}},
-                              .icon = kit::UiIcon("arrow-left"),
-                              .iconSize = 84,
-                              .onClick = [self] {
-                                if (self) self->LevelPickerOff();
-                              }});
-  GameObject* pill = kit::MakeCard(panel, {.name = "PickerCoins",
-                                           .place = {.anchor = {1, 1}, .at = {-190, -110}, .size = {280, 110}},
-                                           .radius = kit::radius::kPill});
-  kit::MakeIcon(pill, {.name = "CoinIcon", .place = {.anchor = {0, 0.5f}, .at = {60, 0}, .size = {76, 76}},
+  kit::MakeButton(ui, panel,
+                  {.name = "CloseLevels",
+                   .place = {.anchor = {0, 1}, .at = {110, -110}, .size = {130, 130}},
+                   .icon = kit::UiIcon("arrow-left"),
+                   .iconSize = 84,
+                   .onClick = [self] {
+                     if (self) self->LevelPickerOff();
+                   }});
+  GameObject* pill =
+      kit::MakeCard(panel, {.name = "PickerCoins",
+                            .place = {.anchor = {1, 1}, .at = {-190, -110}, .size = {280, 110}},
+                            .radius = kit::radius::kPill});
+  kit::MakeIcon(pill, {.name = "CoinIcon",
+                       .place = {.anchor = {0, 0.5f}, .at = {60, 0}, .size = {76, 76}},
                        .sprite = kit::Art("coin")});
-  slider->coinText = kit::MakeLabel(pill, {.name = "PickerCoinText", .place = {.at = {40, 0}, .size = {170, 80}},
-                                           .text = "0", .fontSize = font::kAmount});
+  slider->coinText = kit::MakeLabel(pill, {.name = "PickerCoinText",
+                                           .place = {.at = {40, 0}, .size = {170, 80}},
+                                           .text = "0",
+                                           .fontSize = font::kAmount});
 
   // The pages: a masked scroll view that only moves sideways; the scroller glides it.
   GameObject* view = &ml::AddBox(panel, "LevelPages", {.at = {0, 20}, .size = kView})->gameObject();
@@ -102,12 +118,17 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
   view->AddComponent<ml::Mask>();
   ml::RectTransform* content = ml::AddBox(view, "Pages", {.size = kView});
   for (int p = 0; p < kPages; ++p) {
-    GameObject* page = &ml::AddBox(&content->gameObject(), fmt::format("Page{}", p + 1), {.size = kView})->gameObject();
+    GameObject* page =
+        &ml::AddBox(&content->gameObject(), fmt::format("Page{}", p + 1), {.size = kView})
+             ->gameObject();
     const int chapter = p + 1;
-    kit::MakeLabel(page, {.name = "Chapter", .place = {.at = {0, 560}, .size = {960, 80}},
-                          .text = fmt::format("Chapter {} · {}", chapter, ChapterTitle(chapter)), .fontSize = font::kRow});
+    kit::MakeLabel(page, {.name = "Chapter",
+                          .place = {.at = {0, 560}, .size = {960, 80}},
+                          .text = fmt::format("Chapter {} · {}", chapter, ChapterTitle(chapter)),
+                          .fontSize = font::kRow});
     for (int s = 0; s < levels::kLevelsPerPage; ++s)
-      slider->listLevelButton.emplace_back(LevelButton(page, p * levels::kLevelsPerPage + s + 1, s, loader));
+      slider->listLevelButton.emplace_back(
+          LevelButton(page, p * levels::kLevelsPerPage + s + 1, s, loader));
   }
   auto* scroll = view->AddComponent<ml::ScrollRect>();
   scroll->content = content;
@@ -117,21 +138,24 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
   scroll->inertia = false;
   auto* pages = view->AddComponent<levels::ScrollSnapRect>();
 
-  GameObject* icons = &ml::AddBox(panel, "PageIcons", {.at = {0, -690}, .size = {700, 60}})->gameObject();
+  GameObject* icons =
+      &ml::AddBox(panel, "PageIcons", {.at = {0, -690}, .size = {700, 60}})->gameObject();
   for (int p = 0; p < kPages; ++p)
-    ml::AddPicture(icons, {.name = fmt::format("PageIcon{}", p + 1),
-                           .place = {.at = {(static_cast<float>(p) - 4.5f) * 66.0f, 0}, .size = {44, 44}},
-                           .sprite = Dot("page-dot-off", "#D9D2E0"),
-                           .color = colour::kWhite,
-                           .raycastTarget = false});
+    ml::AddPicture(icons,
+                   {.name = fmt::format("PageIcon{}", p + 1),
+                    .place = {.at = {(static_cast<float>(p) - 4.5f) * 66.0f, 0}, .size = {44, 44}},
+                    .sprite = Dot("page-dot-off", "#D9D2E0"),
+                    .color = colour::kWhite,
+                    .raycastTarget = false});
   pages->pageSelectionIcons = icons;
   pages->unselectedPage = Dot("page-dot-off", "#D9D2E0");
   pages->selectedPage = Dot("page-dot-on", "#F27C8F");
   auto arrow = [&](const char* name, const char* icon, float x) {
-    return &kit::MakeButton(ui, panel, {.name = name,
-                                        .place = {.at = {x, -690}, .size = {120, 120}},
-                                        .icon = kit::UiIcon(icon),
-                                        .iconSize = 80})
+    return &kit::MakeButton(ui, panel,
+                            {.name = name,
+                             .place = {.at = {x, -690}, .size = {120, 120}},
+                             .icon = kit::UiIcon(icon),
+                             .iconSize = 80})
                 ->gameObject();
   };
   pages->prevButton = arrow("PrevPage", "arrow-left", -440);

@@ -54,7 +54,8 @@ std::vector<ml::Vec2> LevelPlayer::Resample(const std::vector<ml::Vec2>& line, f
   if (!(step > 0.0f) || !std::isfinite(step)) return line;
   // Counted per segment as whole numbers of steps: a float position stepped along a very long
   // segment would stop growing and never reach its end.
-  constexpr std::size_t kMaxSamples = 2'000'000;  // over nine hours of a finger at 60 frames a second
+  constexpr std::size_t kMaxSamples =
+      2'000'000;         // over nine hours of a finger at 60 frames a second
   double carried = 0.0;  // distance walked since the last sample
   for (size_t i = 1; i < line.size() && out.size() < kMaxSamples; ++i) {
     const ml::Vec2 a = line[i - 1], b = line[i];
@@ -65,7 +66,8 @@ std::vector<ml::Vec2> LevelPlayer::Resample(const std::vector<ml::Vec2>& line, f
       continue;
     }
     const double count = std::floor((seg - first) / step) + 1.0;
-    const auto n = static_cast<std::size_t>(std::min(count, static_cast<double>(kMaxSamples - out.size())));
+    const auto n =
+        static_cast<std::size_t>(std::min(count, static_cast<double>(kMaxSamples - out.size())));
     for (std::size_t k = 0; k < n; ++k) {
       const double at = first + static_cast<double>(k) * step;
       out.push_back(a + (b - a) * static_cast<float>(at / seg));
@@ -87,7 +89,9 @@ void LevelPlayer::Stroke(const std::vector<ml::Vec2>& world, float speed,
   Frame(Pointer(ml::InputEvent::Type::PointerUp, WorldToWindow(points.back())));
 }
 
-void LevelPlayer::TapWorld(ml::Vec2 world) { TapWindow(WorldToWindow(world)); }
+void LevelPlayer::TapWorld(ml::Vec2 world) {
+  TapWindow(WorldToWindow(world));
+}
 
 void LevelPlayer::TapWindow(ml::Vec2 window) {
   Frame(Pointer(ml::InputEvent::Type::PointerDown, window));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "decor/InkColours.h"
 #include "economy/UIController.h"
 #include "gameplay/CameraScale.h"
 #include "gameplay/DetectShapes.h"
@@ -21,7 +22,6 @@
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "decor/InkColours.h"
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -147,10 +147,14 @@ ml::Animator* Character(ml::Engine& engine, const char* name, const levels::Char
     float start = 0.1f + 0.15f * static_cast<float>(i);
     float x = spread * static_cast<float>(i - 1);
     std::string path = fmt::format("rig/heart{}", i);
-    hop.tracks.push_back(Alpha(path, {{0.0f, 0.0f}, {start, 0.0f}, {start + 0.15f, 1.0f},
-                                      {start + 0.9f, 1.0f}, {start + 1.2f, 0.0f}}));
-    auto rise = Track<Vec2>(path, {{start, {x, top - 0.1f}}, {start + 1.2f, {x * 1.4f, top + 0.45f}}},
-                            &ml::AnimationTrack::position);
+    hop.tracks.push_back(Alpha(path, {{0.0f, 0.0f},
+                                      {start, 0.0f},
+                                      {start + 0.15f, 1.0f},
+                                      {start + 0.9f, 1.0f},
+                                      {start + 1.2f, 0.0f}}));
+    auto rise =
+        Track<Vec2>(path, {{start, {x, top - 0.1f}}, {start + 1.2f, {x * 1.4f, top + 0.45f}}},
+                    &ml::AnimationTrack::position);
     rise.scale = {{start, {0.5f, 0.5f}}, {start + 0.3f, {1.0f, 1.0f}}};
     hop.tracks.push_back(rise);
   }
@@ -158,7 +162,8 @@ ml::Animator* Character(ml::Engine& engine, const char* name, const levels::Char
   happy.tracks.push_back(idle.tracks.front());
   happy.tracks.push_back(Alpha("rig/idle", {{0.0f, 0.0f}}));
   happy.tracks.push_back(Alpha("rig/done", {{0.0f, 1.0f}}));
-  for (int i = 0; i < 3; ++i) happy.tracks.push_back(Alpha(fmt::format("rig/heart{}", i), {{0.0f, 0.0f}}));
+  for (int i = 0; i < 3; ++i)
+    happy.tracks.push_back(Alpha(fmt::format("rig/heart{}", i), {{0.0f, 0.0f}}));
   controller->states = {{"Idle", idle}, {"Done", hop}, {"Happy", happy}};
   controller->transitions = {{"Idle", trigger, "Done"}, {"Done", "", "Happy"}};
   auto* animator = root->AddComponent<ml::Animator>();
@@ -173,7 +178,8 @@ GameObject* HitEffect(ml::Engine& engine, const levels::LayerArt& around) {
   auto controller = std::make_shared<ml::AnimatorController>();
   ml::AnimationClip burst{"Burst", 1.0f, false, {}};
   const Vec2 half{std::max(0.25f, around.size.x * 0.5f), std::max(0.25f, around.size.y * 0.5f)};
-  const Vec2 spots[] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}, {0, 1.15f}, {0, -1.15f}, {1.15f, 0}, {-1.15f, 0}};
+  const Vec2 spots[] = {{-1, 1},    {1, 1},      {1, -1},    {-1, -1},
+                        {0, 1.15f}, {0, -1.15f}, {1.15f, 0}, {-1.15f, 0}};
   for (int i = 0; i < 8; ++i) {
     std::string name = fmt::format("sparkle{}", i);
     GameObject* s = fx->AddChild(name);
@@ -218,7 +224,8 @@ GameObject* FinalEffect(ml::Engine& engine) {
 // The tick mark at the picture's top right corner, with its sound.
 GameObject* Tick(ml::Engine& engine, const levels::LevelFile& level) {
   GameObject* tick = engine.CreateObject("tick");
-  tick->transform().localPosition = {level.worldSize.x * 0.5f - 0.45f, level.worldSize.y * 0.5f - 0.45f};
+  tick->transform().localPosition = {level.worldSize.x * 0.5f - 0.45f,
+                                     level.worldSize.y * 0.5f - 0.45f};
   GameObject* mark = tick->AddChild("mark");
   ArtSprite(mark, "tick.svg", {0.6f, 0.6f}, kTick);
   Sound(tick, "tick.wav");
@@ -251,7 +258,8 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
     motions.back()->motion = level.hiddenMotion;
   }
   for (const levels::MotionLayer& m : level.motionLayers) {
-    auto* motion = Layer(engine, ("win-" + m.name).c_str(), m.art, kHiddenPart)->AddComponent<gameplay::WinMotion>();
+    auto* motion = Layer(engine, ("win-" + m.name).c_str(), m.art, kHiddenPart)
+                       ->AddComponent<gameplay::WinMotion>();
     motion->motion = m.motion;
     motion->hiddenUntilWin = m.fromWin;
     motions.push_back(motion);
@@ -309,7 +317,8 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
   if (level.tutorial && level.solution.size() >= 2) {
     GameObject* hand = engine.CreateObject("Hand");
     // The fingertip is at (46, 14) of the 200 x 240 picture.
-    auto* picture = ArtSprite(hand, "hand.svg", {0.5f, 0.6f}, kHand, {46.0f / 200.0f, 1.0f - 14.0f / 240.0f});
+    auto* picture =
+        ArtSprite(hand, "hand.svg", {0.5f, 0.6f}, kHand, {46.0f / 200.0f, 1.0f - 14.0f / 240.0f});
     auto* tutor = hand->AddComponent<gameplay::TutorialHand>();
     tutor->path = level.solution;
     tutor->picture = picture;

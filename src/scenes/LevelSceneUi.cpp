@@ -127,11 +127,11 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
   // A press button: a double tap on it moves on once.
   shell::AnimateButton* next =
       kit::MakePressButton(ui, c,
-                      {.name = "NextLevel",
-                       .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = {210, 170}},
-                       .color = colour::kGreen,
-                       .caption = "Next",
-                       .onClick = OnScreen([](canvasmanager& s) { s.NextLevel(); })});
+                           {.name = "NextLevel",
+                            .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = {210, 170}},
+                            .color = colour::kGreen,
+                            .caption = "Next",
+                            .onClick = OnScreen([](canvasmanager& s) { s.NextLevel(); })});
   next->gameObject().SetActive(false);
   manager.NextLevel = &next->gameObject();
 }

@@ -10,8 +10,10 @@ namespace scenes {
 
 using economy::UIController;
 
-ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud, std::function<void()> onHome) {
-  kit::PopUp panel = kit::MakePopUp(ui, {.name = "SettingsPanel", .cardSize = {820, 860}, .title = "Settings"});
+ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
+                                   std::function<void()> onHome) {
+  kit::PopUp panel =
+      kit::MakePopUp(ui, {.name = "SettingsPanel", .cardSize = {820, 860}, .title = "Settings"});
   struct Row {
     const char* name;
     const char* label;
@@ -22,12 +24,14 @@ ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud, std
   const Row rows[] = {
       {"MusicToggle", "Music", "note", &UIController::MusicTog, &UIController::OnClickMusic},
       {"SoundToggle", "Sound", "speaker", &UIController::SoundTog, &UIController::OnClickSound},
-      {"VibrateToggle", "Vibration", "phone", &UIController::VibrateTog, &UIController::OnClickVibrate},
+      {"VibrateToggle", "Vibration", "phone", &UIController::VibrateTog,
+       &UIController::OnClickVibrate},
   };
   float y = -310;
   for (const Row& r : rows) {
     const std::string name = r.name;
-    kit::MakeIcon(panel.card, {.name = name + "Icon", .place = {.anchor = {0, 1}, .at = {110, y}, .size = {90, 90}},
+    kit::MakeIcon(panel.card, {.name = name + "Icon",
+                               .place = {.anchor = {0, 1}, .at = {110, y}, .size = {90, 90}},
                                .sprite = kit::UiIcon(r.icon)});
     kit::MakeLabel(panel.card, {.name = name + "Label",
                                 .place = {.anchor = {0, 1}, .at = {320, y}, .size = {260, 90}},
@@ -36,28 +40,33 @@ ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud, std
                                 .align = ml::TextAnchor::MiddleLeft});
     // One flip of the stored setting per press: the handler runs on a click only, never
     // when the scene shows the stored state.
-    hud.*(r.field) = kit::MakeSwitch(ui, panel.card, {.name = name,
-                                                      .place = {.anchor = {1, 1}, .at = {-150, y}, .size = {180, 90}},
-                                                      .onChange = [handler = r.handler](bool) {
-                                                        if (const auto& h = UIController::instance) (h.get()->*handler)();
-                                                      }});
+    hud.*(r.field) =
+        kit::MakeSwitch(ui, panel.card,
+                        {.name = name,
+                         .place = {.anchor = {1, 1}, .at = {-150, y}, .size = {180, 90}},
+                         .onChange = [handler = r.handler](bool) {
+                           if (const auto& h = UIController::instance) (h.get()->*handler)();
+                         }});
     y -= 140;
   }
   ml::GameObject* root = panel.root;
   const bool home = static_cast<bool>(onHome);
-  kit::MakeButton(ui, panel.card, {.name = "Close",
-                                   .place = {.anchor = {0.5f, 0}, .at = {home ? 170.0f : 0.0f, 100}, .size = {300, 120}},
-                                   .color = kit::colour::kTeal,
-                                   .caption = "Close",
-                                   .onClick = [root] {
-                                     root->SetActive(false);
-                                     if (const auto& h = UIController::instance) h->ResumeGame();
-                                   }});
+  kit::MakeButton(
+      ui, panel.card,
+      {.name = "Close",
+       .place = {.anchor = {0.5f, 0}, .at = {home ? 170.0f : 0.0f, 100}, .size = {300, 120}},
+       .color = kit::colour::kTeal,
+       .caption = "Close",
+       .onClick = [root] {
+         root->SetActive(false);
+         if (const auto& h = UIController::instance) h->ResumeGame();
+       }});
   if (home)
-    kit::MakeButton(ui, panel.card, {.name = "Home",
-                                     .place = {.anchor = {0.5f, 0}, .at = {-170, 100}, .size = {300, 120}},
-                                     .caption = "Home",
-                                     .onClick = std::move(onHome)});
+    kit::MakeButton(ui, panel.card,
+                    {.name = "Home",
+                     .place = {.anchor = {0.5f, 0}, .at = {-170, 100}, .size = {300, 120}},
+                     .caption = "Home",
+                     .onClick = std::move(onHome)});
   return root;
 }
 

@@ -40,9 +40,12 @@ std::vector<ArtPiece> LevelArt(int level) {
   auto file = levels::LoadLevelFile(levels::LevelFilePath(level), error);
   if (!file) return out;
   auto add = [&](const levels::LayerArt& art) {
-    if (!art.empty()) out.push_back({ml::Sprite::FromSvg(art.key, art.svg, art.size), art.size, true});
+    if (!art.empty())
+      out.push_back({ml::Sprite::FromSvg(art.key, art.svg, art.size), art.size, true});
   };
-  for (const levels::LayerArt* art : {&file->picture, &file->showPart, &file->hiddenPart, &file->hint}) add(*art);
+  for (const levels::LayerArt* art :
+       {&file->picture, &file->showPart, &file->hiddenPart, &file->hint})
+    add(*art);
   for (const levels::CharacterArt* c : {&file->male, &file->female, &file->vicar})
     if (c->present())
       for (const levels::LayerArt* art : {&c->body, &c->idle, &c->done}) add(*art);
@@ -73,7 +76,8 @@ class ArtPreloader : public ml::Component {
 
   void Update() override {
     if (next_ < pieces_.size()) Rasterise(pieces_[next_++]);
-    const float done = pieces_.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(pieces_.size());
+    const float done =
+        pieces_.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(pieces_.size());
     const float waited = static_cast<float>(engine().time().time - started_) / kFillSeconds;
     if (bar) bar->SetValueWithoutNotify(std::min({done, waited, 1.0f}));
   }
@@ -87,15 +91,18 @@ class ArtPreloader : public ml::Component {
     float perUnit = ml::Canvas::ScaleFor(screen, kReference);
     if (piece.world && screen.w > 0) {
       // As the level's camera works it out: half the screen's height over its half height.
-      const float halfHeight = kWorldWidth / static_cast<float>(screen.w) * 0.5f * static_cast<float>(screen.h);
+      const float halfHeight =
+          kWorldWidth / static_cast<float>(screen.w) * 0.5f * static_cast<float>(screen.h);
       perUnit = static_cast<float>(screen.h) * 0.5f / halfHeight;
     }
     const int w = static_cast<int>(std::lround(piece.size.x * perUnit));
     const int h = static_cast<int>(std::lround(piece.size.y * perUnit));
     if (w <= 0 || h <= 0) return;
     const ml::Sprite& s = piece.sprite;
-    if (s.svg) device->LoadSvg(s.key, *s.svg, w, h);
-    else device->LoadTexture(s.path, w, h);
+    if (s.svg)
+      device->LoadSvg(s.key, *s.svg, w, h);
+    else
+      device->LoadTexture(s.path, w, h);
   }
 
   std::vector<ArtPiece> pieces_;
@@ -111,16 +118,29 @@ void BuildStartScene(ml::Engine& engine) {
 
   kit::Screen ui = kit::MakeScreen(engine);
   GameObject* c = ui.canvas;
-  ml::AddPicture(c, {.name = "Backdrop", .place = {.fill = true}, .sprite = ml::Sprite::FromFile("art/story/park.svg", {1, 1}),
-                     .color = colour::kWhite, .raycastTarget = false});
-  kit::MakeLabel(c, {.name = "Title", .place = {.anchor = {0.5f, 1}, .at = {0, -660}, .size = {1000, 170}},
-                     .text = "Missing Line", .fontSize = kit::font::kGameTitle});
-  kit::MakeIcon(c, {.name = "Leo", .place = {.at = {-160, -240}, .size = {300, 433}}, .sprite = HappyCharacter("leo")});
-  kit::MakeIcon(c, {.name = "Mia", .place = {.at = {160, -240}, .size = {300, 433}}, .sprite = HappyCharacter("mia")});
-  kit::MakeIcon(c, {.name = "Heart", .place = {.at = {0, 80}, .size = {120, 110}}, .sprite = kit::Art("heart")});
+  ml::AddPicture(c, {.name = "Backdrop",
+                     .place = {.fill = true},
+                     .sprite = ml::Sprite::FromFile("art/story/park.svg", {1, 1}),
+                     .color = colour::kWhite,
+                     .raycastTarget = false});
+  kit::MakeLabel(c, {.name = "Title",
+                     .place = {.anchor = {0.5f, 1}, .at = {0, -660}, .size = {1000, 170}},
+                     .text = "Missing Line",
+                     .fontSize = kit::font::kGameTitle});
+  kit::MakeIcon(c, {.name = "Leo",
+                    .place = {.at = {-160, -240}, .size = {300, 433}},
+                    .sprite = HappyCharacter("leo")});
+  kit::MakeIcon(c, {.name = "Mia",
+                    .place = {.at = {160, -240}, .size = {300, 433}},
+                    .sprite = HappyCharacter("mia")});
+  kit::MakeIcon(
+      c,
+      {.name = "Heart", .place = {.at = {0, 80}, .size = {120, 110}}, .sprite = kit::Art("heart")});
 
   // The bar: a track, its fill, and the percentage above it. The player does not move it.
-  GameObject* barObj = &ml::AddBox(c, "LoadingBar", {.anchor = {0.5f, 0}, .at = {0, 300}, .size = {720, 44}})->gameObject();
+  GameObject* barObj =
+      &ml::AddBox(c, "LoadingBar", {.anchor = {0.5f, 0}, .at = {0, 300}, .size = {720, 44}})
+           ->gameObject();
   ml::AddImage(barObj, ml::RoundedRectSprite(720, 44, 22), colour::kWhite);
   ml::RectTransform* fill = ml::AddBox(barObj, "Fill", {.fill = true});
   ml::AddImage(&fill->gameObject(), {}, colour::kPink);
@@ -129,8 +149,11 @@ void BuildStartScene(ml::Engine& engine) {
   slider->interactable = false;
   slider->colors.disabledColor = colour::kWhite;
   slider->SetValueWithoutNotify(0.0f);
-  ml::Text* percent = kit::MakeLabel(c, {.name = "Percent", .place = {.anchor = {0.5f, 0}, .at = {0, 390}, .size = {400, 80}},
-                                         .text = "0%", .fontSize = kit::font::kAmount});
+  ml::Text* percent =
+      kit::MakeLabel(c, {.name = "Percent",
+                         .place = {.anchor = {0.5f, 0}, .at = {0, 390}, .size = {400, 80}},
+                         .text = "0%",
+                         .fontSize = kit::font::kAmount});
 
   auto* loading = c->AddComponent<levels::LoadingScene>();
   loading->percentText = percent;

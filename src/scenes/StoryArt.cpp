@@ -43,7 +43,8 @@ ml::Sprite HappyCharacter(const std::string& name) {
   // The worried face is shown and the happy one hidden in the file: swap them.
   const std::string hidden = " style=\"display:none\"";
   const size_t done = svg.find("-done\"" + hidden);
-  if (done == std::string::npos || svg.find("-idle\"") == std::string::npos) return ml::Sprite::FromFile(file, {1, 1});
+  if (done == std::string::npos || svg.find("-idle\"") == std::string::npos)
+    return ml::Sprite::FromFile(file, {1, 1});
   svg.erase(done + 6, hidden.size());
   svg.insert(svg.find("-idle\"") + 6, hidden);
   return ml::Sprite::FromSvg("happy-" + name, std::move(svg), {1, 1});
@@ -53,10 +54,12 @@ ml::Sprite ChapterPicture(int chapter) {
   const size_t i = static_cast<size_t>(std::clamp(chapter, 1, 10) - 1);
   const std::string file = fmt::format("art/chapters/{:02}.svg", i + 1);
   std::error_code ec;
-  if (std::filesystem::exists(ml::Paths::Asset(file), ec)) return ml::Sprite::FromFile(file, {1, 1});
+  if (std::filesystem::exists(ml::Paths::Asset(file), ec))
+    return ml::Sprite::FromFile(file, {1, 1});
   return ml::Sprite::FromSvg(
       fmt::format("chapter-card-{:02}", i + 1),
-      fmt::format("<svg xmlns='http://www.w3.org/2000/svg' width='1080' height='720' viewBox='0 0 1080 720'>"
+      fmt::format("<svg xmlns='http://www.w3.org/2000/svg' width='1080' height='720' viewBox='0 0 "
+                  "1080 720'>"
                   "<rect x='0' y='0' width='1080' height='720' fill='{}'/></svg>",
                   kChapters[i].colour),
       {1, 1});

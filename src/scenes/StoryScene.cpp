@@ -51,16 +51,24 @@ std::vector<Panel> Panels() {
   const ml::Sprite heart = kit::Art("heart");
   return {
       {"One windy day in the park, Leo's balloon got away...",
-       {{"Leo", worriedLeo, {-250, -110}, kCharacter}, {"Balloon", balloon, {150, 110}, {120, 240}, -14}}},
+       {{"Leo", worriedLeo, {-250, -110}, kCharacter},
+        {"Balloon", balloon, {150, 110}, {120, 240}, -14}}},
       {"...and Mia caught its string.",
-       {{"Leo", leo, {-250, -110}, kCharacter}, {"Mia", mia, {120, -110}, kCharacter},
+       {{"Leo", leo, {-250, -110}, kCharacter},
+        {"Mia", mia, {120, -110}, kCharacter},
         {"Balloon", balloon, {190, 40}, {110, 220}, 6}}},
       {"A smile, a walk, a cup of tea: the start of something.",
-       {{"Leo", leo, {-110, -110}, kCharacter}, {"Mia", mia, {110, -110}, kCharacter},
-        {"Heart1", heart, {-20, 150}, {80, 74}, -10}, {"Heart2", heart, {70, 190}, {60, 55}, 12}}},
+       {{"Leo", leo, {-110, -110}, kCharacter},
+        {"Mia", mia, {110, -110}, kCharacter},
+        {"Heart1", heart, {-20, 150}, {80, 74}, -10},
+        {"Heart2", heart, {70, 190}, {60, 55}, 12}}},
       {"Their story is full of missing lines. Draw them in!",
-       {{"Leo", leo, {-220, -110}, kCharacter}, {"Mia", mia, {220, -110}, kCharacter},
-        {"MissingLine", ml::Sprite::FromFile("art/story/missing-line.svg", {1, 1}), {0, -60}, {300, 90}},
+       {{"Leo", leo, {-220, -110}, kCharacter},
+        {"Mia", mia, {220, -110}, kCharacter},
+        {"MissingLine",
+         ml::Sprite::FromFile("art/story/missing-line.svg", {1, 1}),
+         {0, -60},
+         {300, 90}},
         {"Hand", kit::Art("hand"), {60, 40}, {100, 120}}}},
   };
 }
@@ -69,7 +77,8 @@ std::vector<Panel> Panels() {
 ml::AnimationTrack PopIn(const std::string& path, float start) {
   ml::AnimationTrack t;
   t.path = path;
-  t.scale = {{0.0f, {0, 0}}, {start, {0, 0}}, {start + 0.35f, {1.05f, 1.05f}}, {start + 0.5f, {1, 1}}};
+  t.scale = {
+      {0.0f, {0, 0}}, {start, {0, 0}}, {start + 0.35f, {1.05f, 1.05f}}, {start + 0.5f, {1, 1}}};
   return t;
 }
 ml::AnimationTrack Hidden(const std::string& path) {
@@ -88,11 +97,11 @@ ml::AnimationTrack PopOut(const std::string& path) {
 std::shared_ptr<ml::AnimatorController> StoryController() {
   auto controller = std::make_shared<ml::AnimatorController>();
   ml::AnimationClip first{kFirstState, 2.6f, false, {}};
-  first.tracks = {PopIn("Panel1", 0.2f), PopIn("Panel2", 1.2f), PopIn("NextButton", 2.0f), Hidden("Panel3"),
-                  Hidden("Panel4"), Hidden("PlayButton")};
+  first.tracks = {PopIn("Panel1", 0.2f), PopIn("Panel2", 1.2f), PopIn("NextButton", 2.0f),
+                  Hidden("Panel3"),      Hidden("Panel4"),      Hidden("PlayButton")};
   ml::AnimationClip second{levels::kStorySecondState, 2.6f, false, {}};
-  second.tracks = {PopOut("Panel1"), PopOut("Panel2"), Hidden("NextButton"), PopIn("Panel3", 0.3f),
-                   PopIn("Panel4", 1.2f), PopIn("PlayButton", 2.0f)};
+  second.tracks = {PopOut("Panel1"),      PopOut("Panel2"),      Hidden("NextButton"),
+                   PopIn("Panel3", 0.3f), PopIn("Panel4", 1.2f), PopIn("PlayButton", 2.0f)};
   controller->states = {{kFirstState, first}, {levels::kStorySecondState, second}};
   return controller;
 }
@@ -100,8 +109,9 @@ std::shared_ptr<ml::AnimatorController> StoryController() {
 }  // namespace
 
 std::vector<ArtPiece> StoryArt(ml::Vec2 canvas) {
-  std::vector<ArtPiece> out = {{ml::Sprite::FromFile("art/story/park.svg", {1, 1}), canvas},
-                               {ml::Sprite::FromFile("art/story/panel-park.svg", {1, 1}), kPicture}};
+  std::vector<ArtPiece> out = {
+      {ml::Sprite::FromFile("art/story/park.svg", {1, 1}), canvas},
+      {ml::Sprite::FromFile("art/story/panel-park.svg", {1, 1}), kPicture}};
   for (const Panel& p : Panels())
     for (const Prop& prop : p.props) out.push_back({prop.sprite, prop.size});
   return out;
@@ -112,26 +122,39 @@ void BuildStoryScene(ml::Engine& engine) {
 
   kit::Screen ui = kit::MakeScreen(engine);
   GameObject* c = ui.canvas;
-  ml::AddPicture(c, {.name = "Backdrop", .place = {.fill = true}, .sprite = ml::Sprite::FromFile("art/story/park.svg", {1, 1}),
-                     .color = colour::kWhite, .raycastTarget = false});
+  ml::AddPicture(c, {.name = "Backdrop",
+                     .place = {.fill = true},
+                     .sprite = ml::Sprite::FromFile("art/story/park.svg", {1, 1}),
+                     .color = colour::kWhite,
+                     .raycastTarget = false});
   GameObject* story = &ml::AddBox(c, "Story", {.fill = true})->gameObject();
 
   const std::vector<Panel> panels = Panels();
   for (size_t i = 0; i < panels.size(); ++i) {
     // Panels 1 and 3 at the top, 2 and 4 under them.
     const float y = i % 2 == 0 ? 430.0f : -330.0f;
-    GameObject* panel = kit::MakeCard(story, {.name = fmt::format("Panel{}", i + 1), .place = {.at = {0, y}, .size = kPanel},
-                                              .color = colour::kCream, .radius = kit::radius::kPopUp});
-    GameObject* picture = &ml::AddPicture(panel, {.name = "Picture", .place = {.anchor = {0.5f, 1}, .at = {0, -300}, .size = kPicture},
-                                                  .sprite = ml::Sprite::FromFile("art/story/panel-park.svg", {1, 1}),
-                                                  .color = colour::kWhite, .raycastTarget = false})
-                               ->gameObject();
+    GameObject* panel = kit::MakeCard(story, {.name = fmt::format("Panel{}", i + 1),
+                                              .place = {.at = {0, y}, .size = kPanel},
+                                              .color = colour::kCream,
+                                              .radius = kit::radius::kPopUp});
+    GameObject* picture =
+        &ml::AddPicture(panel, {.name = "Picture",
+                                .place = {.anchor = {0.5f, 1}, .at = {0, -300}, .size = kPicture},
+                                .sprite = ml::Sprite::FromFile("art/story/panel-park.svg", {1, 1}),
+                                .color = colour::kWhite,
+                                .raycastTarget = false})
+             ->gameObject();
     for (const Prop& prop : panels[i].props) {
-      ml::Image* img = kit::MakeIcon(picture, {.name = prop.name, .place = {.at = prop.at, .size = prop.size}, .sprite = prop.sprite});
+      ml::Image* img = kit::MakeIcon(
+          picture,
+          {.name = prop.name, .place = {.at = prop.at, .size = prop.size}, .sprite = prop.sprite});
       img->gameObject().transform().localRotation = prop.turn;
     }
-    kit::MakeLabel(panel, {.name = "Caption", .place = {.anchor = {0.5f, 0}, .at = {0, 95}, .size = {880, 130}},
-                           .text = panels[i].caption, .fontSize = font::kBody, .bold = false});
+    kit::MakeLabel(panel, {.name = "Caption",
+                           .place = {.anchor = {0.5f, 0}, .at = {0, 95}, .size = {880, 130}},
+                           .text = panels[i].caption,
+                           .fontSize = font::kBody,
+                           .bold = false});
     panel->transform().localScale = {0, 0};
   }
 
@@ -141,28 +164,32 @@ void BuildStoryScene(ml::Engine& engine) {
   control->containerAnim = anim;
 
   ml::Ref<levels::StoryAnim> next(control);
-  kit::MakeButton(ui, story, {.name = "NextButton",
-                              .place = {.anchor = {0.5f, 0}, .at = {0, 150}, .size = {420, 150}},
-                              .color = colour::kTeal,
-                              .caption = "Next",
-                              .captionSize = font::kBigButton,
-                              .onClick = [next] {
-                                if (next) next->clickStoryAnim();
-                              }})
+  kit::MakeButton(ui, story,
+                  {.name = "NextButton",
+                   .place = {.anchor = {0.5f, 0}, .at = {0, 150}, .size = {420, 150}},
+                   .color = colour::kTeal,
+                   .caption = "Next",
+                   .captionSize = font::kBigButton,
+                   .onClick =
+                       [next] {
+                         if (next) next->clickStoryAnim();
+                       }})
       ->gameObject()
       .transform()
       .localScale = {0, 0};
   ml::Ref<levels::LevelLoader> play(loader);
-  kit::MakeButton(ui, story, {.name = "PlayButton",
-                              .place = {.anchor = {0.5f, 0}, .at = {0, 150}, .size = {520, 170}},
-                              .color = colour::kGreen,
-                              .radius = kit::radius::kBadge,
-                              .paintFill = true,
-                              .caption = "Play",
-                              .captionSize = font::kHeadline,
-                              .onClick = [play] {
-                                if (play) play->StartLevel();
-                              }})
+  kit::MakeButton(ui, story,
+                  {.name = "PlayButton",
+                   .place = {.anchor = {0.5f, 0}, .at = {0, 150}, .size = {520, 170}},
+                   .color = colour::kGreen,
+                   .radius = kit::radius::kBadge,
+                   .paintFill = true,
+                   .caption = "Play",
+                   .captionSize = font::kHeadline,
+                   .onClick =
+                       [play] {
+                         if (play) play->StartLevel();
+                       }})
       ->gameObject()
       .transform()
       .localScale = {0, 0};

@@ -44,10 +44,13 @@ class Decor : public ::testing::Test {
     h.StepSeconds(0.5f);
   }
   static std::string Item(const char* piece, int i) {
-    return std::string("Canvas/homeDecorPanel/homeDecorList/") + piece + "Row/" + piece + "Item" + std::to_string(i);
+    return std::string("Canvas/homeDecorPanel/homeDecorList/") + piece + "Row/" + piece + "Item" +
+           std::to_string(i);
   }
   bool HasBuyButton(const char* piece, int i) { return h.Find(Item(piece, i) + "/Buy") != nullptr; }
-  bool ToggleOn(const char* piece, int i) { return h.Find(Item(piece, i))->GetComponent<ml::Toggle>()->isOn(); }
+  bool ToggleOn(const char* piece, int i) {
+    return h.Find(Item(piece, i))->GetComponent<ml::Toggle>()->isOn();
+  }
   std::string RoomLook(const char* file) {
     return h.Find(std::string(file) + "Obj")->GetComponent<ml::Image>()->sprite.path;
   }
@@ -84,7 +87,8 @@ TEST_F(Decor, BuyingTakesAHundredCoinsOrShowsTheNoMoneyPopUp) {
     EXPECT_EQ(saved.windowChoosedSaved, c.buys ? 2 : 0) << c.coins;
     EXPECT_EQ(HasBuyButton("Window", 2), !c.buys) << c.coins;
     EXPECT_EQ(ToggleOn("Window", 2), c.buys) << c.coins;
-    EXPECT_EQ(RoomLook("window"), c.buys ? "art/room/window-2.svg" : "art/room/window-0.svg") << c.coins;
+    EXPECT_EQ(RoomLook("window"), c.buys ? "art/room/window-2.svg" : "art/room/window-0.svg")
+        << c.coins;
     EXPECT_EQ(PriceColour(), decor::kPriceTooDear) << "under 100 coins left: " << c.coins;
   }
   ASSERT_TRUE(h.TapObject("Canvas/PopUpNoMoney/Card/Close"));
@@ -93,7 +97,10 @@ TEST_F(Decor, BuyingTakesAHundredCoinsOrShowsTheNoMoneyPopUp) {
 }
 
 TEST_F(Decor, OwnedItemsLoseTheirBuyButtonsAndTheChosenOnesAreShownAfterARestart) {
-  Open({.wallSavedList = {2, 3}, .sofarSavedList = {1}, .wallChoosedSaved = 3, .sofarChoosedSaved = 1});
+  Open({.wallSavedList = {2, 3},
+        .sofarSavedList = {1},
+        .wallChoosedSaved = 3,
+        .sofarChoosedSaved = 1});
   OpenShop();
   EXPECT_TRUE(HasBuyButton("Wall", 1));
   EXPECT_FALSE(HasBuyButton("Wall", 2));
@@ -120,7 +127,8 @@ TEST_F(Decor, PriceLabelsFollowTheCoinsEveryFrame) {
   const struct {
     int coins;
     ml::Color colour;
-  } steps[] = {{99, decor::kPriceTooDear}, {100, decor::kPriceAffordable}, {0, decor::kPriceTooDear}};
+  } steps[] = {
+      {99, decor::kPriceTooDear}, {100, decor::kPriceAffordable}, {0, decor::kPriceTooDear}};
   for (const auto& s : steps) {
     persistence::SaveSystem::instance->intToSave = s.coins;
     h.Step();
@@ -150,12 +158,16 @@ TEST_F(Decor, ClosingAPanelJustAfterOpeningItSlidesTheListOutAndTheLateSlideInSt
     h.Step(2);
     EXPECT_EQ(list->anchoredPosition, p.closed) << "the close stands where it began";
     h.StepSeconds(0.4f);
-    EXPECT_EQ(list->anchoredPosition, decor::kListOpen) << "the waiting slide-in still comes: " << p.list;
+    EXPECT_EQ(list->anchoredPosition, decor::kListOpen)
+        << "the waiting slide-in still comes: " << p.list;
   }
 }
 
 TEST_F(Decor, EditedSaveEntriesThatNameNoItemAreSkipped) {
-  Open({.wallSavedList = {0, -4, 9, 2}, .floorSavedList = {1000000}, .wallChoosedSaved = -1, .floorChoosedSaved = 4,
+  Open({.wallSavedList = {0, -4, 9, 2},
+        .floorSavedList = {1000000},
+        .wallChoosedSaved = -1,
+        .floorChoosedSaved = 4,
         .windowChoosedSaved = 1 << 30});
   OpenShop();
   EXPECT_FALSE(HasBuyButton("Wall", 2)) << "the good entry still counts";
@@ -163,13 +175,15 @@ TEST_F(Decor, EditedSaveEntriesThatNameNoItemAreSkipped) {
   for (const char* piece : {"Wall", "Floor", "Window"}) EXPECT_TRUE(ToggleOn(piece, 0)) << piece;
   EXPECT_EQ(RoomLook("wall"), "art/room/wall-0.svg");
   EXPECT_EQ(RoomLook("floor"), "art/room/floor-0.svg");
-  EXPECT_TRUE(mltest::GameHarness::Logged("MyGameSaveData.dat: the chosen floor 4 is not an item of the shop: the room shows item 0",
-                                          ml::Log::Level::Error));
+  EXPECT_TRUE(mltest::GameHarness::Logged(
+      "MyGameSaveData.dat: the chosen floor 4 is not an item of the shop: the room shows item 0",
+      ml::Log::Level::Error));
 }
 
 TEST_F(Decor, EachCompletedChapterUnlocksAnInkAndTheChosenOneDrawsTheLevelsLine) {
   // Chapters 1 and 2 won: the first three colours.
-  Open({.savedList = {1, levels::LevelBuildIndex(10), levels::LevelBuildIndex(20), levels::LevelBuildIndex(21)}});
+  Open({.savedList = {1, levels::LevelBuildIndex(10), levels::LevelBuildIndex(20),
+                      levels::LevelBuildIndex(21)}});
   EXPECT_EQ(decor::UnlockedInks(), 3);
   OpenShop();
   ASSERT_TRUE(h.TapObject("InkButton"));

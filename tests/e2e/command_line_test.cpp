@@ -25,8 +25,9 @@ struct Ran {
 Ran Game(const mltest::TempDir& dir, const std::string& args, const std::string& env = "") {
   const fs::path err = dir.path() / "stderr";
   const std::string cmd = env + " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " +
-                          std::string(ML_GAME_BINARY) + " --offscreen --data-dir " + (dir.path() / "data").string() +
-                          " " + args + " 2>" + err.string() + " >/dev/null";
+                          std::string(ML_GAME_BINARY) + " --offscreen --data-dir " +
+                          (dir.path() / "data").string() + " " + args + " 2>" + err.string() +
+                          " >/dev/null";
   Ran r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -62,9 +63,11 @@ TEST(CommandLine, AMissingLevelFolderIsNamedNotSkippedSilently) {
   const fs::path assets = dir.path() / "assets";
   fs::create_directory(assets);
   for (const auto& entry : fs::directory_iterator(std::getenv("ML_ASSET_DIR")))
-    if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), assets / entry.path().filename());
+    if (entry.path().filename() != "levels")
+      fs::create_symlink(entry.path(), assets / entry.path().filename());
   const Ran r = Game(dir, "--frames 3", "ML_ASSET_DIR=" + assets.string());
-  EXPECT_THAT(r.err, HasSubstr("The level folder " + (assets / "levels").string() + " cannot be read"));
+  EXPECT_THAT(r.err,
+              HasSubstr("The level folder " + (assets / "levels").string() + " cannot be read"));
 }
 
 }  // namespace

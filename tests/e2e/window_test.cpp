@@ -26,7 +26,8 @@ class Child {
     pid_ = fork();
     if (pid_ == 0) {
       if (!logFile.empty()) {
-        if (std::FILE* f = std::freopen(logFile.c_str(), "w", stderr)) std::setvbuf(f, nullptr, _IONBF, 0);
+        if (std::FILE* f = std::freopen(logFile.c_str(), "w", stderr))
+          std::setvbuf(f, nullptr, _IONBF, 0);
       }
       // The X and GL driver libraries keep a few allocations to the end of the process; the
       // game's own leaks are checked by the offscreen tests.
@@ -66,19 +67,21 @@ TEST(Window, DraggingTheMouseDrawsALine) {
   // (the debug build takes a while to draw it on a busy machine), and the stroke would be lost.
   // The window's events queue until the level's first frame, which sees them all.
   const std::string logFile = (dir.path() / "log").string();
-  Child game({ML_GAME_BINARY, "--data-dir", dir.path().string(), "--size", "540x960", "--scene", "2",
-              "--screenshot", shot},
+  Child game({ML_GAME_BINARY, "--data-dir", dir.path().string(), "--size", "540x960", "--scene",
+              "2", "--screenshot", shot},
              logFile);
   std::string winFile = (dir.path() / "win").string();
   ASSERT_EQ(std::system(("timeout 20 xdotool search --sync --onlyvisible --name 'Missing Line' > " +
-                         winFile).c_str()),
+                         winFile)
+                            .c_str()),
             0);
   // Draw once the level is on screen, as a player does: its first frame saves the record, which
   // the log shows; a press queued behind a long first frame would reach the level together
   // with the whole drag in one frame.
   for (int i = 0; i < 200; ++i) {
     std::string log, error;
-    if (ml::ReadWholeFile(logFile, log, error) && log.find("Game data saved!") != std::string::npos) break;
+    if (ml::ReadWholeFile(logFile, log, error) && log.find("Game data saved!") != std::string::npos)
+      break;
     usleep(100'000);
   }
   usleep(500'000);

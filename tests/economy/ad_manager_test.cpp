@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "economy/AdManager.h"
@@ -356,7 +356,8 @@ TEST(LocalVideo, WatchedOnALevelWithTapsGrantsTwentyCoins) {
       ml::RewardedAdLocalService::ConfigFromSettings({kCoin, kGift, kChapter, kSkip});
   config.loadSeconds = 0.02f;
   config.videoSeconds = 2.0f;
-  scenes::AddAdManager(h.engine(), std::make_shared<ml::RewardedAdLocalService>(h.engine(), config));
+  scenes::AddAdManager(h.engine(),
+                       std::make_shared<ml::RewardedAdLocalService>(h.engine(), config));
   h.engine().LoadSceneNow(2);
   // Loads answer on the service's worker thread, in real time.
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -37,7 +37,9 @@ class Daily : public ::testing::Test {
     h.engine().LoadSceneNow(levels::kHomeBuildIndex);
     h.StepSeconds(0.6f);
   }
-  void At(int year, int month, int day, int hour = 12, int minute = 0) { clock.now = {year, month, day, hour, minute}; }
+  void At(int year, int month, int day, int hour = 12, int minute = 0) {
+    clock.now = {year, month, day, hour, minute};
+  }
   bool PanelOpen() { return h.Find("dailyPanel")->transform().localScale.x > 0.99f; }
   NewDailyReward& daily() { return *h.Find("DailyReward")->GetComponent<NewDailyReward>(); }
   ml::Image& Card(int p) { return *daily().days[static_cast<size_t>(p)]; }
@@ -93,7 +95,8 @@ TEST_F(Daily, OneClaimADayWhateverTheGapAndNoneAfterTheSeventh) {
   At(2026, 12, 26);  // three days later
   Reopen();
   ASSERT_TRUE(PanelOpen());
-  EXPECT_EQ(Card(1).color, economy::kClaimableDay) << "the next position, skipped days cost nothing";
+  EXPECT_EQ(Card(1).color, economy::kClaimableDay)
+      << "the next position, skipped days cost nothing";
   Claim();
   EXPECT_EQ(SavedCoins(), kCoins[0] + kCoins[1]);
 
@@ -147,7 +150,10 @@ TEST_F(Daily, ClaimedDaysOutOfRangeReadAsTheNearestWeekDay) {
     float stored;
     bool opens;
     int ticks;
-  } cases[] = {{std::numeric_limits<float>::quiet_NaN(), true, 0}, {-5.0f, true, 0}, {1e30f, false, 7}, {9.0f, false, 7}};
+  } cases[] = {{std::numeric_limits<float>::quiet_NaN(), true, 0},
+               {-5.0f, true, 0},
+               {1e30f, false, 7},
+               {9.0f, false, 7}};
   for (const auto& c : cases) {
     ml::Prefs::DeleteKey("_myTimer");
     Open(c.stored);
@@ -201,8 +207,8 @@ TEST(DayNumber, CountsWholeLocalDaysFrom1998) {
     ASSERT_TRUE(t) << c.text;
     EXPECT_DOUBLE_EQ(ml::DaysSince1998(*t), c.days) << c.text;
   }
-  for (const char* bad : {"2026-02-30T10:00", "2026-13-01T00:00", "2026-01-01T24:00", "2026-1-01T00:00",
-                          "2026-01-01 00:00", "2026-01-01T00:0x", ""})
+  for (const char* bad : {"2026-02-30T10:00", "2026-13-01T00:00", "2026-01-01T24:00",
+                          "2026-1-01T00:00", "2026-01-01 00:00", "2026-01-01T00:0x", ""})
     EXPECT_FALSE(ml::ParseLocalDateTime(bad)) << bad;
   EXPECT_EQ(ml::AddSeconds({2026, 12, 31, 23, 59}, 60.0), (ml::LocalDateTime{2027, 1, 1, 0, 0}));
 }

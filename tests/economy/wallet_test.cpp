@@ -32,7 +32,9 @@ int SavedBalance(const mltest::GameHarness& h) {
   auto saved = h.ReadSave();
   return saved ? saved->savedInt : -1;
 }
-std::string CoinLabel(mltest::GameHarness& h) { return h.Find("CoinText")->GetComponent<ml::Text>()->text; }
+std::string CoinLabel(mltest::GameHarness& h) {
+  return h.Find("CoinText")->GetComponent<ml::Text>()->text;
+}
 
 // A run on the fixture level at `buildIndex` with `coins`, its videos from a scripted service.
 struct Game {
@@ -82,14 +84,32 @@ TEST(Wallet, EachCoinChangeSavesAndCountsInItsOwnOrder) {
   const Case cases[] = {
       // One save for the win and its bonus, before the win is announced; the celebration
       // saves once more half a second later.
-      {"first win of level 5", 6, 0, [](Game& r) { fixture::DrawSolution(r.h); r.h.StepSeconds(0.6f); }, 10,
-       {"Game data saved!", "Ta Daaa !! Game Win", "Game data saved!"}, 10.0f},
+      {"first win of level 5",
+       6,
+       0,
+       [](Game& r) {
+         fixture::DrawSolution(r.h);
+         r.h.StepSeconds(0.6f);
+       },
+       10,
+       {"Game data saved!", "Ta Daaa !! Game Win", "Game data saved!"},
+       10.0f},
       // The level is saved, then the bonus.
-      {"first skip of level 10", 11, 0, [](Game&) { levels::canvasmanager::instance->skipMethod(); }, 10,
-       {"Game data saved!", "Game data saved!"}, 10.0f},
+      {"first skip of level 10",
+       11,
+       0,
+       [](Game&) { levels::canvasmanager::instance->skipMethod(); },
+       10,
+       {"Game data saved!", "Game data saved!"},
+       10.0f},
       {"hint", 3, 25, [](Game& r) { ASSERT_TRUE(r.h.TapObject("HintButton")); }, 5, kSaved, 5.0f},
-      {"coin video", 3, 0, [](Game& r) { r.WatchCoinVideo(); }, 20,
-       {"Game data saved!", "Added coin reward when out of coin"}, 20.0f},
+      {"coin video",
+       3,
+       0,
+       [](Game& r) { r.WatchCoinVideo(); },
+       20,
+       {"Game data saved!", "Added coin reward when out of coin"},
+       20.0f},
   };
   for (const Case& c : cases) {
     Game run(c.buildIndex, c.coins);

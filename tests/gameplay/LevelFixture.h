@@ -1,9 +1,9 @@
 #pragma once
 // A small level for tests, built by the real level scene: three checkpoints in a row across
 // the middle of the picture at world (-1, 0), (0, 0) and (1, 0), radius 0.12, and a solution
-// from (-1.5, 0) to (1.5, 0), and Leo (maleAnim) in the corner. A harness boots it at any build index, so that "level 5" or
-// "the rating level" is just a number. The harness's 540 x 960 screen shows 135 pixels a
-// world unit with the world origin at window pixel (270, 480).
+// from (-1.5, 0) to (1.5, 0), and Leo (maleAnim) in the corner. A harness boots it at any build
+// index, so that "level 5" or "the rating level" is just a number. The harness's 540 x 960 screen
+// shows 135 pixels a world unit with the world origin at window pixel (270, 480).
 
 #include <fmt/format.h>
 
@@ -29,12 +29,13 @@ namespace fixture {
 struct Level {
   int pointsToCollect = 2;
   int totalLineLength = 80;
-  bool hint = true;  // has a hint picture
+  bool hint = true;   // has a hint picture
   std::string extra;  // more top-level elements (motion layers, alternative strokes)
 };
 
 inline std::string Svg(const Level& l) {
-  return fmt::format(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1080 1350" pointsToCollect="{}" totalLineLength="{}">
+  return fmt::format(
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1080 1350" pointsToCollect="{}" totalLineLength="{}">
   <g id="picture"><rect x="0" y="0" width="1080" height="1350" fill="#fff4e6"/></g>
   <g id="ShowPart"><circle cx="540" cy="400" r="40" fill="#f27c8f"/></g>
   <g id="hiddenPart"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="8"/></g>
@@ -44,9 +45,10 @@ inline std::string Svg(const Level& l) {
   <g id="checkpoints"><circle cx="270" cy="675" r="32.4"/><circle cx="540" cy="675" r="32.4"/><circle cx="810" cy="675" r="32.4"/></g>
   <path id="solution" d="M135 675 L945 675"/>
 </svg>)svg",
-                     l.pointsToCollect, l.totalLineLength,
-                     l.hint ? R"(<g id="hint"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="4"/></g>)" : "",
-                     l.extra);
+      l.pointsToCollect, l.totalLineLength,
+      l.hint ? R"(<g id="hint"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="4"/></g>)"
+             : "",
+      l.extra);
 }
 
 // Registers the fixture at `buildIndex` and opens it, as the scene table would.
@@ -54,9 +56,8 @@ inline void Boot(mltest::GameHarness& h, int buildIndex, const Level& l = {}) {
   std::string error;
   auto level = levels::ParseLevelFile(Svg(l), "fixture.svg", error);
   if (!level) throw std::runtime_error(error);
-  scenes::AddGameScene(h.engine().scenes(), buildIndex, "Fixture", [level = *level](ml::Engine& e) {
-    scenes::BuildLevelScene(e, level);
-  });
+  scenes::AddGameScene(h.engine().scenes(), buildIndex, "Fixture",
+                       [level = *level](ml::Engine& e) { scenes::BuildLevelScene(e, level); });
   h.engine().LoadSceneNow(buildIndex);
   h.Step(2);
 }
@@ -64,10 +65,16 @@ inline void Boot(mltest::GameHarness& h, int buildIndex, const Level& l = {}) {
 inline gameplay::DetectShapes& Collector(mltest::GameHarness& h) {
   return *h.Find("DetectShapes")->GetComponent<gameplay::DetectShapes>();
 }
-inline economy::UIController& Hud() { return *economy::UIController::instance; }
-inline persistence::SaveSystem& Save() { return *persistence::SaveSystem::instance; }
+inline economy::UIController& Hud() {
+  return *economy::UIController::instance;
+}
+inline persistence::SaveSystem& Save() {
+  return *persistence::SaveSystem::instance;
+}
 
 // The winning stroke: along the row of checkpoints, at a careful speed.
-inline void DrawSolution(mltest::GameHarness& h) { h.Stroke({{-1.5f, 0.0f}, {1.5f, 0.0f}}); }
+inline void DrawSolution(mltest::GameHarness& h) {
+  h.Stroke({{-1.5f, 0.0f}, {1.5f, 0.0f}});
+}
 
 }  // namespace fixture

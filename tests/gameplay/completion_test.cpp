@@ -17,7 +17,9 @@ namespace {
 
 using fixture::Save;
 
-bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+bool Has(const std::vector<int>& list, int v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
 
 // Steps until `name` is shown; the seconds that took, or -1 within `limit`.
 float SecondsUntilShown(mltest::GameHarness& h, std::string_view name, float limit = 3.0f) {
@@ -61,8 +63,8 @@ TEST(Completion, NextLevelAndRatingPromptTimingsByBuildIndex) {
     bool rating;
   };
   const Case cases[] = {
-      {5, false, 0.8f, false}, {6, false, 2.0f, false}, {7, false, 0.8f, true},
-      {7, true, 0.8f, false},  {8, false, 0.8f, false}, {23, false, 0.8f, true},
+      {5, false, 0.8f, false}, {6, false, 2.0f, false},  {7, false, 0.8f, true},
+      {7, true, 0.8f, false},  {8, false, 0.8f, false},  {23, false, 0.8f, true},
       {33, false, 0.8f, true}, {11, false, 2.0f, false},
   };
   for (const Case& c : cases) {
@@ -80,8 +82,10 @@ TEST(Completion, NextLevelAndRatingPromptTimingsByBuildIndex) {
       h.Step();
     }
     EXPECT_NEAR(nextAt, c.nextAfter, 0.04f) << "build index " << c.buildIndex;
-    if (c.rating) EXPECT_NEAR(rateAt, 0.5f, 0.04f) << "build index " << c.buildIndex;
-    else EXPECT_LT(rateAt, 0.0f) << "build index " << c.buildIndex;
+    if (c.rating)
+      EXPECT_NEAR(rateAt, 0.5f, 0.04f) << "build index " << c.buildIndex;
+    else
+      EXPECT_LT(rateAt, 0.0f) << "build index " << c.buildIndex;
   }
 }
 
@@ -117,10 +121,13 @@ TEST(Completion, MotionLayersAreDrawnFromTheStartOrFromTheWinAndMoveOnlyAfterIt)
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
   fixture::Level level;
   // The kite rises 54 user units (0.2 world units); the fish, shown from the win, tugs.
-  level.extra = R"(<g id="win-kite" motion="rise" amount="54"><rect x="100" y="100" width="80" height="80" fill="#f90"/></g>
+  level.extra =
+      R"(<g id="win-kite" motion="rise" amount="54"><rect x="100" y="100" width="80" height="80" fill="#f90"/></g>
   <g id="win-fish" motion="swing" show="win" pivot="700 1020" amount="30" delay="0.5"><rect x="700" y="1000" width="80" height="40" fill="#f90"/></g>)";
   fixture::Boot(h, 2, level);
-  auto drawn = [&](const char* name) { return h.Find(name)->GetComponent<ml::SpriteRenderer>()->enabled(); };
+  auto drawn = [&](const char* name) {
+    return h.Find(name)->GetComponent<ml::SpriteRenderer>()->enabled();
+  };
   auto at = [&](const char* name) { return h.Find(name)->transform().position().xy(); };
   const ml::Vec2 kite = at("win-kite"), fish = at("win-fish");
   EXPECT_TRUE(drawn("win-kite"));

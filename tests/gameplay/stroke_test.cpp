@@ -8,9 +8,9 @@
 #include "scenes/LevelPlayer.h"
 
 #include "gameplay/DrawLine.h"
+#include "gameplay/LevelFixture.h"
 #include "gameplay/MissFeedback.h"
 #include "platform/Camera.h"
-#include "gameplay/LevelFixture.h"
 #include "platform/LineRenderer.h"
 #include "platform/services/Vibration.h"
 
@@ -132,7 +132,8 @@ TEST_F(Stroke, ACheckpointPassedTwiceCountsOnce) {
   fixture::Boot(h, 5);
   // Back and forth over the middle checkpoint only.
   Drag({-0.4f, 0.0f}, {0.4f, 0.0f}, 20);
-  for (int i = 1; i <= 20; ++i) h.Move(h.WorldToWindow({0.4f - 0.04f * i, 0.0f}).x, h.WorldToWindow({0, 0}).y);
+  for (int i = 1; i <= 20; ++i)
+    h.Move(h.WorldToWindow({0.4f - 0.04f * i, 0.0f}).x, h.WorldToWindow({0, 0}).y);
   EXPECT_EQ(Collector(h).pointsAdded, 1);
   h.Up();
   EXPECT_FALSE(Won());

@@ -21,7 +21,8 @@ struct Level {
   std::string root = R"(pointsToCollect="3" totalLineLength="140")";
   std::string radius = "68";
   // A straight rope across the middle: checkpoints at world x -1, 0 and 1.
-  std::string alts = R"(<path id="alt1" d="M 810 675 L 270 675"/><path id="alt2" d="M 250 680 Q 540 700 830 680"/>)";
+  std::string alts =
+      R"(<path id="alt1" d="M 810 675 L 270 675"/><path id="alt2" d="M 250 680 Q 540 700 830 680"/>)";
 };
 
 std::string Svg(const Level& l) {
@@ -51,13 +52,16 @@ TEST(LevelCheck, PassesAFairLevelAndSaysWhatIsWrongWithAnUnfairOne) {
     return l;
   };
   const Case cases[] = {
-      {"fair", {}, "001.svg: ok: 3 checkpoints, needs 3; budget 140 (rule 139); solution 2.15 units"},
+      {"fair",
+       {},
+       "001.svg: ok: 3 checkpoints, needs 3; budget 140 (rule 139); solution 2.15 units"},
       {"an alt off the missing part",
        with([](Level& l) { l.alts = R"(<path id="alt1" d="M 250 400 L 830 400"/>)"; }),
        "the alt1 loses at the careful speed (it marked 0 of 3"},
       {"a budget a slow finger cannot keep",
        with([](Level& l) { l.root = R"(pointsToCollect="3" totalLineLength="100")"; }),
-       "totalLineLength=100 is too tight for a slow finger; the rule gives 139 (60 x 2.15 units + 10)"},
+       "totalLineLength=100 is too tight for a slow finger; the rule gives 139 (60 x 2.15 units + "
+       "10)"},
       {"pin-point checkpoints", with([](Level& l) { l.radius = "32"; }),
        "checkpoint radius outside 0.20-0.30 units: 1 (0.12 units, r=\"32\"), 2"},
       {"nothing to collect: anything wins, even in the wrong place",

@@ -26,7 +26,8 @@ std::string Level(const std::string& rootExtra = R"(pointsToCollect="2" totalLin
     <g transform="scale(2)"><circle cx="-135" cy="0" r="16.2"/></g>
   </g>
   <path id="solution" d="M 270 675 h 540" fill="none"/>
-  )svg" + body + "</svg>";
+  )svg" + body +
+         "</svg>";
 }
 
 std::optional<LevelFile> Parse(const std::string& text, std::string& error) {
@@ -109,11 +110,14 @@ TEST(LevelFile, NamesTheFileAndTheProblemForBrokenFiles) {
   const Case cases[] = {
       {"<svg><g", "line 1: not well-formed XML"},
       {Level(R"(totalLineLength="40")"), "no pointsToCollect attribute"},
-      {Level(R"(pointsToCollect="two" totalLineLength="40")"), "pointsToCollect=\"two\" is not a whole number"},
+      {Level(R"(pointsToCollect="two" totalLineLength="40")"),
+       "pointsToCollect=\"two\" is not a whole number"},
       {Level(R"(pointsToCollect="2" totalLineLength="0")"), "totalLineLength=0 must be 1 or more"},
-      {Level(R"(pointsToCollect="3" totalLineLength="40")"), "pointsToCollect=3 but the checkpoints layer has only 2"},
+      {Level(R"(pointsToCollect="3" totalLineLength="40")"),
+       "pointsToCollect=3 but the checkpoints layer has only 2"},
       {Level(ok + R"( tutorial="maybe")"), "tutorial=\"maybe\" must be true or false"},
-      {Level(ok, R"(<g id="hiddenpart"/>)"), "line 12: the layer id=\"hiddenpart\" is not one the game knows"},
+      {Level(ok, R"(<g id="hiddenpart"/>)"),
+       "line 12: the layer id=\"hiddenpart\" is not one the game knows"},
       {Level(ok, R"(<g id="picture"/>)"), "two layers id=\"picture\""},
       {Level(ok, R"(<rect width="5" height="5"/>)"), "a <rect> sits outside every layer"},
       {Level(ok, R"(<g id="hint"><text>hi</text></g>)"), "<text> is not drawn"},
@@ -123,18 +127,27 @@ TEST(LevelFile, NamesTheFileAndTheProblemForBrokenFiles) {
       {Level(ok, R"(<path id="solution" d="M0 0 L1 1"/>)"), "two elements with id=\"solution\""},
       {Level(ok, R"x(<g id="vicarAnim" transform="spin(3)"/>)x"), "spin() with 1 numbers"},
       // Alternative strokes and win motions.
-      {Level(ok, R"(<path id="alt1" d="M0 0 L1 1"/><path id="alt01" d="M0 0 L2 2"/>)"), "two alternative strokes numbered 1"},
-      {Level(ok, R"(<path id="alt1" d="M0 0 L1 1 M5 5 L6 6"/>)"), "alternative stroke alt1 path has 2 separate strokes"},
-      {Level(ok, R"(<g id="win-kite" motion="dance"/>)"), "line 12: motion=\"dance\" is not a motion the game knows (bob, swing"},
+      {Level(ok, R"(<path id="alt1" d="M0 0 L1 1"/><path id="alt01" d="M0 0 L2 2"/>)"),
+       "two alternative strokes numbered 1"},
+      {Level(ok, R"(<path id="alt1" d="M0 0 L1 1 M5 5 L6 6"/>)"),
+       "alternative stroke alt1 path has 2 separate strokes"},
+      {Level(ok, R"(<g id="win-kite" motion="dance"/>)"),
+       "line 12: motion=\"dance\" is not a motion the game knows (bob, swing"},
       {Level(ok, R"(<g id="win-kite"/>)"), "the motion layer \"win-kite\" has no motion="},
       {Level(ok, R"(<g id="win-cat" motion="slide"/>)"), "motion=\"slide\" needs offset="},
-      {Level(ok, R"(<g id="win-cat" motion="bob" offset="0 10"/>)"), "offset= belongs to motion=\"slide\" only"},
+      {Level(ok, R"(<g id="win-cat" motion="bob" offset="0 10"/>)"),
+       "offset= belongs to motion=\"slide\" only"},
       {Level(ok, R"(<g id="win-kite" motion="bob" pivot="1"/>)"), "pivot=\"1\" is not two numbers"},
-      {Level(ok, R"(<g id="win-kite" motion="bob" amount="lots"/>)"), "amount=\"lots\" is not a number"},
-      {Level(ok, R"(<g id="win-kite" motion="bob" show="later"/>)"), "show=\"later\" must be always or win"},
-      {Level(ok, R"(<g id="hint" motion="bob"/>)"), "win motions belong on hiddenPart or a win-NAME layer"},
-      {Level(ok, R"(<g id="vicarAnim" reaction="dance"/>)"), "reaction=\"dance\" is not a reaction the game knows"},
-      {Level(ok, R"(<g id="hint" reaction="hop"/>)"), "reactions belong on maleAnim, femaleAnim or vicarAnim"},
+      {Level(ok, R"(<g id="win-kite" motion="bob" amount="lots"/>)"),
+       "amount=\"lots\" is not a number"},
+      {Level(ok, R"(<g id="win-kite" motion="bob" show="later"/>)"),
+       "show=\"later\" must be always or win"},
+      {Level(ok, R"(<g id="hint" motion="bob"/>)"),
+       "win motions belong on hiddenPart or a win-NAME layer"},
+      {Level(ok, R"(<g id="vicarAnim" reaction="dance"/>)"),
+       "reaction=\"dance\" is not a reaction the game knows"},
+      {Level(ok, R"(<g id="hint" reaction="hop"/>)"),
+       "reactions belong on maleAnim, femaleAnim or vicarAnim"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -152,16 +165,22 @@ TEST(LevelFile, NamesTheFileAndTheProblemForBrokenFiles) {
     return t;
   };
   std::string error;
-  EXPECT_FALSE(Parse(without(Level(), R"(<path id="solution" d="M 270 675 h 540" fill="none"/>)"), error));
+  EXPECT_FALSE(
+      Parse(without(Level(), R"(<path id="solution" d="M 270 675 h 540" fill="none"/>)"), error));
   EXPECT_NE(error.find("no <path id=\"solution\">"), std::string::npos) << error;
-  EXPECT_FALSE(Parse(without(Level(), R"(<g id="ShowPart" style="display:none"><circle cx="540" cy="300" r="50" fill="red"/></g>)"), error));
+  EXPECT_FALSE(Parse(
+      without(
+          Level(),
+          R"(<g id="ShowPart" style="display:none"><circle cx="540" cy="300" r="50" fill="red"/></g>)"),
+      error));
   EXPECT_NE(error.find("<g id=\"ShowPart\"> is missing"), std::string::npos) << error;
   std::string twoStrokes = Level();
   twoStrokes.replace(twoStrokes.find("h 540"), 5, "h 540 M 0 0 L 5 5");
   EXPECT_FALSE(Parse(twoStrokes, error));
   EXPECT_NE(error.find("2 separate strokes"), std::string::npos) << error;
   std::string square = Level();
-  square.replace(square.find(R"(<circle cx="0" cy="0" r="32.4"/>)"), 32, R"(<rect width="1" height="1"/>)");
+  square.replace(square.find(R"(<circle cx="0" cy="0" r="32.4"/>)"), 32,
+                 R"(<rect width="1" height="1"/>)");
   EXPECT_FALSE(Parse(square, error));
   EXPECT_NE(error.find("may hold only circles"), std::string::npos) << error;
 
@@ -173,7 +192,8 @@ TEST(LevelFile, ReadsAlternativeStrokesInNumberOrderAndDrawsNoneOfThem) {
   // alt2 comes first in the file and alt1 sits inside a layer: both are found, in number order.
   std::string text = Level(R"(pointsToCollect="2" totalLineLength="40")",
                            R"(<path id="alt2" d="M 270 1350 L 810 1350"/>)");
-  text.replace(text.find("</g>\n  <g id=\"maleAnim\""), 4, R"(<path id="alt1" d="M 270 0 L 810 0"/></g>)");
+  text.replace(text.find("</g>\n  <g id=\"maleAnim\""), 4,
+               R"(<path id="alt1" d="M 270 0 L 810 0"/></g>)");
   std::string error;
   auto level = Parse(text, error);
   ASSERT_TRUE(level) << error;
@@ -187,10 +207,12 @@ TEST(LevelFile, ReadsAlternativeStrokesInNumberOrderAndDrawsNoneOfThem) {
 }
 
 TEST(LevelFile, ReadsWinMotionsInWorldUnitsAndReactions) {
-  std::string text = Level(R"(pointsToCollect="2" totalLineLength="40")",
-                           R"(<g id="win-balloon" motion="swing" pivot="540 675" amount="8" delay="0.5"><circle cx="540" cy="300" r="40"/></g>
+  std::string text = Level(
+      R"(pointsToCollect="2" totalLineLength="40")",
+      R"(<g id="win-balloon" motion="swing" pivot="540 675" amount="8" delay="0.5"><circle cx="540" cy="300" r="40"/></g>
   <g id="win-cat" motion="slide" offset="27 270" show="win"><rect x="100" y="100" width="50" height="50"/></g>)");
-  text.replace(text.find(R"(<g id="hiddenPart")"), 18, R"(<g id="hiddenPart" motion="bob" amount="27")");
+  text.replace(text.find(R"(<g id="hiddenPart")"), 18,
+               R"(<g id="hiddenPart" motion="bob" amount="27")");
   text.replace(text.find(R"(<g id="maleAnim")"), 16, R"(<g id="maleAnim" reaction="jump")");
   std::string error;
   auto level = Parse(text, error);
@@ -233,13 +255,10 @@ TEST(SvgGeometry, FlattensEveryPathCommandAndKeepsTheEndPoints) {
     ml::Vec2 end;
   };
   const Case cases[] = {
-      {"M10 10 L20 10 H30 V40", {30, 40}},
-      {"m10 10 l10 0 h10 v30", {30, 40}},
+      {"M10 10 L20 10 H30 V40", {30, 40}}, {"m10 10 l10 0 h10 v30", {30, 40}},
       {"M0 0 10 0 10 10", {10, 10}},  // pairs after a move are lines
-      {"M0 0 C 0 10 10 10 10 0", {10, 0}},
-      {"M0 0 c0 10 10 10 10 0 s10 -10 10 0", {20, 0}},
-      {"M0 0 Q5 10 10 0 T20 0", {20, 0}},
-      {"M0 0 A5 5 0 0 1 10 0", {10, 0}},
+      {"M0 0 C 0 10 10 10 10 0", {10, 0}}, {"M0 0 c0 10 10 10 10 0 s10 -10 10 0", {20, 0}},
+      {"M0 0 Q5 10 10 0 T20 0", {20, 0}},  {"M0 0 A5 5 0 0 1 10 0", {10, 0}},
       {"M0 0a5 5 0 0010 0", {10, 0}},  // flags that run into the next number
       {"M1e1,1E1 l-5-5", {5, 5}},
   };
@@ -321,7 +340,8 @@ TEST(LevelFile, RefusesPathologicalFilesQuicklyWithALine) {
 TEST(SvgGeometry, HugeCurvesFlattenToABoundedNumberOfPoints) {
   // A curve of astronomic length: its step count is clamped before it becomes a whole number.
   std::string error;
-  auto flat = levels::FlattenPath("M 0 0 C 1e38 1e38 -1e38 1e38 0 0 A 1e38 1e38 0 1 1 5 5", 1.0f, error);
+  auto flat =
+      levels::FlattenPath("M 0 0 C 1e38 1e38 -1e38 1e38 0 0 A 1e38 1e38 0 1 1 5 5", 1.0f, error);
   ASSERT_TRUE(flat) << error;
   for (const auto& sub : *flat) EXPECT_LE(sub.size(), 2u * 4096u + 2u);
 }

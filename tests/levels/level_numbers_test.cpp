@@ -16,7 +16,8 @@ TEST(LevelNumbers, ScenesOfTheTable) {
     int buildIndex;
     bool level;
   };
-  for (const Case& c : {Case{0, false}, {1, false}, {2, true}, {101, true}, {102, false}, {103, false}})
+  for (const Case& c :
+       {Case{0, false}, {1, false}, {2, true}, {101, true}, {102, false}, {103, false}})
     EXPECT_EQ(levels::IsLevelBuildIndex(c.buildIndex), c.level) << c.buildIndex;
 }
 
@@ -30,10 +31,10 @@ TEST(LevelNumbers, EachLevelWithItsBuildIndexAndRules) {
   };
   const Case cases[] = {
       {0, 1, true, true, 0},  // the home scene passes both checks
-      {1, 2, false, false, 1},    {4, 5, false, false, 1},   {5, 6, true, false, 1},
-      {9, 10, false, false, 1},   {10, 11, true, true, 1},   {11, 12, false, false, 2},
-      {15, 16, true, false, 2},   {20, 21, true, true, 2},   {21, 22, false, false, 3},
-      {91, 92, false, false, 10}, {99, 100, false, false, 10}, {100, 101, true, true, 10},
+      {1, 2, false, false, 1},     {4, 5, false, false, 1},     {5, 6, true, false, 1},
+      {9, 10, false, false, 1},    {10, 11, true, true, 1},     {11, 12, false, false, 2},
+      {15, 16, true, false, 2},    {20, 21, true, true, 2},     {21, 22, false, false, 3},
+      {91, 92, false, false, 10},  {99, 100, false, false, 10}, {100, 101, true, true, 10},
       {101, 102, false, false, 0}, {-1, 0, false, false, 0},  // the start scene
   };
   for (const Case& c : cases) {

@@ -45,8 +45,10 @@ TEST(LevelPicker, MarksThePlayableLevelsAndTheNewestOne) {
   const Case cases[] = {
       {{1}, "N+ L+ L+", "100"},
       {{1, 2, 3}, "P- P- N+", "111"},
-      {{1, 3, 2}, "P- N- P+", "111"},  // the marker stays on entry 3 (the count), the newest look goes to 2
-      {{}, "N+ L+ L+", "000"},         // no first run yet: nothing open, button 0 still looks newest
+      {{1, 3, 2},
+       "P- N- P+",
+       "111"},  // the marker stays on entry 3 (the count), the newest look goes to 2
+      {{}, "N+ L+ L+", "000"},  // no first run yet: nothing open, button 0 still looks newest
       {{1, 2, 3, 4, 5}, "P- P- P-", "111"},  // beyond the buttons: ignored, no newest look
       {{0, -2, 2}, "L+ N- L+", "010"},       // entries that name no button are skipped
   };
@@ -59,9 +61,11 @@ TEST(LevelPicker, MarksThePlayableLevelsAndTheNewestOne) {
       GameObject* canvas = h.engine().CreateObject("Canvas");
       canvas->AddComponent<ml::Canvas>();
       slider = canvas->AddComponent<levels::ControlSlider>();
-      slider->playableImage = {ml::Sprite::FromFile("P", {1, 1}), ml::Sprite::FromFile("N", {1, 1})};
+      slider->playableImage = {ml::Sprite::FromFile("P", {1, 1}),
+                               ml::Sprite::FromFile("N", {1, 1})};
       for (int i = 0; i < 3; ++i) {
-        GameObject* b = &ml::AddBox(canvas, fmt::format("Level{}", i + 1), {.size = {100, 100}})->gameObject();
+        GameObject* b =
+            &ml::AddBox(canvas, fmt::format("Level{}", i + 1), {.size = {100, 100}})->gameObject();
         ml::AddImage(b, ml::Sprite::FromFile("L", {1, 1}));
         ml::AddBox(b, "Image", {.size = {10, 10}});
         auto* button = b->AddComponent<ml::Button>();
@@ -94,8 +98,9 @@ struct Scroller {
   std::vector<ml::Image*> icons;
 };
 
-Scroller BuildScroller(mltest::GameHarness& h, int pages, int icons, const std::vector<int>& playable,
-                       bool horizontal = true, bool vertical = false) {
+Scroller BuildScroller(mltest::GameHarness& h, int pages, int icons,
+                       const std::vector<int>& playable, bool horizontal = true,
+                       bool vertical = false) {
   ml::Engine::BuildScope scope(h.engine());
   Record(h, playable);
   Scroller s;
@@ -105,7 +110,8 @@ Scroller BuildScroller(mltest::GameHarness& h, int pages, int icons, const std::
   ml::AddImage(view, {}, ml::Color{1, 1, 1, 0});
   view->AddComponent<ml::Mask>();
   s.content = ml::AddBox(view, "Content", {.size = {1080, 600}});
-  for (int p = 0; p < pages; ++p) ml::AddBox(&s.content->gameObject(), fmt::format("Page{}", p), {.size = {1080, 600}});
+  for (int p = 0; p < pages; ++p)
+    ml::AddBox(&s.content->gameObject(), fmt::format("Page{}", p), {.size = {1080, 600}});
   auto* scroll = view->AddComponent<ml::ScrollRect>();
   scroll->content = s.content;
   scroll->horizontal = horizontal;
@@ -113,9 +119,11 @@ Scroller BuildScroller(mltest::GameHarness& h, int pages, int icons, const std::
   scroll->inertia = false;
   s.snap = view->AddComponent<levels::ScrollSnapRect>();
   if (icons > 0) {
-    GameObject* row = &ml::AddBox(canvas, "Icons", {.at = {0, -500}, .size = {800, 60}})->gameObject();
+    GameObject* row =
+        &ml::AddBox(canvas, "Icons", {.at = {0, -500}, .size = {800, 60}})->gameObject();
     for (int i = 0; i < icons; ++i)
-      s.icons.push_back(ml::AddPicture(row, {.name = fmt::format("Icon{}", i), .place = {.at = {i * 70.0f, 0}, .size = {40, 40}}}));
+      s.icons.push_back(ml::AddPicture(row, {.name = fmt::format("Icon{}", i),
+                                             .place = {.at = {i * 70.0f, 0}, .size = {40, 40}}}));
     s.snap->pageSelectionIcons = row;
     s.snap->unselectedPage = ml::Sprite::FromFile("off", {1, 1});
     s.snap->selectedPage = ml::Sprite::FromFile("on", {1, 1});
@@ -142,7 +150,8 @@ void Swipe(mltest::GameHarness& h, float units, float seconds) {
   h.Move(begin, 480);
   const int frames = static_cast<int>(std::lround(seconds * 60.0f));
   const int moves = std::min(4, frames - 1);
-  for (int i = 1; i <= moves; ++i) h.Move(begin - units / 2.0f * static_cast<float>(i) / static_cast<float>(moves), 480);
+  for (int i = 1; i <= moves; ++i)
+    h.Move(begin - units / 2.0f * static_cast<float>(i) / static_cast<float>(moves), 480);
   h.Step(frames - 1 - moves);
   h.Up();
 }
@@ -152,14 +161,16 @@ TEST(PageScroller, OpensOnThePageOfTheNewestLevel) {
     std::vector<int> playable;
     int page;
   };
-  const Case cases[] = {{{1}, 0}, {{1, 10}, 0}, {{1, 11}, 1}, {{100}, 9}, {{101}, 0}, {{0}, 0}, {{}, 0}, {{1, 35, 12}, 1}};
+  const Case cases[] = {{{1}, 0},   {{1, 10}, 0}, {{1, 11}, 1}, {{100}, 9},
+                        {{101}, 0}, {{0}, 0},     {{}, 0},      {{1, 35, 12}, 1}};
   for (const Case& c : cases) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     Scroller s = BuildScroller(h, 10, 0, c.playable);
     h.Step();
     EXPECT_EQ(s.snap->currentPage(), c.page);
     // Laid out side by side: page i shown with the content at 4860 - 1080 i.
-    EXPECT_EQ(s.content->anchoredPosition, (ml::Vec2{4860.0f - 1080.0f * static_cast<float>(c.page), 0}));
+    EXPECT_EQ(s.content->anchoredPosition,
+              (ml::Vec2{4860.0f - 1080.0f * static_cast<float>(c.page), 0}));
   }
 }
 
@@ -187,7 +198,9 @@ TEST(PageScroller, AShortFastSwipeFlipsAPageAndAnythingElseGlidesToTheNearest) {
     h.StepSeconds(1.5f);
     EXPECT_FALSE(s.snap->gliding()) << c.what;
     EXPECT_EQ(s.snap->currentPage(), c.page) << c.what;
-    EXPECT_EQ(s.content->anchoredPosition, (ml::Vec2{4860.0f - 1080.0f * static_cast<float>(c.page), 0})) << c.what;
+    EXPECT_EQ(s.content->anchoredPosition,
+              (ml::Vec2{4860.0f - 1080.0f * static_cast<float>(c.page), 0}))
+        << c.what;
   }
 }
 
@@ -241,7 +254,9 @@ TEST(PageScroller, PageIconsMarkThePageOrAreLeftOffWithAWarning) {
     h.Step();
     auto marked = [&] {
       std::string out;
-      for (ml::Image* i : s.icons) out += i->sprite.path == "on" && i->gameObject().transform().localScale.x == 1.2f ? '*' : '.';
+      for (ml::Image* i : s.icons)
+        out +=
+            i->sprite.path == "on" && i->gameObject().transform().localScale.x == 1.2f ? '*' : '.';
       return out;
     };
     EXPECT_EQ(marked(), ".*...");
@@ -255,8 +270,9 @@ TEST(PageScroller, PageIconsMarkThePageOrAreLeftOffWithAWarning) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     Scroller s = BuildScroller(h, 5, 4, {15});
     h.Step();
-    EXPECT_TRUE(mltest::GameHarness::Logged("Different count of pages and selection icons - will not show page selection",
-                                            ml::Log::Level::Error));
+    EXPECT_TRUE(mltest::GameHarness::Logged(
+        "Different count of pages and selection icons - will not show page selection",
+        ml::Log::Level::Error));
     Swipe(h, 300, 0.6f);
     h.StepSeconds(1.5f);
     for (ml::Image* i : s.icons) EXPECT_TRUE(i->sprite.empty());
@@ -265,8 +281,9 @@ TEST(PageScroller, PageIconsMarkThePageOrAreLeftOffWithAWarning) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     BuildScroller(h, 5, 0, {1}, true, true);
     h.Step();
-    EXPECT_TRUE(mltest::GameHarness::Logged("Confusing setting of horizontal/vertical direction. Default set to horizontal.",
-                                            ml::Log::Level::Error));
+    EXPECT_TRUE(mltest::GameHarness::Logged(
+        "Confusing setting of horizontal/vertical direction. Default set to horizontal.",
+        ml::Log::Level::Error));
   }
 }
 
@@ -293,7 +310,8 @@ class Slides : public ::testing::Test {
     for (int i = 0; i < 10; ++i) {
       GameObject* slide = h.Find(fmt::format("Chapter{}", i + 1));
       GameObject* dot = h.Find(fmt::format("Dot{}", i + 1));
-      if (slide->transform().localScale.x > 0.99f && dot->GetComponent<ml::Image>()->sprite.key == swipe->colors[1].key)
+      if (slide->transform().localScale.x > 0.99f &&
+          dot->GetComponent<ml::Image>()->sprite.key == swipe->colors[1].key)
         return i;
     }
     return -1;
@@ -309,14 +327,16 @@ TEST(SlidesStart, OpenOnTheChapterOfTheNewestLevel) {
     int newest;
     int slide;  // -1: the scene's start position, the first slide
   };
-  const Case cases[] = {{1, 0}, {10, 0}, {11, 1}, {80, 7}, {81, 8}, {85, 8}, {95, 9}, {100, 9}, {150, -1}};
+  const Case cases[] = {{1, 0},  {10, 0}, {11, 1},  {80, 7},  {81, 8},
+                        {85, 8}, {95, 9}, {100, 9}, {150, -1}};
   for (const Case& c : cases) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     h.WriteSave({.savedInt = 0, .savedList = {1, c.newest}});
     h.engine().LoadSceneNow(levels::kHomeBuildIndex);
     h.Step(2);
     auto* swipe = h.Find("Slides")->GetComponent<levels::SwipeController>();
-    EXPECT_EQ(swipe->scroll_pos, c.slide < 0 ? 0.0f : swipe->pos[static_cast<size_t>(c.slide)]) << c.newest;
+    EXPECT_EQ(swipe->scroll_pos, c.slide < 0 ? 0.0f : swipe->pos[static_cast<size_t>(c.slide)])
+        << c.newest;
   }
 }
 
@@ -380,7 +400,8 @@ TEST_F(Slides, PressingASlideOpensThePickerOnItsChapter) {
   h.Step();
   auto* pages = h.Find("LevelPages")->GetComponent<levels::ScrollSnapRect>();
   EXPECT_EQ(pages->currentPage(), 2);
-  EXPECT_NEAR(h.ScreenPointOf("Level21")->x, 270.0f - 115.0f, 0.5f) << "the picker shows chapter 3's page";
+  EXPECT_NEAR(h.ScreenPointOf("Level21")->x, 270.0f - 115.0f, 0.5f)
+      << "the picker shows chapter 3's page";
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #pragma once
 // Runs a command line for a test and collects what it printed and how it ended.
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 namespace savetest {
 

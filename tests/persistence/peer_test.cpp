@@ -42,8 +42,9 @@ class PeerTest : public ::testing::Test {
     nan.savedFloat = std::numeric_limits<float>::quiet_NaN();
     SaveData many = savetest::MidGame();
     for (int level = 24; level <= 101; ++level) many.savedList.push_back(level);
-    return {{"fresh", SaveData{}}, {"mid-game", savetest::MidGame()}, {"extremes", extremes},
-            {"fraction", fraction}, {"NaN", nan},                     {"100 levels", many}};
+    return {{"fresh", SaveData{}},  {"mid-game", savetest::MidGame()},
+            {"extremes", extremes}, {"fraction", fraction},
+            {"NaN", nan},           {"100 levels", many}};
   }
 
   static void ExpectSame(const SaveData& got, const SaveData& want, const std::string& label) {
@@ -52,7 +53,9 @@ class PeerTest : public ::testing::Test {
     if (std::isnan(b.savedFloat)) {
       EXPECT_TRUE(std::isnan(a.savedFloat)) << label;
     } else {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(a.savedFloat), std::bit_cast<std::uint32_t>(b.savedFloat)) << label;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(a.savedFloat),
+                std::bit_cast<std::uint32_t>(b.savedFloat))
+          << label;
     }
     a.savedFloat = b.savedFloat = 0;
     EXPECT_EQ(a, b) << label;
@@ -69,7 +72,8 @@ TEST_F(PeerTest, BinaryFormatterReadsEveryFileWeWrite) {
     ASSERT_EQ(ran.status, 0) << label << ": " << ran.err;
     SaveData read;
     std::string error;
-    ASSERT_TRUE(savetool::FromJson(nlohmann::json::parse(ran.out), read, error)) << label << ": " << error;
+    ASSERT_TRUE(savetool::FromJson(nlohmann::json::parse(ran.out), read, error))
+        << label << ": " << error;
     ExpectSame(read, record, label);
   }
 }
@@ -93,14 +97,16 @@ TEST_F(PeerTest, WeReadWhatBinaryFormatterWritesAndWriteTheSameBytes) {
 TEST_F(PeerTest, BentStreamsReadAsBinaryFormatterReadsThem) {
   // Streams BinaryFormatter takes though it would not write them so: each reads as the same
   // record on both sides.
-  for (const char* name : {"bent-typeless.dat", "bent-no-assembly.dat", "bent-single-brackets.dat",
-                           "bent-minor-version.dat", "bent-trailing-bytes.dat", "bent-older-version.dat"}) {
+  for (const char* name :
+       {"bent-typeless.dat", "bent-no-assembly.dat", "bent-single-brackets.dat",
+        "bent-minor-version.dat", "bent-trailing-bytes.dat", "bent-older-version.dat"}) {
     const auto file = savetest::Fixture(name);
     const auto ran = savetest::Run({ML_MONO_EXE, ML_NRBF_PEER_EXE, "read", file.string()});
     ASSERT_EQ(ran.status, 0) << name << ": " << ran.err;
     SaveData theirs;
     std::string error;
-    ASSERT_TRUE(savetool::FromJson(nlohmann::json::parse(ran.out), theirs, error)) << name << ": " << error;
+    ASSERT_TRUE(savetool::FromJson(nlohmann::json::parse(ran.out), theirs, error))
+        << name << ": " << error;
     const auto ours = SaveFile::Read(file);
     ASSERT_EQ(ours.status, SaveFile::ReadStatus::Loaded) << name << ": " << ours.reason;
     ExpectSame(ours.data, theirs, name);

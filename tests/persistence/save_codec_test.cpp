@@ -16,14 +16,15 @@
 namespace {
 
 using namespace persistence;
-using ::testing::HasSubstr;
 using savetest::MidGame;
+using ::testing::HasSubstr;
 
 // Field by field, the float by its bits so that NaN and -0 count.
 void ExpectSame(const SaveData& got, const SaveData& want, const std::string& label) {
   SaveData a = got;
   SaveData b = want;
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(a.savedFloat), std::bit_cast<std::uint32_t>(b.savedFloat)) << label;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(a.savedFloat), std::bit_cast<std::uint32_t>(b.savedFloat))
+      << label;
   a.savedFloat = b.savedFloat = 0;
   EXPECT_EQ(a, b) << label;
 }
@@ -62,10 +63,13 @@ TEST(SaveCodec, KeepsEveryFieldThroughARoundTrip) {
   distinct.sofarChoosedSaved = 12;
   distinct.carpetChoosedSaved = 13;
 
-  std::vector<std::pair<std::string, SaveData>> records = {
-      {"fresh", SaveData{}}, {"mid-game", MidGame()}, {"extremes", Extremes()}, {"distinct", distinct}};
-  for (float f : {-0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                  std::numeric_limits<float>::denorm_min(), 1e30f}) {
+  std::vector<std::pair<std::string, SaveData>> records = {{"fresh", SaveData{}},
+                                                           {"mid-game", MidGame()},
+                                                           {"extremes", Extremes()},
+                                                           {"distinct", distinct}};
+  for (float f :
+       {-0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::denorm_min(), 1e30f}) {
     SaveData d = MidGame();
     d.savedFloat = f;
     records.emplace_back("float " + std::to_string(f), d);
@@ -81,8 +85,10 @@ TEST(SaveCodec, KeepsEveryFieldThroughARoundTrip) {
 
 TEST(SaveCodec, WritesByteForByteWhatBinaryFormatterWrites) {
   // Both fixtures were written by BinaryFormatter for lists built from collections.
-  EXPECT_EQ(SaveCodec::Encode(SaveData{}).value(), savetest::ReadBytes(savetest::Fixture("fresh.dat")));
-  EXPECT_EQ(SaveCodec::Encode(MidGame()).value(), savetest::ReadBytes(savetest::Fixture("midgame-compact.dat")));
+  EXPECT_EQ(SaveCodec::Encode(SaveData{}).value(),
+            savetest::ReadBytes(savetest::Fixture("fresh.dat")));
+  EXPECT_EQ(SaveCodec::Encode(MidGame()).value(),
+            savetest::ReadBytes(savetest::Fixture("midgame-compact.dat")));
 }
 
 TEST(SaveCodec, ReadsEveryFixtureBinaryFormatterWrote) {
@@ -100,9 +106,10 @@ TEST(SaveCodec, ReadsEveryFixtureBinaryFormatterWrote) {
   nan.savedFloat = std::bit_cast<float>(0xFFC00000u);
 
   const std::pair<const char*, SaveData> cases[] = {
-      {"fresh.dat", SaveData{}},       {"midgame.dat", MidGame()},       {"midgame-compact.dat", MidGame()},
-      {"extremes.dat", Extremes()},    {"backing-longer.dat", backing},  {"null-list.dat", nullLists},
-      {"shared-list.dat", shared},     {"nan-float.dat", nan},
+      {"fresh.dat", SaveData{}},          {"midgame.dat", MidGame()},
+      {"midgame-compact.dat", MidGame()}, {"extremes.dat", Extremes()},
+      {"backing-longer.dat", backing},    {"null-list.dat", nullLists},
+      {"shared-list.dat", shared},        {"nan-float.dat", nan},
   };
   for (const auto& [file, want] : cases) {
     auto got = SaveCodec::Decode(savetest::ReadBytes(savetest::Fixture(file)));
@@ -140,7 +147,8 @@ std::vector<Member> MembersOf(const SaveData& d, ml::nrbf::Int32ListBuilder& lis
 }
 
 // A stream whose root class has the given name and members, in the given order.
-std::vector<std::byte> Stream(const std::string& className, const std::vector<Member>& members, ml::nrbf::Graph& g) {
+std::vector<std::byte> Stream(const std::string& className, const std::vector<Member>& members,
+                              ml::nrbf::Graph& g) {
   ml::nrbf::ClassLayout layout{className, 1, {}, {}};
   std::vector<ml::nrbf::Value> values;
   for (const auto& m : members) {
@@ -155,21 +163,27 @@ std::vector<std::byte> Stream(const std::string& className, const std::vector<Me
 }
 
 // A List<Int32> whose _size says what the test wants, whatever its items.
-ml::nrbf::ObjectRef ListWithSize(ml::nrbf::Graph& g, std::vector<std::int32_t> items, std::int32_t size) {
+ml::nrbf::ObjectRef ListWithSize(ml::nrbf::Graph& g, std::vector<std::int32_t> items,
+                                 std::int32_t size) {
   using namespace ml::nrbf;
   std::vector<Value> values;
   for (auto i : items) values.emplace_back(Primitive{i});
   const ObjectId array = g.NextId();
-  g.AddArray(array, ArrayShape{BinaryArrayType::Single, MemberType::Of(PrimitiveType::Int32),
-                               {static_cast<std::int32_t>(items.size())}, {}},
+  g.AddArray(array,
+             ArrayShape{BinaryArrayType::Single,
+                        MemberType::Of(PrimitiveType::Int32),
+                        {static_cast<std::int32_t>(items.size())},
+                        {}},
              values);
-  const ClassLayout* layout = g.AddLayout({kInt32ListType,
-                                           std::nullopt,
-                                           {"_items", "_size", "_version"},
-                                           {MemberType::ArrayOf(PrimitiveType::Int32), MemberType::Of(PrimitiveType::Int32),
-                                            MemberType::Of(PrimitiveType::Int32)}});
+  const ClassLayout* layout =
+      g.AddLayout({kInt32ListType,
+                   std::nullopt,
+                   {"_items", "_size", "_version"},
+                   {MemberType::ArrayOf(PrimitiveType::Int32), MemberType::Of(PrimitiveType::Int32),
+                    MemberType::Of(PrimitiveType::Int32)}});
   const ObjectId list = g.NextId();
-  g.AddClass(list, layout, std::vector<Value>{ObjectRef{array}, Primitive{size}, Primitive{std::int32_t{0}}});
+  g.AddClass(list, layout,
+             std::vector<Value>{ObjectRef{array}, Primitive{size}, Primitive{std::int32_t{0}}});
   return ObjectRef{list};
 }
 
@@ -189,8 +203,9 @@ TEST(SaveCodec, MatchesMembersByNameNotByPosition) {
 TEST(SaveCodec, ReadsEveryBentStreamBinaryFormatterReadsAsTheRecord) {
   // Each was written by BinaryFormatter or bent from its output (tests/fixtures/save/README.md);
   // BinaryFormatter reads each of them as the mid-game record.
-  for (const char* name : {"bent-typeless.dat", "bent-no-assembly.dat", "bent-single-brackets.dat",
-                           "bent-minor-version.dat", "bent-trailing-bytes.dat", "bent-older-version.dat"}) {
+  for (const char* name :
+       {"bent-typeless.dat", "bent-no-assembly.dat", "bent-single-brackets.dat",
+        "bent-minor-version.dat", "bent-trailing-bytes.dat", "bent-older-version.dat"}) {
     auto got = SaveCodec::Decode(savetest::ReadBytes(savetest::Fixture(name)));
     ASSERT_TRUE(got) << name << ": " << got.error().Message();
     ExpectSame(got.value(), MidGame(), name);
@@ -206,7 +221,7 @@ TEST(SaveCodec, AMemberTheStreamLacksKeepsItsDefaultAndOtherWholeNumbersReadWhen
   ml::nrbf::Graph g;
   ml::nrbf::Int32ListBuilder lists(g);
   auto members = MembersOf(d, lists);
-  members.pop_back();  // carpetChoosedSaved, from a build before it existed
+  members.pop_back();                  // carpetChoosedSaved, from a build before it existed
   members.erase(members.begin() + 3);  // wallSavedList
   members[0] = {"savedInt", MemberType::Of(PrimitiveType::Int64), Primitive{std::int64_t{135}}};
   members[7] = {members[7].name, MemberType::Of(PrimitiveType::Int16), Primitive{std::int16_t{-2}}};
@@ -230,10 +245,12 @@ TEST(SaveCodec, RefusesStreamsThatAreNotASaveRecord) {
     const char* reason;
   };
   const Case cases[] = {
-      {"another class", [](std::vector<Member>&, ml::nrbf::Graph&) {}, "PlayerData", "not a SaveData"},
+      {"another class", [](std::vector<Member>&, ml::nrbf::Graph&) {}, "PlayerData",
+       "not a SaveData"},
       {"coins as a long too large for an int",
        [](std::vector<Member>& m, ml::nrbf::Graph&) {
-         m[0] = {"savedInt", MemberType::Of(PrimitiveType::Int64), Primitive{std::int64_t{1} << 40}};
+         m[0] = {"savedInt", MemberType::Of(PrimitiveType::Int64),
+                 Primitive{std::int64_t{1} << 40}};
        },
        "SaveData", "member savedInt holds 1099511627776, which does not fit an Int32"},
       {"coins as a float",
@@ -245,11 +262,14 @@ TEST(SaveCodec, RefusesStreamsThatAreNotASaveRecord) {
        [](std::vector<Member>& m, ml::nrbf::Graph& g) {
          const auto id = g.NextId();
          g.AddString(id, "1,2,3");
-         m[2] = {"savedList", MemberType::Kind(ml::nrbf::BinaryType::Object), ml::nrbf::ObjectRef{id}};
+         m[2] = {"savedList", MemberType::Kind(ml::nrbf::BinaryType::Object),
+                 ml::nrbf::ObjectRef{id}};
        },
        "SaveData", "member savedList is a string, not a List<Int32>"},
       {"a list longer than its items",
-       [](std::vector<Member>& m, ml::nrbf::Graph& g) { m[2].value = ListWithSize(g, {1, 2}, 3); },
+       [](std::vector<Member>& m, ml::nrbf::Graph& g) {
+         m[2].value = ListWithSize(g, {1, 2}, 3);
+       },
        "SaveData", "has size 3 but only 2 items"},
       {"a negative list size",
        [](std::vector<Member>& m, ml::nrbf::Graph& g) { m[3].value = ListWithSize(g, {}, -1); },
@@ -268,14 +288,25 @@ TEST(SaveCodec, RefusesStreamsThatAreNotASaveRecord) {
 
   auto foreign = SaveCodec::Decode(savetest::ReadBytes(savetest::Fixture("foreign-root.dat")));
   ASSERT_FALSE(foreign);
-  EXPECT_THAT(foreign.error().Message(), HasSubstr("root object is a System.Collections.Generic.List`1"));
+  EXPECT_THAT(foreign.error().Message(),
+              HasSubstr("root object is a System.Collections.Generic.List`1"));
 }
 
 TEST(ClaimedDays, IsAWholeNumberFrom0To7WhateverTheFileHolds) {
   const std::pair<float, int> cases[] = {
-      {0.0f, 0},  {3.0f, 3},   {7.0f, 7},  {3.9f, 3},  {0.5f, 0},    {-0.0f, 0},
-      {-3.5f, 0}, {8.0f, 7},   {1e30f, 7}, {-1e30f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
-      {std::numeric_limits<float>::infinity(), 7}, {-std::numeric_limits<float>::infinity(), 0},
+      {0.0f, 0},
+      {3.0f, 3},
+      {7.0f, 7},
+      {3.9f, 3},
+      {0.5f, 0},
+      {-0.0f, 0},
+      {-3.5f, 0},
+      {8.0f, 7},
+      {1e30f, 7},
+      {-1e30f, 0},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+      {std::numeric_limits<float>::infinity(), 7},
+      {-std::numeric_limits<float>::infinity(), 0},
   };
   for (const auto& [stored, days] : cases) EXPECT_EQ(ClaimedDays(stored), days) << stored;
 }

@@ -2,28 +2,28 @@
 // files that cannot be read reported with their reason and kept for support.
 
 #include "SaveFixtures.h"
+#include "persistence/SaveFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataLock.h"
-#include "persistence/SaveFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <csignal>
 #include <fcntl.h>
-#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <climits>
+#include <csignal>
+#include <random>
 
 namespace {
 
 using namespace persistence;
-using ::testing::HasSubstr;
 using savetest::MidGame;
 using savetest::TempDir;
+using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 TEST(SaveFile, WritesAndReadsBackAndLeavesNoTemporaryFile) {
@@ -41,7 +41,8 @@ TEST(SaveFile, WritesAndReadsBackAndLeavesNoTemporaryFile) {
 TEST(SaveFile, NoFileIsMissingNotAnError) {
   TempDir dir;
   EXPECT_EQ(SaveFile::Read(dir / "MyGameSaveData.dat").status, SaveFile::ReadStatus::Missing);
-  EXPECT_EQ(SaveFile::Read(dir / "no-folder/MyGameSaveData.dat").status, SaveFile::ReadStatus::Missing);
+  EXPECT_EQ(SaveFile::Read(dir / "no-folder/MyGameSaveData.dat").status,
+            SaveFile::ReadStatus::Missing);
 }
 
 TEST(SaveFile, AFileThatCannotBeReadIsReportedWithItsReason) {
@@ -210,7 +211,8 @@ TEST(SaveFile, AKillAtAnyInstantLeavesTheOldOrTheNewCompleteFile) {
     fs::remove(childTemporary);
 
     const auto read = SaveFile::Read(file);
-    ASSERT_EQ(read.status, SaveFile::ReadStatus::Loaded) << "round " << round << ": " << read.reason;
+    ASSERT_EQ(read.status, SaveFile::ReadStatus::Loaded)
+        << "round " << round << ": " << read.reason;
     ASSERT_TRUE(read.data == small || read.data == large) << "round " << round;
   }
   // The kills must really have landed inside saves for the check above to mean anything.
@@ -236,7 +238,8 @@ TEST(SaveFile, TwoProcessesSavingAtOnceNeverTearTheFile) {
   int torn = 0;
   for (int i = 0; i < 1000; ++i) {
     const auto read = SaveFile::Read(file);
-    if (read.status != SaveFile::ReadStatus::Loaded || !(read.data == small || read.data == large)) ++torn;
+    if (read.status != SaveFile::ReadStatus::Loaded || !(read.data == small || read.data == large))
+      ++torn;
   }
   for (pid_t child : writers) {
     ::kill(child, SIGKILL);

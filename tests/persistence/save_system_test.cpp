@@ -2,9 +2,9 @@
 // what it does with a file it cannot write or read, and the one-instance rule.
 
 #include "SaveFixtures.h"
-#include "platform/AtomicFile.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveSystem.h"
+#include "platform/AtomicFile.h"
 #include "support/GameHarness.h"
 
 #include <gmock/gmock.h>
@@ -26,7 +26,9 @@ class SaveSystemTest : public ::testing::Test {
     return game.engine().CreateObject(name)->AddComponent<SaveSystem>();
   }
   static bool Info(std::string_view line) { return ml::Log::Contains(line, ml::Log::Level::Info); }
-  static bool Error(std::string_view line) { return ml::Log::Contains(line, ml::Log::Level::Error); }
+  static bool Error(std::string_view line) {
+    return ml::Log::Contains(line, ml::Log::Level::Error);
+  }
   // The one error line that starts with `prefix`, or "" when there is not exactly one.
   static std::string ErrorStarting(std::string_view prefix) {
     std::string found;
@@ -78,7 +80,9 @@ class SaveSystemTest : public ::testing::Test {
                              &s.mySofarList, &s.myCarpetList}) {
       EXPECT_TRUE(list->empty());
     }
-    EXPECT_EQ(s.myWallChoosed + s.myFloorChoosed + s.myWindowChoosed + s.mySofarChoosed + s.myCarpetChoosed, 0);
+    EXPECT_EQ(s.myWallChoosed + s.myFloorChoosed + s.myWindowChoosed + s.mySofarChoosed +
+                  s.myCarpetChoosed,
+              0);
   }
 
   mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};

@@ -26,10 +26,11 @@ TEST(Savetool, DumpsEveryMemberInTheFileOrder) {
   const auto json = nlohmann::ordered_json::parse(ran.out);
   std::vector<std::string> keys;
   for (const auto& [key, value] : json.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"savedInt", "savedFloat", "savedList", "wallSavedList", "floorSavedList",
-                                            "sofarSavedList", "carpetSavedList", "windowSavedList", "wallChoosedSaved",
-                                            "floorChoosedSaved", "windowChoosedSaved", "sofarChoosedSaved",
-                                            "carpetChoosedSaved"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"savedInt", "savedFloat", "savedList", "wallSavedList",
+                                            "floorSavedList", "sofarSavedList", "carpetSavedList",
+                                            "windowSavedList", "wallChoosedSaved",
+                                            "floorChoosedSaved", "windowChoosedSaved",
+                                            "sofarChoosedSaved", "carpetChoosedSaved"}));
   EXPECT_EQ(json["savedInt"], 135);
   EXPECT_EQ(json["windowSavedList"], nlohmann::json::array({0, 3}));
 
@@ -40,8 +41,9 @@ TEST(Savetool, DumpsEveryMemberInTheFileOrder) {
 TEST(Savetool, WritesAFileFromJsonWithMissingMembersZero) {
   savetest::TempDir dir;
   const auto file = (dir / "MyGameSaveData.dat").string();
-  const auto ran = savetest::Run({kTool, "write", "-", file},
-                       R"({"savedInt": 7, "savedFloat": "NaN", "sofarSavedList": [2, 2], "windowSavedList": [5]})");
+  const auto ran = savetest::Run(
+      {kTool, "write", "-", file},
+      R"({"savedInt": 7, "savedFloat": "NaN", "sofarSavedList": [2, 2], "windowSavedList": [5]})");
   ASSERT_EQ(ran.status, 0) << ran.err;
   const auto read = SaveFile::Read(file);
   ASSERT_EQ(read.status, SaveFile::ReadStatus::Loaded) << read.reason;
@@ -87,7 +89,8 @@ TEST(Savetool, RefusesToWriteASaveTheRunningGameHolds) {
   const auto file = (dir / "MyGameSaveData.dat").string();
   ASSERT_TRUE(SaveFile::Write(file, savetest::MidGame()).ok);
   std::string error;
-  ASSERT_EQ(ml::DataLock::Acquire(dir.path(), error), ml::DataLock::State::Held);  // the game, running
+  ASSERT_EQ(ml::DataLock::Acquire(dir.path(), error),
+            ml::DataLock::State::Held);  // the game, running
   const auto ran = savetest::Run({kTool, "write", "-", file}, R"({"savedInt": 5})");
   ml::DataLock::Release();
   EXPECT_EQ(ran.status, 1);
@@ -99,8 +102,8 @@ TEST(Savetool, EveryValueDumpPrintsWritesBackTheSame) {
   savetest::TempDir dir;
   const auto file = (dir / "MyGameSaveData.dat").string();
   for (const float f : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                        std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(), 0.1f, -0.0f,
-                        std::numeric_limits<float>::infinity()}) {
+                        std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
+                        0.1f, -0.0f, std::numeric_limits<float>::infinity()}) {
     persistence::SaveData record = savetest::MidGame();
     record.savedFloat = f;
     record.savedInt = INT32_MIN;
@@ -126,7 +129,8 @@ TEST(Savetool, RefusesRecordsTheGameCouldNotReadAndJsonNestedTooDeep) {
   const auto tooBig = savetest::Run({kTool, "write", "-", file}, huge);
   EXPECT_EQ(tooBig.status, 1);
   EXPECT_THAT(tooBig.err, HasSubstr("more than the 1048576 a save file may have"));
-  const auto deep = savetest::Run({kTool, "write", "-", file}, std::string(200000, '[') + std::string(200000, ']'));
+  const auto deep = savetest::Run({kTool, "write", "-", file},
+                                  std::string(200000, '[') + std::string(200000, ']'));
   EXPECT_EQ(deep.status, 1);
   EXPECT_THAT(deep.err, HasSubstr("nested 200000 levels deep"));
   EXPECT_EQ(SaveFile::Read(file).data.savedInt, 135);

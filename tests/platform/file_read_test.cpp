@@ -81,7 +81,8 @@ TEST(FileReaders, PreferencesOnAFifoOrDeviceFallBackToDefaults) {
     EXPECT_EQ(ml::Prefs::GetInt("isMusic", 1), 1) << kind;
     bool said = false;
     for (const auto& line : ml::Log::Captured())
-      said |= line.level == ml::Log::Level::Error && line.text.find("not a regular file") != std::string::npos;
+      said |= line.level == ml::Log::Level::Error &&
+              line.text.find("not a regular file") != std::string::npos;
     EXPECT_TRUE(said) << kind;
   }
 }

@@ -11,9 +11,10 @@
 namespace {
 
 TEST(FromChars, TheStrtofVersionAgreesWithTheStandardOne) {
-  const char* cases[] = {"0", "1.5", "-2.25", "42.", ".5", "-.5", "1e3", "1E-2", "2.5e+1", "7e",
-                         "7e+", "3.25px", "  1", "+1", "", "-", ".", "abc", "inf", "-Infinity",
-                         "nan", "0x1A", "1e40", "-1e40", "1e-50", "12 34", "5.0.1", "1,5"};
+  const char* cases[] = {"0",    "1.5",    "-2.25", "42.",   ".5",     "-.5",       "1e3",
+                         "1E-2", "2.5e+1", "7e",    "7e+",   "3.25px", "  1",       "+1",
+                         "",     "-",      ".",     "abc",   "inf",    "-Infinity", "nan",
+                         "0x1A", "1e40",   "-1e40", "1e-50", "12 34",  "5.0.1",     "1,5"};
   for (const char* text : cases) {
     std::string s = text;
     const char* first = s.data();

@@ -90,7 +90,8 @@ std::vector<ml::ReplayFrame> Frames(const ml::Replay& replay) {
 TEST(Replay, ParsesCommandsIntoFrames) {
   std::string error;
   auto r = ml::ParseReplay(
-      "# a stroke\nsize 540 960\nstep 20\ndown 270 700\nmove 280 690  # moved\nwait 3\nup\nkey escape\n",
+      "# a stroke\nsize 540 960\nstep 20\ndown 270 700\nmove 280 690  # moved\nwait 3\nup\nkey "
+      "escape\n",
       "t.replay", error);
   ASSERT_TRUE(r) << error;
   EXPECT_EQ(r->size, (ml::Size{540, 960}));
@@ -118,7 +119,8 @@ TEST(Replay, HugeWaitsAreCountedNotStoredAndBoundedWithTheLine) {
   EXPECT_FALSE(ml::ParseReplay(text, "huge.replay", error));
   EXPECT_EQ(error.rfind("huge.replay:1: 'wait' needs", 0), 0u) << error;
   EXPECT_FALSE(ml::ParseReplay("wait 5000000\nwait 184001\nup\n", "day.replay", error));
-  EXPECT_EQ(error.rfind("day.replay:2: the replay asks for more than 5184000 frames", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("day.replay:2: the replay asks for more than 5184000 frames", 0), 0u)
+      << error;
 }
 
 TEST(Replay, ErrorsNameTheFileAndLine) {

@@ -15,7 +15,8 @@
 namespace {
 
 std::string Square(const char* fill, const char* opacity = "1") {
-  return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)") +
+  return std::string(
+             R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)") +
          R"(<rect width="10" height="10" fill=")" + fill + R"(" fill-opacity=")" + opacity +
          R"("/></svg>)";
 }

@@ -94,7 +94,8 @@ TEST(Drawing, ALongStrokeKeepsItsInkColourAndNewPointsOnceItsMeshIsBaked) {
     line->SetPositionCount(n + 1);
     line->SetPosition(n++, p);
   };
-  for (int i = 0; i < 8000; ++i) add({-1.5f + 3.0f * static_cast<float>(i % 2), -1.5f + 0.0003f * i});
+  for (int i = 0; i < 8000; ++i)
+    add({-1.5f + 3.0f * static_cast<float>(i % 2), -1.5f + 0.0003f * i});
   game.Step();
   ASSERT_GT(line->cachedTriangles(), 20000u);
   add({0.0f, 1.5f});  // a long jump up: the only ink in the top band

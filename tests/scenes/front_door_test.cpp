@@ -25,7 +25,9 @@ class FrontDoor : public ::testing::Test {
     h.Step();
   }
   int Scene() { return h.engine().activeSceneIndex(); }
-  levels::LevelLoader& Loader() { return *h.Find("LevelLoader")->GetComponent<levels::LevelLoader>(); }
+  levels::LevelLoader& Loader() {
+    return *h.Find("LevelLoader")->GetComponent<levels::LevelLoader>();
+  }
   std::string Text(std::string_view path) { return h.Find(path)->GetComponent<ml::Text>()->text; }
 
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
@@ -49,20 +51,21 @@ TEST(FrontDoorRuns, ALaterRunGoesHomeAfterFiveSecondsWithPlayOnTheNewestLevel) {
     int startLevel;
   };
   const Case cases[] = {
-      {{1, 2, 3}, 4},     // levels 1 and 2 won: level 3
-      {{1, 3, 2}, 3},     // the last entry counts, not the largest
-      {{100}, 101},       // level 100
-      {{101}, 2},         // after level 100: level 1 again
-      {{150}, 2},
-      {{1, 0}, 2},        // entries that name no level (an edited save): level 1,
-      {{-7}, 2},          // never the start or the home scene
+      {{1, 2, 3}, 4},               // levels 1 and 2 won: level 3
+      {{1, 3, 2}, 3},               // the last entry counts, not the largest
+      {{100}, 101},                 // level 100
+      {{101}, 2},                   // after level 100: level 1 again
+      {{150}, 2},     {{1, 0}, 2},  // entries that name no level (an edited save): level 1,
+      {{-7}, 2},                    // never the start or the home scene
   };
   for (const Case& c : cases) {
     mltest::GameHarness run{mltest::HarnessOptions{.loadScene = false}};
     run.WriteSave({.savedInt = 0, .savedList = c.playable});
     run.engine().LoadSceneNow(kStartBuildIndex);
     run.Step();
-    EXPECT_EQ(run.Find("LevelLoader")->GetComponent<levels::LevelLoader>()->startLevel, c.startLevel) << c.playable.back();
+    EXPECT_EQ(run.Find("LevelLoader")->GetComponent<levels::LevelLoader>()->startLevel,
+              c.startLevel)
+        << c.playable.back();
     run.StepSeconds(4.9f);
     EXPECT_EQ(run.engine().activeSceneIndex(), kStartBuildIndex);
     run.StepSeconds(0.2f);
@@ -75,7 +78,8 @@ TEST_F(FrontDoor, TheBarShowsWholePercentsAndIsFullBeforeTheWaitEnds) {
   Start(std::vector<int>{1, 2});
   EXPECT_EQ(Text("Percent"), "0%");
   auto* bar = h.Find("LoadingBar")->GetComponent<ml::Slider>();
-  for (auto [value, shown] : {std::pair{0.456f, "45%"}, {0.999f, "99%"}, {1.0f, "100%"}, {0.0f, "0%"}}) {
+  for (auto [value, shown] :
+       {std::pair{0.456f, "45%"}, {0.999f, "99%"}, {1.0f, "100%"}, {0.0f, "0%"}}) {
     bar->SetValueWithoutNotify(value);
     h.Step();
     EXPECT_EQ(Text("Percent"), shown) << value;
@@ -107,7 +111,8 @@ TEST_F(FrontDoor, AFirstRunWalksFromTheStoryIntoLevelOne) {
 }
 
 TEST(FrontDoorRuns, TheFinaleLeadsHomeAndBackToLevelOne) {
-  for (auto [button, to] : {std::pair{"HomeButton", kHomeBuildIndex}, {"PlayAgain", levels::LevelBuildIndex(1)}}) {
+  for (auto [button, to] :
+       {std::pair{"HomeButton", kHomeBuildIndex}, {"PlayAgain", levels::LevelBuildIndex(1)}}) {
     mltest::GameHarness run{mltest::HarnessOptions{.loadScene = false}};
     run.WriteSave({.savedInt = 0, .savedList = {1, 101}});
     run.engine().LoadSceneNow(levels::kAfterLastLevelBuildIndex);

@@ -66,7 +66,8 @@ TEST_F(Home, ClosingThePickerMovesItOffTheScreen) {
   ASSERT_TRUE(h.ScreenPointOf("Level1"));
   ASSERT_TRUE(h.TapObject("CloseLevels"));
   h.Step();
-  EXPECT_GT(h.ScreenPointOf("Level1")->x, static_cast<float>(h.size().w)) << "the picker is off to the right";
+  EXPECT_GT(h.ScreenPointOf("Level1")->x, static_cast<float>(h.size().w))
+      << "the picker is off to the right";
   EXPECT_TRUE(h.TapObject("PlayButton"));
 }
 

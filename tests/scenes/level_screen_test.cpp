@@ -20,8 +20,12 @@ namespace {
 using fixture::Hud;
 using fixture::Save;
 
-bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
-std::string CoinLabel(mltest::GameHarness& h) { return h.Find("CoinText")->GetComponent<ml::Text>()->text; }
+bool Has(const std::vector<int>& list, int v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
+std::string CoinLabel(mltest::GameHarness& h) {
+  return h.Find("CoinText")->GetComponent<ml::Text>()->text;
+}
 
 class LevelScreen : public ::testing::Test {
  protected:
@@ -110,13 +114,13 @@ TEST(LevelScreenSkip, RecordsTheLevelAndMovesOnExceptAtTheTenthLevel) {
   struct Case {
     int buildIndex;
     std::vector<int> playable;
-    int coins;      // after the skip
-    int sceneAfter; // build index right after the skip
+    int coins;       // after the skip
+    int sceneAfter;  // build index right after the skip
   };
   const Case cases[] = {
-      {5, {1, 5}, 0, 6},   // already completed: nothing granted, next level at once
-      {6, {1}, 0, 7},      // level 5 the first time: recorded, no coins, next level at once
-      {11, {1}, 10, 11},   // level 10 the first time: 10 coins, stays for the pop-ups
+      {5, {1, 5}, 0, 6},  // already completed: nothing granted, next level at once
+      {6, {1}, 0, 7},     // level 5 the first time: recorded, no coins, next level at once
+      {11, {1}, 10, 11},  // level 10 the first time: 10 coins, stays for the pop-ups
   };
   for (const Case& c : cases) {
     mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};
@@ -168,7 +172,8 @@ TEST_F(LevelScreen, TheCoinCounterMovesInProportionToItsTarget) {
 TEST_F(LevelScreen, RatingStarsFollowTheTableAndSubmitOpensTheStoreLinkFromTheSettings) {
   // The store link is a setting: a data folder's settings.json overrides the shipped one.
   {
-    std::ofstream(h.dataDir() / "settings.json") << R"({"store": {"link": "https://example.test/ml"}})";
+    std::ofstream(h.dataDir() / "settings.json")
+        << R"({"store": {"link": "https://example.test/ml"}})";
     ml::Settings::Reload();
   }
   std::vector<std::string> opened;

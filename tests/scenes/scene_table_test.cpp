@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/AdManager.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/LevelNumbers.h"
-#include "economy/AdManager.h"
 #include "scenes/LevelScene.h"
 
 namespace {
@@ -31,7 +31,8 @@ TEST(SceneTable, EveryLevelFileHasItsSceneAndTheEndLeadsBackToLevelOne) {
 }
 
 TEST(SceneTable, WhicheverSceneARunStartsInHasOneSaveRecordAndOneAdvertManager) {
-  for (int first : {levels::kStartBuildIndex, levels::LevelBuildIndex(1), levels::kAfterLastLevelBuildIndex}) {
+  for (int first :
+       {levels::kStartBuildIndex, levels::LevelBuildIndex(1), levels::kAfterLastLevelBuildIndex}) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     h.engine().LoadSceneNow(first);
     h.Step(2);

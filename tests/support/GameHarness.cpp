@@ -5,19 +5,20 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "persistence/SaveFile.h"
 #include "platform/Boot.h"
 #include "platform/Camera.h"
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
 #include "platform/capture/ScreenCapture.h"
-#include "persistence/SaveFile.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameScenes.h"
 
 namespace mltest {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "missing-line-test-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "missing-line-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   path_ = pattern;
 }
@@ -72,17 +73,19 @@ void GameHarness::StepSeconds(float seconds, float dt) {
 
 void GameHarness::Down(float x, float y) {
   last_ = {x, y};
-  player_.Frame(ml::InputEvent{ml::InputEvent::Type::PointerDown, 0, ml::PointerButton::Primary, x, y});
+  player_.Frame(
+      ml::InputEvent{ml::InputEvent::Type::PointerDown, 0, ml::PointerButton::Primary, x, y});
 }
 
 void GameHarness::Move(float x, float y) {
   last_ = {x, y};
-  player_.Frame(ml::InputEvent{ml::InputEvent::Type::PointerMove, 0, ml::PointerButton::Primary, x, y});
+  player_.Frame(
+      ml::InputEvent{ml::InputEvent::Type::PointerMove, 0, ml::PointerButton::Primary, x, y});
 }
 
 void GameHarness::Up() {
-  player_.Frame(
-      ml::InputEvent{ml::InputEvent::Type::PointerUp, 0, ml::PointerButton::Primary, last_.x, last_.y});
+  player_.Frame(ml::InputEvent{ml::InputEvent::Type::PointerUp, 0, ml::PointerButton::Primary,
+                               last_.x, last_.y});
 }
 
 void GameHarness::Key(ml::Key key) {
@@ -147,14 +150,15 @@ bool GameHarness::TapObject(std::string_view path) {
 namespace mltest {
 
 std::optional<persistence::SaveData> GameHarness::ReadSave() const {
-  auto read = persistence::SaveFile::Read(persistence::SaveFile::In(ml::Paths::PersistentDataPath()));
+  auto read =
+      persistence::SaveFile::Read(persistence::SaveFile::In(ml::Paths::PersistentDataPath()));
   if (read.status != persistence::SaveFile::ReadStatus::Loaded) return std::nullopt;
   return read.data;
 }
 
 void GameHarness::WriteSave(const persistence::SaveData& record) const {
-  auto written =
-      persistence::SaveFile::Write(persistence::SaveFile::In(ml::Paths::PersistentDataPath()), record);
+  auto written = persistence::SaveFile::Write(
+      persistence::SaveFile::In(ml::Paths::PersistentDataPath()), record);
   if (!written.ok) throw std::runtime_error("cannot write the test's save file");
 }
 

@@ -17,9 +17,9 @@ TEST(ContactSheet, ReadsLevelLists) {
     std::vector<int> expected;  // empty: refused
   };
   const Case cases[] = {
-      {"3", {3}},          {"1-3", {1, 2, 3}}, {"1-2,7,9-10", {1, 2, 7, 9, 10}},
-      {"", {}},            {"0-3", {}},        {"5-2", {}},
-      {"1-101", {}},       {"1,,2", {}},       {"x", {}},
+      {"3", {3}},    {"1-3", {1, 2, 3}}, {"1-2,7,9-10", {1, 2, 7, 9, 10}},
+      {"", {}},      {"0-3", {}},        {"5-2", {}},
+      {"1-101", {}}, {"1,,2", {}},       {"x", {}},
   };
   for (const Case& c : cases) {
     std::vector<int> got;
@@ -46,7 +46,9 @@ TEST(ContactSheet, PutsEachLevelBeforeAndAfterTheWinSideBySide) {
   std::ifstream in(o.out, std::ios::binary);
   unsigned char head[24] = {};
   ASSERT_TRUE(in.read(reinterpret_cast<char*>(head), sizeof head));
-  auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+  auto be32 = [&](int at) {
+    return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+  };
   EXPECT_EQ(be32(16), 2 * (2 * 100 + 6) + 6);
   EXPECT_EQ(be32(20), 2 * (125 + 30 + 6) + 6);
 

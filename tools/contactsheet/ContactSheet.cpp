@@ -41,11 +41,16 @@ constexpr std::array<uint8_t, 3> kInk = {0x3B, 0x2A, 0x4A};
 
 // Digits 5 pixels wide and 7 high, one row a byte (bit 4 is the left column).
 constexpr std::array<std::array<uint8_t, 7>, 10> kDigits = {{
-    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
-    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
-    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
-    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
-    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
+    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},
+    {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},
+    {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02},
+    {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E},
+    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},
+    {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
 }};
 
 void Fill(ml::Picture& p, int x0, int y0, int w, int h, std::array<uint8_t, 3> c) {
@@ -67,24 +72,28 @@ void DrawNumber(ml::Picture& p, int x, int y, int number) {
 }
 
 // The box [x0, x1) x [y0, y1) of `src` scaled to w x h by averaging, placed at (dx, dy).
-void Blit(const ml::Picture& src, int x0, int y0, int x1, int y1, ml::Picture& dst, int dx, int dy, int w,
-          int h) {
+void Blit(const ml::Picture& src, int x0, int y0, int x1, int y1, ml::Picture& dst, int dx, int dy,
+          int w, int h) {
   const float sx = static_cast<float>(x1 - x0) / static_cast<float>(w);
   const float sy = static_cast<float>(y1 - y0) / static_cast<float>(h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      int ax = x0 + static_cast<int>(std::floor(x * sx)), bx = x0 + static_cast<int>(std::ceil((x + 1) * sx));
-      int ay = y0 + static_cast<int>(std::floor(y * sy)), by = y0 + static_cast<int>(std::ceil((y + 1) * sy));
+      int ax = x0 + static_cast<int>(std::floor(x * sx)),
+          bx = x0 + static_cast<int>(std::ceil((x + 1) * sx));
+      int ay = y0 + static_cast<int>(std::floor(y * sy)),
+          by = y0 + static_cast<int>(std::ceil((y + 1) * sy));
       ax = std::clamp(ax, 0, src.w - 1), bx = std::clamp(bx, ax + 1, src.w);
       ay = std::clamp(ay, 0, src.h - 1), by = std::clamp(by, ay + 1, src.h);
       std::array<unsigned, 3> sum{};
       for (int yy = ay; yy < by; ++yy)
         for (int xx = ax; xx < bx; ++xx)
-          for (size_t k = 0; k < 3; ++k) sum[k] += src.rgb[(static_cast<size_t>(yy) * src.w + xx) * 3 + k];
+          for (size_t k = 0; k < 3; ++k)
+            sum[k] += src.rgb[(static_cast<size_t>(yy) * src.w + xx) * 3 + k];
       const unsigned n = static_cast<unsigned>((bx - ax) * (by - ay));
       if (dx + x < 0 || dx + x >= dst.w || dy + y < 0 || dy + y >= dst.h) continue;
       for (size_t k = 0; k < 3; ++k)
-        dst.rgb[(static_cast<size_t>(dy + y) * dst.w + dx + x) * 3 + k] = static_cast<uint8_t>(sum[k] / n);
+        dst.rgb[(static_cast<size_t>(dy + y) * dst.w + dx + x) * 3 + k] =
+            static_cast<uint8_t>(sum[k] / n);
     }
 }
 
@@ -115,7 +124,8 @@ bool RenderLevel(ml::Backend& backend, const levels::LevelFile& level, float aft
     return false;
   }
   const ml::Vec2 half = level.worldSize * 0.5f;
-  ml::Vec2 tl = cam->WorldToScreenPoint({-half.x, half.y}), br = cam->WorldToScreenPoint({half.x, -half.y});
+  ml::Vec2 tl = cam->WorldToScreenPoint({-half.x, half.y}),
+           br = cam->WorldToScreenPoint({half.x, -half.y});
   out.x0 = static_cast<int>(std::lround(tl.x)), out.x1 = static_cast<int>(std::lround(br.x));
   out.y0 = out.before.h - static_cast<int>(std::lround(tl.y));
   out.y1 = out.before.h - static_cast<int>(std::lround(br.y));
@@ -136,7 +146,8 @@ bool RenderLevel(ml::Backend& backend, const levels::LevelFile& level, float aft
 // pop-ups or rating prompts cover the pictures.
 void QuietSave() {
   persistence::SaveData d;
-  for (int n = levels::kFirstLevel; n <= levels::kLastLevel; ++n) d.savedList.push_back(levels::LevelBuildIndex(n));
+  for (int n = levels::kFirstLevel; n <= levels::kLastLevel; ++n)
+    d.savedList.push_back(levels::LevelBuildIndex(n));
   d.savedList.insert(d.savedList.begin(), 1);
   persistence::SaveFile::Write(persistence::SaveFile::In(ml::Paths::PersistentDataPath()), d);
   ml::Prefs::Reload();
@@ -155,8 +166,8 @@ bool ParseLevelList(const std::string& text, std::vector<int>& out) {
     size_t dash = part.find('-');
     auto number = [](std::string_view s, int& v) {
       auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-      return !s.empty() && ec == std::errc() && p == s.data() + s.size() && v >= levels::kFirstLevel &&
-             v <= levels::kLastLevel;
+      return !s.empty() && ec == std::errc() && p == s.data() + s.size() &&
+             v >= levels::kFirstLevel && v <= levels::kLastLevel;
     };
     int a = 0, b = 0;
     if (dash == std::string_view::npos) {
@@ -217,11 +228,14 @@ bool RenderSheet(const Options& options, std::string& error) {
     Frames frames;
     if (!RenderLevel(*backend, level, options.afterWin, frames, error)) return false;
     if (!frames.won)
-      std::fprintf(stderr, "contactsheet: %s: the solution does not win; its after picture shows the lost stroke\n",
-                   level.path.c_str());
+      std::fprintf(
+          stderr,
+          "contactsheet: %s: the solution does not win; its after picture shows the lost stroke\n",
+          level.path.c_str());
     if (sheet.w == 0) {
-      ch = static_cast<int>(std::lround(static_cast<float>(cw) * static_cast<float>(frames.y1 - frames.y0) /
-                                        static_cast<float>(frames.x1 - frames.x0)));
+      ch = static_cast<int>(
+          std::lround(static_cast<float>(cw) * static_cast<float>(frames.y1 - frames.y0) /
+                      static_cast<float>(frames.x1 - frames.x0)));
       sheet.w = perRow * (2 * cw + kGap) + kGap;
       sheet.h = rows * (ch + kLabel + kGap) + kGap;
       sheet.rgb.assign(static_cast<size_t>(sheet.w) * sheet.h * 3, 0);
@@ -231,13 +245,15 @@ bool RenderSheet(const Options& options, std::string& error) {
     const int y = kGap + (i / perRow) * (ch + kLabel + kGap);
     DrawNumber(sheet, x + 2, y + (kLabel - 7 * kDigitScale) / 2, level.number);
     Blit(frames.before, frames.x0, frames.y0, frames.x1, frames.y1, sheet, x, y + kLabel, cw, ch);
-    Blit(frames.after, frames.x0, frames.y0, frames.x1, frames.y1, sheet, x + cw, y + kLabel, cw, ch);
+    Blit(frames.after, frames.x0, frames.y0, frames.x1, frames.y1, sheet, x + cw, y + kLabel, cw,
+         ch);
   }
   // The sheet is made after the levels' engines are gone: it goes out through the backend's own
   // PNG encoder.
   ml::BackendMedia media = backend->CreateMedia();
   if (!media.capture) error = "no PNG encoder";
-  if (!media.capture || !ml::ScreenCapture::SavePng(*media.capture, sheet, options.out.string(), error)) {
+  if (!media.capture ||
+      !ml::ScreenCapture::SavePng(*media.capture, sheet, options.out.string(), error)) {
     error = fmt::format("{}: {}", options.out.string(), error);
     return false;
   }

@@ -18,7 +18,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: contactsheet [--levels A-B[,C...]] [--width N] [--per-row N] [--after S] --out FILE.png [FILE.svg ...]\n";
+    "usage: contactsheet [--levels A-B[,C...]] [--width N] [--per-row N] [--after S] --out "
+    "FILE.png [FILE.svg ...]\n";
 
 bool ParseNumber(const std::string& s, int& v, int lo, int hi) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     } else if (a == "--levels") {
       std::vector<int> numbers;
       if (!value(v) || !contactsheet::ParseLevelList(v, numbers)) {
-        std::fprintf(stderr, "contactsheet: --levels needs numbers from 1 to 100 such as 1-10 or 3,5-7\n");
+        std::fprintf(stderr,
+                     "contactsheet: --levels needs numbers from 1 to 100 such as 1-10 or 3,5-7\n");
         return 2;
       }
       for (int n : numbers) o.files.push_back(levels::LevelFilePath(n));

@@ -47,8 +47,10 @@ std::vector<Vec2> Scribble(const levels::LevelFile& level) {
     float bottom = top - kRow, y = top - kRow * 0.5f;
     std::vector<Vec2> stops;
     for (const auto& cp : level.checkpoints)
-      if (cp.position.y <= top && (cp.position.y > bottom || bottom <= -half.y)) stops.push_back(cp.position);
-    std::sort(stops.begin(), stops.end(), [&](Vec2 a, Vec2 b) { return rightwards ? a.x < b.x : a.x > b.x; });
+      if (cp.position.y <= top && (cp.position.y > bottom || bottom <= -half.y))
+        stops.push_back(cp.position);
+    std::sort(stops.begin(), stops.end(),
+              [&](Vec2 a, Vec2 b) { return rightwards ? a.x < b.x : a.x > b.x; });
     path.push_back({rightwards ? -half.x : half.x, y});
     for (Vec2 s : stops) {
       path.push_back({s.x, y});
@@ -109,8 +111,8 @@ struct Shift {
 
 std::optional<Shift> ShiftedSolution(const levels::LevelFile& level) {
   static constexpr std::pair<const char*, Vec2> kDirections[] = {
-      {"right", {1, 0}},      {"left", {-1, 0}},     {"up", {0, 1}},          {"down", {0, -1}},
-      {"up-right", {1, 1}},   {"up-left", {-1, 1}},  {"down-right", {1, -1}}, {"down-left", {-1, -1}}};
+      {"right", {1, 0}},    {"left", {-1, 0}},    {"up", {0, 1}},          {"down", {0, -1}},
+      {"up-right", {1, 1}}, {"up-left", {-1, 1}}, {"down-right", {1, -1}}, {"down-left", {-1, -1}}};
   constexpr float kInset = 0.05f, kClearance = 0.05f;
   const Vec2 half = level.worldSize * 0.5f - Vec2{kInset, kInset};
   std::optional<Shift> best;
@@ -126,8 +128,9 @@ std::optional<Shift> ShiftedSolution(const levels::LevelFile& level) {
       }
       if (!inside) continue;
       for (const auto& cp : level.checkpoints)
-        if (std::any_of(s.stroke.begin(), s.stroke.end(),
-                        [&](Vec2 q) { return ml::Distance(q, cp.position) < cp.radius + kClearance; }))
+        if (std::any_of(s.stroke.begin(), s.stroke.end(), [&](Vec2 q) {
+              return ml::Distance(q, cp.position) < cp.radius + kClearance;
+            }))
           ++s.touched;
       if (s.touched == 0) return s;
       if (!best || s.touched < best->touched) best = std::move(s);
@@ -150,7 +153,8 @@ Result CheckLevel(const std::filesystem::path& file) {
   const float svgPerUnit = 1.0f / level->unitsPerSvg;
 
   // The natural strokes: the solution first, then alt1, alt2, ...
-  std::vector<std::pair<std::string, const std::vector<Vec2>*>> strokes = {{"solution", &level->solution}};
+  std::vector<std::pair<std::string, const std::vector<Vec2>*>> strokes = {
+      {"solution", &level->solution}};
   for (size_t i = 0; i < level->alternatives.size(); ++i)
     strokes.emplace_back(fmt::format("alt{}", i + 1), &level->alternatives[i]);
   float longest = 0.0f;
@@ -162,17 +166,19 @@ Result CheckLevel(const std::filesystem::path& file) {
   for (size_t i = 0; i < level->checkpoints.size(); ++i) {
     float r = level->checkpoints[i].radius;
     if (r < kMinCheckpointRadius || r > kMaxCheckpointRadius)
-      offSize += fmt::format("{}{} ({:.2f} units, r=\"{:g}\")", offSize.empty() ? "" : ", ", i + 1, r,
-                             std::round(r * svgPerUnit));
+      offSize += fmt::format("{}{} ({:.2f} units, r=\"{:g}\")", offSize.empty() ? "" : ", ", i + 1,
+                             r, std::round(r * svgPerUnit));
   }
   if (!offSize.empty())
-    problems.push_back(fmt::format("checkpoint radius outside {:.2f}-{:.2f} units: {}; use {:.2f} (r=\"{:g}\")",
-                                   kMinCheckpointRadius, kMaxCheckpointRadius, offSize, kCheckpointRadius,
-                                   std::round(kCheckpointRadius * svgPerUnit)));
+    problems.push_back(
+        fmt::format("checkpoint radius outside {:.2f}-{:.2f} units: {}; use {:.2f} (r=\"{:g}\")",
+                    kMinCheckpointRadius, kMaxCheckpointRadius, offSize, kCheckpointRadius,
+                    std::round(kCheckpointRadius * svgPerUnit)));
   if (static_cast<float>(level->totalLineLength) < kBudgetSlack * static_cast<float>(rule))
-    problems.push_back(fmt::format("totalLineLength={} is too tight for a slow finger; the rule gives {} "
-                                   "({:g} x {:.2f} units + {:g})",
-                                   level->totalLineLength, rule, kBudgetPerUnit, longest, kBudgetExtra));
+    problems.push_back(
+        fmt::format("totalLineLength={} is too tight for a slow finger; the rule gives {} "
+                    "({:g} x {:.2f} units + {:g})",
+                    level->totalLineLength, rule, kBudgetPerUnit, longest, kBudgetExtra));
 
   Checker checker(*level);
   std::string played;
@@ -181,11 +187,12 @@ Result CheckLevel(const std::filesystem::path& file) {
     Outcome quick = checker.Play(*stroke, kQuickSpeed);
     for (auto [speed, o] : {std::pair{"careful", careful}, {"quick", quick}})
       if (!o.won)
-        problems.push_back(fmt::format("the {} loses at the {} speed (it marked {} of {} needed checkpoints, "
-                                       "length {} of {})",
-                                       label, speed, o.marked, level->pointsToCollect, o.length,
-                                       level->totalLineLength));
-    played += fmt::format("; {} {:.2f} units, length {}/{}", label, Length(*stroke), careful.length, quick.length);
+        problems.push_back(fmt::format(
+            "the {} loses at the {} speed (it marked {} of {} needed checkpoints, "
+            "length {} of {})",
+            label, speed, o.marked, level->pointsToCollect, o.length, level->totalLineLength));
+    played += fmt::format("; {} {:.2f} units, length {}/{}", label, Length(*stroke), careful.length,
+                          quick.length);
   }
 
   std::string tap = "a tap is a fair win (pointsToCollect is 0)";
@@ -196,21 +203,25 @@ Result CheckLevel(const std::filesystem::path& file) {
   }
   Outcome scribble = checker.Play(Scribble(*level));
   if (scribble.marked < checkpoints)
-    problems.push_back(fmt::format("the scribble passed only {} of {} checkpoints", scribble.marked, checkpoints));
+    problems.push_back(
+        fmt::format("the scribble passed only {} of {} checkpoints", scribble.marked, checkpoints));
   if (scribble.won)
     problems.push_back(fmt::format("a scribble over the whole picture wins (length {} within {})",
                                    scribble.length, level->totalLineLength));
   std::string shifted;
   if (auto shift = ShiftedSolution(*level)) {
     Outcome o = checker.Play(shift->stroke);
-    shifted = fmt::format("shifted {:g} {} loses (marked {})", shift->distance, shift->direction, o.marked);
+    shifted = fmt::format("shifted {:g} {} loses (marked {})", shift->distance, shift->direction,
+                          o.marked);
     if (o.won)
-      problems.push_back(fmt::format("the solution shifted {:g} units {} still wins (it passes {} checkpoints "
-                                     "there); spread the checkpoints along the missing part",
-                                     shift->distance, shift->direction, o.marked));
+      problems.push_back(
+          fmt::format("the solution shifted {:g} units {} still wins (it passes {} checkpoints "
+                      "there); spread the checkpoints along the missing part",
+                      shift->distance, shift->direction, o.marked));
   } else {
-    problems.push_back("the solution cannot be shifted anywhere inside the picture to check that a stroke "
-                       "in the wrong place loses");
+    problems.push_back(
+        "the solution cannot be shifted anywhere inside the picture to check that a stroke "
+        "in the wrong place loses");
   }
 
   if (!problems.empty()) {
@@ -218,10 +229,11 @@ Result CheckLevel(const std::filesystem::path& file) {
     for (const auto& p : problems) all += (all.empty() ? "" : "; ") + p;
     return {false, fmt::format("{}: FAILED: {}", name, all)};
   }
-  return {true, fmt::format("{}: ok: {} checkpoints, needs {}; budget {} (rule {}){} (careful/quick); {}; "
-                            "scribble {} loses; {}",
-                            name, checkpoints, level->pointsToCollect, level->totalLineLength, rule, played, tap,
-                            scribble.length, shifted)};
+  return {true, fmt::format(
+                    "{}: ok: {} checkpoints, needs {}; budget {} (rule {}){} (careful/quick); {}; "
+                    "scribble {} loses; {}",
+                    name, checkpoints, level->pointsToCollect, level->totalLineLength, rule, played,
+                    tap, scribble.length, shifted)};
 }
 
 }  // namespace levelcheck

@@ -36,9 +36,11 @@ int main(int argc, char** argv) {
     files.emplace_back(a);
   }
   if (files.empty())
-    for (int n : levels::ListLevelNumbers(ml::Paths::Asset("levels"))) files.push_back(levels::LevelFilePath(n));
+    for (int n : levels::ListLevelNumbers(ml::Paths::Asset("levels")))
+      files.push_back(levels::LevelFilePath(n));
   if (files.empty()) {
-    std::fprintf(stderr, "levelcheck: no level files in %s\n", ml::Paths::Asset("levels").string().c_str());
+    std::fprintf(stderr, "levelcheck: no level files in %s\n",
+                 ml::Paths::Asset("levels").string().c_str());
     return 2;
   }
 

@@ -31,7 +31,8 @@ bool Int32Of(const nlohmann::json& value, std::int32_t& out) {
     return true;
   }
   const auto i = value.get<std::int64_t>();
-  if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max()) return false;
+  if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+    return false;
   out = static_cast<std::int32_t>(i);
   return true;
 }
@@ -39,10 +40,14 @@ bool Int32Of(const nlohmann::json& value, std::int32_t& out) {
 bool FloatOf(const nlohmann::json& value, float& out) {
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
-    if (text == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-    else if (text == "Infinity") out = std::numeric_limits<float>::infinity();
-    else if (text == "-Infinity") out = -std::numeric_limits<float>::infinity();
-    else return false;
+    if (text == "NaN")
+      out = std::numeric_limits<float>::quiet_NaN();
+    else if (text == "Infinity")
+      out = std::numeric_limits<float>::infinity();
+    else if (text == "-Infinity")
+      out = -std::numeric_limits<float>::infinity();
+    else
+      return false;
     return true;
   }
   if (!value.is_number()) return false;
@@ -63,9 +68,12 @@ std::size_t NestingDepth(std::string_view text) {
   bool inString = false, escaped = false;
   for (const char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -81,9 +89,15 @@ nlohmann::ordered_json ToJson(const SaveData& data) {
   nlohmann::ordered_json json;
   for (const SaveMember& m : persistence::SaveMembers()) {
     switch (m.kind) {
-      case SaveMember::Int: json[m.name] = data.*m.integer; break;
-      case SaveMember::Float: json[m.name] = FloatJson(data.savedFloat); break;
-      case SaveMember::List: json[m.name] = data.*m.list; break;
+      case SaveMember::Int:
+        json[m.name] = data.*m.integer;
+        break;
+      case SaveMember::Float:
+        json[m.name] = FloatJson(data.savedFloat);
+        break;
+      case SaveMember::List:
+        json[m.name] = data.*m.list;
+        break;
     }
   }
   return json;
@@ -114,7 +128,8 @@ bool FromJson(const nlohmann::json& json, SaveData& out, std::string& error) {
         if (!Int32Of(value, data.*m->integer)) return wrong("a 32-bit integer");
         break;
       case SaveMember::Float:
-        if (!FloatOf(value, data.savedFloat)) return wrong("a number or \"NaN\", \"Infinity\", \"-Infinity\"");
+        if (!FloatOf(value, data.savedFloat))
+          return wrong("a number or \"NaN\", \"Infinity\", \"-Infinity\"");
         break;
       case SaveMember::List:
         if (!value.is_array()) return wrong("an array of 32-bit integers");

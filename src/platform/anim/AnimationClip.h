@@ -22,10 +22,10 @@ struct AnimationTrack {
   std::string path;  // a child path below the animated object ("a/b"), empty for itself
   // The anchored position of a UI rectangle, the local position of other objects.
   std::vector<Keyframe<Vec2>> position;
-  std::vector<Keyframe<Vec2>> scale;       // local scale
-  std::vector<Keyframe<float>> rotation;   // local rotation, degrees counter-clockwise
-  std::vector<Keyframe<Color>> color;      // an Image's, Text's or SpriteRenderer's colour
-  std::vector<Keyframe<Sprite>> sprite;    // an Image's or SpriteRenderer's picture
+  std::vector<Keyframe<Vec2>> scale;      // local scale
+  std::vector<Keyframe<float>> rotation;  // local rotation, degrees counter-clockwise
+  std::vector<Keyframe<Color>> color;     // an Image's, Text's or SpriteRenderer's colour
+  std::vector<Keyframe<Sprite>> sprite;   // an Image's or SpriteRenderer's picture
 };
 
 struct AnimationClip {

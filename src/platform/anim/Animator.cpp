@@ -17,8 +17,12 @@ namespace {
 // A clip of 0.2 s ends after twelve frames of 1/60 s despite rounding.
 constexpr float kEndSlack = 1e-5f;
 
-Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+  return a + (b - a) * t;
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 Color Lerp(Color a, Color b, float t) {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
@@ -57,8 +61,9 @@ const AnimatorState* Animator::current() const {
 
 void Animator::EnsureStarted() {
   if (!controller || current() || controller->states.empty()) return;
-  const AnimatorState* s = controller->defaultState.empty() ? &controller->states.front()
-                                                            : controller->Find(controller->defaultState);
+  const AnimatorState* s = controller->defaultState.empty()
+                               ? &controller->states.front()
+                               : controller->Find(controller->defaultState);
   if (!s) {
     Log::Info("Animator of {}: there is no default state \"{}\"", gameObject().name,
               controller->defaultState);
@@ -81,7 +86,9 @@ void Animator::SetTrigger(const std::string& name) {
   if (!IsTriggerSet(name)) triggers_.push_back(name);
 }
 
-void Animator::ResetTrigger(const std::string& name) { std::erase(triggers_, name); }
+void Animator::ResetTrigger(const std::string& name) {
+  std::erase(triggers_, name);
+}
 
 bool Animator::IsTriggerSet(const std::string& name) const {
   return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
@@ -135,20 +142,26 @@ void Animator::ApplyPose() {
     if (!obj) continue;
     if (!track.position.empty()) {
       Vec2 p = Sample(track.position, t);
-      if (auto* rt = obj->GetComponent<RectTransform>()) rt->anchoredPosition = p;
-      else obj->transform().localPosition = {p.x, p.y, obj->transform().localPosition.z};
+      if (auto* rt = obj->GetComponent<RectTransform>())
+        rt->anchoredPosition = p;
+      else
+        obj->transform().localPosition = {p.x, p.y, obj->transform().localPosition.z};
     }
     if (!track.scale.empty()) obj->transform().localScale = Sample(track.scale, t);
     if (!track.rotation.empty()) obj->transform().localRotation = Sample(track.rotation, t);
     if (!track.color.empty()) {
       Color c = Sample(track.color, t);
-      if (auto* g = obj->GetComponent<Graphic>()) g->color = c;
-      else if (auto* sr = obj->GetComponent<SpriteRenderer>()) sr->color = c;
+      if (auto* g = obj->GetComponent<Graphic>())
+        g->color = c;
+      else if (auto* sr = obj->GetComponent<SpriteRenderer>())
+        sr->color = c;
     }
     if (!track.sprite.empty()) {
       const Sprite& sp = SampleSprite(track.sprite, t);
-      if (auto* img = obj->GetComponent<Image>()) img->sprite = sp;
-      else if (auto* sr = obj->GetComponent<SpriteRenderer>()) sr->sprite = sp;
+      if (auto* img = obj->GetComponent<Image>())
+        img->sprite = sp;
+      else if (auto* sr = obj->GetComponent<SpriteRenderer>())
+        sr->sprite = sp;
     }
   }
 }

@@ -25,7 +25,7 @@ namespace ml {
 class Animator : public Component {
  public:
   std::shared_ptr<const AnimatorController> controller;  // shared by objects animated alike
-  float speed = 1.0f;  // multiplies scaled game time
+  float speed = 1.0f;                                    // multiplies scaled game time
 
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);

@@ -28,15 +28,17 @@ struct Tween::State {
   }
   bool alive() const { return property == Property::AnchorPos ? bool(rect) : bool(object); }
   void Apply(Vec2 v) {
-    if (property == Property::AnchorPos) rect->anchoredPosition = v;
-    else object->transform().localScale = v;
+    if (property == Property::AnchorPos)
+      rect->anchoredPosition = v;
+    else
+      object->transform().localScale = v;
   }
 };
 
 namespace {
 
 void Start(Engine& engine, std::shared_ptr<Tween::State> s, float duration, Ease ease, Vec2 from,
-            Vec2 to) {
+           Vec2 to) {
   s->from = from;
   s->to = to;
   s->duration = duration;
@@ -56,7 +58,9 @@ AnimationSystem& AnimationSystem::For(Engine& engine) {
   return engine.Add<AnimationSystem>(engine);
 }
 
-void anim::Install(Engine& engine) { AnimationSystem::For(engine); }
+void anim::Install(Engine& engine) {
+  AnimationSystem::For(engine);
+}
 
 void AnimationSystem::Add(std::shared_ptr<Tween::State> tween) {
   // A new tween of the same target and property replaces the running one.
@@ -67,9 +71,8 @@ void AnimationSystem::Add(std::shared_ptr<Tween::State> tween) {
 }
 
 int AnimationSystem::runningTweens() const {
-  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
-    return !t->finished && t->alive();
-  }));
+  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
+                                        [](const auto& t) { return !t->finished && t->alive(); }));
 }
 
 void AnimationSystem::AnimationStep(Engine& engine, float scaledDt) {
@@ -120,7 +123,9 @@ Tween Tween::Scale(GameObject& target, Vec2 to, float duration, Ease ease) {
   return Tween(s);
 }
 
-bool Tween::active() const { return state_ && !state_->finished && state_->alive(); }
+bool Tween::active() const {
+  return state_ && !state_->finished && state_->alive();
+}
 
 void Tween::Kill(bool complete) {
   if (!active()) return;

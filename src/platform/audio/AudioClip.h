@@ -15,7 +15,7 @@ class AudioClip {
   // line naming it and gives a clip that plays nothing.
   static std::shared_ptr<const AudioClip> Load(const std::string& assetPath);
 
-  const std::string& path() const { return path_; }        // asset path
+  const std::string& path() const { return path_; }  // asset path
   const std::string& fullPath() const { return fullPath_; }
   AudioDevice::ClipId id() const { return id_; }
   bool loaded() const { return id_ != 0; }

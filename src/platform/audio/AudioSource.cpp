@@ -17,7 +17,9 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, const std::string&
 }
 
 // The clips go before the device that loaded them.
-AudioSystem::~AudioSystem() { clips_.clear(); }
+AudioSystem::~AudioSystem() {
+  clips_.clear();
+}
 
 void AudioSystem::ReportSilent(const std::string& why) {
   static std::once_flag once;
@@ -34,8 +36,10 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& assetPath)
   if (device_) {
     std::string error;
     id = device_->LoadClip(full, error);
-    if (id) length = device_->ClipLength(id);
-    else Log::Error("Cannot load the sound {}: {}", full, error);
+    if (id)
+      length = device_->ClipLength(id);
+    else
+      Log::Error("Cannot load the sound {}: {}", full, error);
   }
   auto clip = std::make_shared<const AudioClip>(assetPath, full, id, length);
   clips_[assetPath] = clip;
@@ -52,11 +56,15 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetPath) {
 namespace {
 
 // The sound device of the engine `source` lives in, or nullptr.
-AudioSystem* AudioOf(const Component& source) { return source.engine().Get<AudioSystem>(); }
+AudioSystem* AudioOf(const Component& source) {
+  return source.engine().Get<AudioSystem>();
+}
 
 }  // namespace
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+float AudioSource::EffectiveVolume() const {
+  return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::Play() {
   if (!clip) {
@@ -107,15 +115,19 @@ void AudioSource::OnEnable() {
   if (playOnShow) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::Update() {
   AudioSystem* s = AudioOf(*this);
   float v = EffectiveVolume();
   if (!s || !s->device() || v == appliedVolume_) return;
   appliedVolume_ = v;
-  if (playingMusic_ && s->musicOwner == this) s->device()->SetMusicVolume(v);
-  else if (voice_) s->device()->SetVolume(voice_, v);
+  if (playingMusic_ && s->musicOwner == this)
+    s->device()->SetMusicVolume(v);
+  else if (voice_)
+    s->device()->SetVolume(voice_, v);
 }
 
 }  // namespace ml

@@ -19,7 +19,7 @@ namespace ml {
 class AudioSource : public Component {
  public:
   std::shared_ptr<const AudioClip> clip;  // what Play plays
-  float volume = 1.0f;      // 0 to 1
+  float volume = 1.0f;                    // 0 to 1
   bool loop = false;
   bool mute = false;        // silent while set, keeps playing
   bool playOnShow = false;  // plays each time its object is shown

@@ -8,10 +8,11 @@ namespace ml::nrbf {
 PrimitiveType TypeOf(const Primitive& value) {
   // In the order of the Primitive alternatives.
   static constexpr std::array<PrimitiveType, std::variant_size_v<Primitive>> kTypes = {
-      PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::Char,   PrimitiveType::Decimal,
-      PrimitiveType::Double,  PrimitiveType::Int16,    PrimitiveType::Int32,  PrimitiveType::Int64,
-      PrimitiveType::SByte,   PrimitiveType::Single,   PrimitiveType::TimeSpan,
-      PrimitiveType::DateTime, PrimitiveType::UInt16,  PrimitiveType::UInt32, PrimitiveType::UInt64};
+      PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::Char,
+      PrimitiveType::Decimal, PrimitiveType::Double,   PrimitiveType::Int16,
+      PrimitiveType::Int32,   PrimitiveType::Int64,    PrimitiveType::SByte,
+      PrimitiveType::Single,  PrimitiveType::TimeSpan, PrimitiveType::DateTime,
+      PrimitiveType::UInt16,  PrimitiveType::UInt32,   PrimitiveType::UInt64};
   return kTypes[value.index()];
 }
 
@@ -57,20 +58,34 @@ Primitive Decode(PrimitiveType type, const std::byte* at) {
     return value;
   };
   switch (type) {
-    case PrimitiveType::Boolean: return as(std::uint8_t{}) != 0;
-    case PrimitiveType::Byte: return as(std::uint8_t{});
-    case PrimitiveType::SByte: return as(std::int8_t{});
-    case PrimitiveType::Int16: return as(std::int16_t{});
-    case PrimitiveType::UInt16: return as(std::uint16_t{});
-    case PrimitiveType::Int32: return as(std::int32_t{});
-    case PrimitiveType::UInt32: return as(std::uint32_t{});
-    case PrimitiveType::Single: return as(float{});
-    case PrimitiveType::Double: return as(double{});
-    case PrimitiveType::Int64: return as(std::int64_t{});
-    case PrimitiveType::UInt64: return as(std::uint64_t{});
-    case PrimitiveType::TimeSpan: return TimeSpan{as(std::int64_t{})};
-    case PrimitiveType::DateTime: return DateTime{as(std::uint64_t{})};
-    default: return false;
+    case PrimitiveType::Boolean:
+      return as(std::uint8_t{}) != 0;
+    case PrimitiveType::Byte:
+      return as(std::uint8_t{});
+    case PrimitiveType::SByte:
+      return as(std::int8_t{});
+    case PrimitiveType::Int16:
+      return as(std::int16_t{});
+    case PrimitiveType::UInt16:
+      return as(std::uint16_t{});
+    case PrimitiveType::Int32:
+      return as(std::int32_t{});
+    case PrimitiveType::UInt32:
+      return as(std::uint32_t{});
+    case PrimitiveType::Single:
+      return as(float{});
+    case PrimitiveType::Double:
+      return as(double{});
+    case PrimitiveType::Int64:
+      return as(std::int64_t{});
+    case PrimitiveType::UInt64:
+      return as(std::uint64_t{});
+    case PrimitiveType::TimeSpan:
+      return TimeSpan{as(std::int64_t{})};
+    case PrimitiveType::DateTime:
+      return DateTime{as(std::uint64_t{})};
+    default:
+      return false;
   }
 }
 
@@ -103,7 +118,8 @@ Graph::Graph(std::size_t expectedBytes)
       layouts_(arena_.get()) {}
 
 std::byte* Graph::Allocate(std::size_t bytes) {
-  return static_cast<std::byte*>(arena_->allocate(bytes == 0 ? 1 : bytes, alignof(std::max_align_t)));
+  return static_cast<std::byte*>(
+      arena_->allocate(bytes == 0 ? 1 : bytes, alignof(std::max_align_t)));
 }
 
 std::string_view Graph::Keep(std::string_view text) {
@@ -143,7 +159,8 @@ bool Graph::Insert(Node node) {
 }
 
 Range Graph::AddDims(std::span<const std::int32_t> dims) {
-  const Range range{static_cast<std::uint32_t>(dims_.size()), static_cast<std::uint32_t>(dims.size())};
+  const Range range{static_cast<std::uint32_t>(dims_.size()),
+                    static_cast<std::uint32_t>(dims.size())};
   dims_.insert(dims_.end(), dims.begin(), dims.end());
   return range;
 }
@@ -155,10 +172,12 @@ bool Graph::AddString(ObjectId id, std::string_view text) {
 
 bool Graph::AddClass(ObjectId id, const ClassLayout* layout, std::span<const Value> values) {
   if (Find(id) != nullptr) return false;
-  const Range range{static_cast<std::uint32_t>(values_.size()), static_cast<std::uint32_t>(values.size())};
+  const Range range{static_cast<std::uint32_t>(values_.size()),
+                    static_cast<std::uint32_t>(values.size())};
   values_.insert(values_.end(), values.begin(), values.end());
-  const RecordType record = layout != nullptr && layout->libraryId ? RecordType::ClassWithMembersAndTypes
-                                                                   : RecordType::SystemClassWithMembersAndTypes;
+  const RecordType record = layout != nullptr && layout->libraryId
+                                ? RecordType::ClassWithMembersAndTypes
+                                : RecordType::SystemClassWithMembersAndTypes;
   return Insert(Node{id, 0, record, ClassObject{layout, range}});
 }
 
@@ -176,20 +195,24 @@ bool Graph::AddArray(ObjectId id, const ArrayShape& shape, std::span<const Value
       if (primitive == nullptr || TypeOf(*primitive) != array.element.primitive) return false;
     }
     std::byte* storage = Allocate(items.size() * size);
-    for (std::size_t i = 0; i < items.size(); ++i) Encode(std::get<Primitive>(items[i]), storage + i * size);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      Encode(std::get<Primitive>(items[i]), storage + i * size);
     array.raw = {storage, items.size() * size};
   } else {
-    array.items = {static_cast<std::uint32_t>(values_.size()), static_cast<std::uint32_t>(items.size())};
+    array.items = {static_cast<std::uint32_t>(values_.size()),
+                   static_cast<std::uint32_t>(items.size())};
     values_.insert(values_.end(), items.begin(), items.end());
   }
   return Insert(Node{id, 0, RecordType::BinaryArray, std::move(array)});
 }
 
-bool Graph::AddBorrowedPrimitiveArray(ObjectId id, PrimitiveType type, std::span<const std::byte> littleEndian) {
+bool Graph::AddBorrowedPrimitiveArray(ObjectId id, PrimitiveType type,
+                                      std::span<const std::byte> littleEndian) {
   if (Find(id) != nullptr) return false;
   ArrayObject array;
   array.element = MemberType::Of(type);
-  const std::int32_t length = static_cast<std::int32_t>(FixedSize(type) == 0 ? 0 : littleEndian.size() / FixedSize(type));
+  const std::int32_t length =
+      static_cast<std::int32_t>(FixedSize(type) == 0 ? 0 : littleEndian.size() / FixedSize(type));
   array.lengths = AddDims(std::span(&length, 1));
   array.raw = littleEndian;
   return Insert(Node{id, 0, RecordType::ArraySinglePrimitive, std::move(array)});
@@ -207,7 +230,8 @@ const Node* Graph::Find(ObjectId id) const {
   if (!nodes_.empty()) {
     const std::int64_t guess = std::int64_t{id} - nodes_.front().id;
     for (std::int64_t at : {guess, guess - 1}) {
-      if (at >= 0 && at < static_cast<std::int64_t>(nodes_.size()) && nodes_[static_cast<std::size_t>(at)].id == id) {
+      if (at >= 0 && at < static_cast<std::int64_t>(nodes_.size()) &&
+          nodes_[static_cast<std::size_t>(at)].id == id) {
         return &nodes_[static_cast<std::size_t>(at)];
       }
     }
@@ -227,7 +251,8 @@ std::span<const Value> Graph::Values(const ClassObject& object) const {
   return std::span(values_).subspan(object.values.first, object.values.count);
 }
 
-const Value* Graph::Member(const ClassObject& object, std::string_view name, std::size_t hint) const {
+const Value* Graph::Member(const ClassObject& object, std::string_view name,
+                           std::size_t hint) const {
   if (object.layout == nullptr) return nullptr;
   const auto index = object.layout->IndexOf(name, hint);
   if (!index || *index >= object.values.count) return nullptr;
@@ -252,7 +277,8 @@ std::span<const Value> Graph::Items(const ArrayObject& array) const {
 
 Value Graph::Element(const ArrayObject& array, std::size_t index) const {
   if (array.IsRaw()) {
-    return Decode(array.element.primitive, array.raw.data() + index * FixedSize(array.element.primitive));
+    return Decode(array.element.primitive,
+                  array.raw.data() + index * FixedSize(array.element.primitive));
   }
   return values_[array.items.first + index];
 }

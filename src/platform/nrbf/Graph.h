@@ -56,9 +56,9 @@ struct DateTime {
   bool operator==(const DateTime&) const = default;
 };
 
-using Primitive = std::variant<bool, std::uint8_t, Char, Decimal, double, std::int16_t, std::int32_t,
-                               std::int64_t, std::int8_t, float, TimeSpan, DateTime, std::uint16_t,
-                               std::uint32_t, std::uint64_t>;
+using Primitive = std::variant<bool, std::uint8_t, Char, Decimal, double, std::int16_t,
+                               std::int32_t, std::int64_t, std::int8_t, float, TimeSpan, DateTime,
+                               std::uint16_t, std::uint32_t, std::uint64_t>;
 PrimitiveType TypeOf(const Primitive& value);
 // The bytes one value takes on the wire, or 0 for Char and Decimal, whose size varies.
 std::size_t FixedSize(PrimitiveType type);
@@ -85,9 +85,15 @@ struct MemberType {
   // For Class: the library that defines the type.
   std::int32_t libraryId = 0;
 
-  static constexpr MemberType Of(PrimitiveType type) { return {BinaryType::Primitive, type, {}, 0}; }
-  static constexpr MemberType ArrayOf(PrimitiveType type) { return {BinaryType::PrimitiveArray, type, {}, 0}; }
-  static constexpr MemberType Kind(BinaryType binary) { return {binary, PrimitiveType::Int32, {}, 0}; }
+  static constexpr MemberType Of(PrimitiveType type) {
+    return {BinaryType::Primitive, type, {}, 0};
+  }
+  static constexpr MemberType ArrayOf(PrimitiveType type) {
+    return {BinaryType::PrimitiveArray, type, {}, 0};
+  }
+  static constexpr MemberType Kind(BinaryType binary) {
+    return {binary, PrimitiveType::Int32, {}, 0};
+  }
   static constexpr MemberType SystemClass(std::string_view name) {
     return {BinaryType::SystemClass, PrimitiveType::Int32, name, 0};
   }
@@ -130,7 +136,9 @@ struct ArrayObject {
   Range items;
   std::span<const std::byte> raw;
 
-  bool IsRaw() const { return element.binary == BinaryType::Primitive && FixedSize(element.primitive) != 0; }
+  bool IsRaw() const {
+    return element.binary == BinaryType::Primitive && FixedSize(element.primitive) != 0;
+  }
 };
 
 struct StringObject {
@@ -181,7 +189,8 @@ class Graph {
   bool AddArray(ObjectId id, const ArrayShape& shape, std::span<const Value> items);
   // A one-dimension array from index 0 of a fixed-size primitive type, from its little-endian
   // bytes, which the graph does not copy: they must outlive it.
-  bool AddBorrowedPrimitiveArray(ObjectId id, PrimitiveType type, std::span<const std::byte> littleEndian);
+  bool AddBorrowedPrimitiveArray(ObjectId id, PrimitiveType type,
+                                 std::span<const std::byte> littleEndian);
   // The next id after the largest in use.
   ObjectId NextId() const { return nodes_.empty() ? 1 : nodes_.back().id + 1; }
   void Reserve(std::size_t objects, std::size_t values);

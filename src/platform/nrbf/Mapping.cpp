@@ -16,15 +16,18 @@ std::string_view ClassName(const Node& node) {
   return "string";
 }
 
-Result<const Primitive*> PrimitiveMember(const Graph& graph, const Node& node, std::string_view member,
-                                         PrimitiveType type, std::size_t hint) {
+Result<const Primitive*> PrimitiveMember(const Graph& graph, const Node& node,
+                                         std::string_view member, PrimitiveType type,
+                                         std::size_t hint) {
   const auto* cls = std::get_if<ClassObject>(&node.object);
-  if (cls == nullptr) return ErrorAt(node, fmt::format("a {} has no member {}", ClassName(node), member));
+  if (cls == nullptr)
+    return ErrorAt(node, fmt::format("a {} has no member {}", ClassName(node), member));
   const Value* value = graph.Member(*cls, member, hint);
-  if (value == nullptr) return ErrorAt(node, fmt::format("{} has no member {}", cls->layout->name, member));
+  if (value == nullptr)
+    return ErrorAt(node, fmt::format("{} has no member {}", cls->layout->name, member));
   const auto* primitive = std::get_if<Primitive>(value);
   if (primitive == nullptr || TypeOf(*primitive) != type) {
-    const std::string_view held = primitive != nullptr                  ? Name(TypeOf(*primitive))
+    const std::string_view held = primitive != nullptr                   ? Name(TypeOf(*primitive))
                                   : std::holds_alternative<Null>(*value) ? "null"
                                                                          : "an object";
     return ErrorAt(node, fmt::format("member {} holds {}, not {}", member, held, Name(type)));
@@ -33,11 +36,12 @@ Result<const Primitive*> PrimitiveMember(const Graph& graph, const Node& node, s
 }
 
 const ClassLayout& ListLayout() {
-  static const ClassLayout layout{kInt32ListType,
-                                  std::nullopt,
-                                  {"_items", "_size", "_version"},
-                                  {MemberType::ArrayOf(PrimitiveType::Int32), MemberType::Of(PrimitiveType::Int32),
-                                   MemberType::Of(PrimitiveType::Int32)}};
+  static const ClassLayout layout{
+      kInt32ListType,
+      std::nullopt,
+      {"_items", "_size", "_version"},
+      {MemberType::ArrayOf(PrimitiveType::Int32), MemberType::Of(PrimitiveType::Int32),
+       MemberType::Of(PrimitiveType::Int32)}};
   return layout;
 }
 
@@ -74,16 +78,19 @@ Result<const Node*> RootClass(const Graph& graph, std::string_view className) {
   const Node* root = graph.Root();
   if (root == nullptr) return Error{"SerializedStreamHeader", 0, "the stream has no root object"};
   if (ClassName(*root) != className) {
-    return ErrorAt(*root, fmt::format("the root object is a {}, not a {}", ClassName(*root), className));
+    return ErrorAt(*root,
+                   fmt::format("the root object is a {}, not a {}", ClassName(*root), className));
   }
   return root;
 }
 
-Result<std::int32_t> Int32Member(const Graph& graph, const Node& object, std::string_view member, std::size_t hint) {
+Result<std::int32_t> Int32Member(const Graph& graph, const Node& object, std::string_view member,
+                                 std::size_t hint) {
   const auto* cls = std::get_if<ClassObject>(&object.object);
   const Value* value = cls != nullptr ? graph.Member(*cls, member, hint) : nullptr;
   const auto* primitive = value != nullptr ? std::get_if<Primitive>(value) : nullptr;
-  if (primitive == nullptr) return PrimitiveMember(graph, object, member, PrimitiveType::Int32, hint).error();
+  if (primitive == nullptr)
+    return PrimitiveMember(graph, object, member, PrimitiveType::Int32, hint).error();
   // A member written as another whole-number type (a long, a short...) reads as it would into
   // an int field, as long as its value fits; a value that does not fit is refused rather than cut.
   const std::optional<std::int64_t> whole = std::visit(
@@ -101,30 +108,36 @@ Result<std::int32_t> Int32Member(const Graph& graph, const Node& object, std::st
       *primitive);
   if (!whole) return PrimitiveMember(graph, object, member, PrimitiveType::Int32, hint).error();
   if (*whole < INT32_MIN || *whole > INT32_MAX) {
-    return ErrorAt(object, fmt::format("member {} holds {}, which does not fit an Int32", member, *whole));
+    return ErrorAt(object,
+                   fmt::format("member {} holds {}, which does not fit an Int32", member, *whole));
   }
   return static_cast<std::int32_t>(*whole);
 }
 
-Result<float> SingleMember(const Graph& graph, const Node& object, std::string_view member, std::size_t hint) {
+Result<float> SingleMember(const Graph& graph, const Node& object, std::string_view member,
+                           std::size_t hint) {
   auto primitive = PrimitiveMember(graph, object, member, PrimitiveType::Single, hint);
   if (!primitive) return primitive.error();
   return std::get<float>(*primitive.value());
 }
 
-Result<std::optional<std::vector<std::int32_t>>> Int32ListReader::Member(const Node& object, std::string_view member,
+Result<std::optional<std::vector<std::int32_t>>> Int32ListReader::Member(const Node& object,
+                                                                         std::string_view member,
                                                                          std::size_t hint) {
   const auto* cls = std::get_if<ClassObject>(&object.object);
   const Value* value = cls != nullptr ? graph_.Member(*cls, member, hint) : nullptr;
-  if (value == nullptr) return ErrorAt(object, fmt::format("{} has no member {}", ClassName(object), member));
+  if (value == nullptr)
+    return ErrorAt(object, fmt::format("{} has no member {}", ClassName(object), member));
   if (std::holds_alternative<Null>(*value)) return std::optional<std::vector<std::int32_t>>{};
   const auto* ref = std::get_if<ObjectRef>(value);
-  if (ref == nullptr) return ErrorAt(object, fmt::format("member {} holds a primitive, not a list", member));
+  if (ref == nullptr)
+    return ErrorAt(object, fmt::format("member {} holds a primitive, not a list", member));
   const Node* list = graph_.Find(ref->id);
   const auto* listObject = list != nullptr ? std::get_if<ClassObject>(&list->object) : nullptr;
   if (listObject == nullptr) {
     return ErrorAt(list != nullptr ? *list : object,
-                   fmt::format("member {} is a {}, not a List<Int32>", member, list != nullptr ? ClassName(*list) : "missing object"));
+                   fmt::format("member {} is a {}, not a List<Int32>", member,
+                               list != nullptr ? ClassName(*list) : "missing object"));
   }
 
   if (listObject->layout != checked_) {
@@ -132,7 +145,8 @@ Result<std::optional<std::vector<std::int32_t>>> Int32ListReader::Member(const N
     const auto items = layout.IndexOf("_items", 0);
     const auto size = layout.IndexOf("_size", 1);
     if (!IsInt32ListType(layout.name) || !items || !size) {
-      return ErrorAt(*list, fmt::format("member {} is a {}, not a List<Int32>", member, layout.name));
+      return ErrorAt(*list,
+                     fmt::format("member {} is a {}, not a List<Int32>", member, layout.name));
     }
     checked_ = &layout;
     items_ = *items;
@@ -154,7 +168,8 @@ Result<std::optional<std::vector<std::int32_t>>> Int32ListReader::Member(const N
   if (arrayObject == nullptr || arrayObject->lengths.count != 1 ||
       arrayObject->element.binary != BinaryType::Primitive ||
       arrayObject->element.primitive != PrimitiveType::Int32) {
-    return ErrorAt(*list, fmt::format("the _items of the list in {} is not an Int32 array", member));
+    return ErrorAt(*list,
+                   fmt::format("the _items of the list in {} is not an Int32 array", member));
   }
   const auto count = static_cast<std::size_t>(size);
   if (count > graph_.ElementCount(*arrayObject)) {

@@ -33,13 +33,15 @@ Result<const Node*> RootClass(const Graph& graph, std::string_view className);
 // written as another whole-number type reads when its value fits an Int32.
 Result<std::int32_t> Int32Member(const Graph& graph, const Node& object, std::string_view member,
                                  std::size_t hint = 0);
-Result<float> SingleMember(const Graph& graph, const Node& object, std::string_view member, std::size_t hint = 0);
+Result<float> SingleMember(const Graph& graph, const Node& object, std::string_view member,
+                           std::size_t hint = 0);
 // Reads List<Int32> members of one graph, checking each list class only once.
 class Int32ListReader {
  public:
   explicit Int32ListReader(const Graph& graph) : graph_(graph) {}
   // A List<Int32> member: its first _size items, or nothing when the member holds null.
-  Result<std::optional<std::vector<std::int32_t>>> Member(const Node& object, std::string_view member,
+  Result<std::optional<std::vector<std::int32_t>>> Member(const Node& object,
+                                                          std::string_view member,
                                                           std::size_t hint = 0);
 
  private:

@@ -46,7 +46,9 @@ inline memory_resource* new_delete_resource() noexcept {
     void do_deallocate(void* p, std::size_t, std::size_t align) override {
       ::operator delete(p, std::align_val_t(align));
     }
-    bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+    bool do_is_equal(const memory_resource& other) const noexcept override {
+      return this == &other;
+    }
   };
   static NewDelete resource;
   return &resource;
@@ -56,7 +58,8 @@ inline memory_resource* new_delete_resource() noexcept {
 // once when destroyed. deallocate does nothing.
 class monotonic_buffer_resource final : public memory_resource {
  public:
-  explicit monotonic_buffer_resource(std::size_t initialSize) : next_(std::max<std::size_t>(initialSize, 64)) {}
+  explicit monotonic_buffer_resource(std::size_t initialSize)
+      : next_(std::max<std::size_t>(initialSize, 64)) {}
   monotonic_buffer_resource(void* buffer, std::size_t size)
       : at_(static_cast<std::byte*>(buffer)), left_(size), next_(std::max<std::size_t>(size, 64)) {}
   monotonic_buffer_resource(const monotonic_buffer_resource&) = delete;
@@ -98,10 +101,14 @@ class polymorphic_allocator {
  public:
   using value_type = T;
   polymorphic_allocator() noexcept : resource_(new_delete_resource()) {}
-  polymorphic_allocator(memory_resource* r) noexcept : resource_(r) {}  // NOLINT: implicit, as std's
+  polymorphic_allocator(memory_resource* r) noexcept
+      : resource_(r) {}  // NOLINT: implicit, as std's
   template <class U>
-  polymorphic_allocator(const polymorphic_allocator<U>& other) noexcept : resource_(other.resource()) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(resource_->allocate(n * sizeof(T), alignof(T))); }
+  polymorphic_allocator(const polymorphic_allocator<U>& other) noexcept
+      : resource_(other.resource()) {}
+  T* allocate(std::size_t n) {
+    return static_cast<T*>(resource_->allocate(n * sizeof(T), alignof(T)));
+  }
   void deallocate(T* p, std::size_t n) { resource_->deallocate(p, n * sizeof(T), alignof(T)); }
   memory_resource* resource() const noexcept { return resource_; }
   // A copied container does not share the arena, as with std::pmr.

@@ -55,7 +55,8 @@ bool IsObjectRecord(RecordType type) {
 
 bool IsClassRecord(RecordType type) {
   return type == RecordType::ClassWithId || type == RecordType::SystemClassWithMembers ||
-         type == RecordType::ClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes ||
+         type == RecordType::ClassWithMembers ||
+         type == RecordType::SystemClassWithMembersAndTypes ||
          type == RecordType::ClassWithMembersAndTypes;
 }
 
@@ -187,7 +188,8 @@ class Parser {
     if (n < 0) FailAt(at, fmt::format("{} is negative ({})", what.str(), n));
     const auto count = static_cast<std::size_t>(n);
     if (count > Left() / each) {
-      FailAt(at, fmt::format("{} of {} is more than the {} bytes left can hold", what.str(), count, Left()));
+      FailAt(at, fmt::format("{} of {} is more than the {} bytes left can hold", what.str(), count,
+                             Left()));
     }
     return count;
   }
@@ -198,12 +200,14 @@ class Parser {
     std::uint32_t length = 0;
     for (int group = 0;; ++group) {
       const std::uint8_t b = Byte(what);
-      if (group == 4 && (b & 0xF8) != 0) FailAt(at, fmt::format("the length of {} is malformed", what.str()));
+      if (group == 4 && (b & 0xF8) != 0)
+        FailAt(at, fmt::format("the length of {} is malformed", what.str()));
       length |= std::uint32_t{b & 0x7Fu} << (7 * group);
       if ((b & 0x80) == 0) break;
     }
     if (length > Left()) {
-      FailAt(at, fmt::format("{} of {} bytes is longer than the {} bytes left", what.str(), length, Left()));
+      FailAt(at, fmt::format("{} of {} bytes is longer than the {} bytes left", what.str(), length,
+                             Left()));
     }
     const std::string_view text(reinterpret_cast<const char*>(in_.data() + pos_), length);
     pos_ += length;
@@ -288,31 +292,46 @@ class Parser {
   void ReadLibrary() {
     const std::int32_t id = Int32("the library id");
     const std::string_view name = String("the library name");
-    if (!graph_.libraries_.emplace(id, name).second) Fail(fmt::format("library id {} is defined twice", id));
+    if (!graph_.libraries_.emplace(id, name).second)
+      Fail(fmt::format("library id {} is defined twice", id));
   }
 
   Primitive ReadPrimitive(PrimitiveType type) {
     switch (type) {
-      case PrimitiveType::Boolean: return Byte("a Boolean") != 0;
-      case PrimitiveType::Byte: return Byte("a Byte");
-      case PrimitiveType::SByte: return Fixed<std::int8_t>("an SByte");
-      case PrimitiveType::Char: return ReadChar();
+      case PrimitiveType::Boolean:
+        return Byte("a Boolean") != 0;
+      case PrimitiveType::Byte:
+        return Byte("a Byte");
+      case PrimitiveType::SByte:
+        return Fixed<std::int8_t>("an SByte");
+      case PrimitiveType::Char:
+        return ReadChar();
       case PrimitiveType::Decimal: {
         const std::size_t at = pos_;
         const std::string_view text = String("a Decimal");
         if (!IsDecimalText(text)) FailAt(at, fmt::format("\"{}\" is not a decimal", text));
         return Decimal{text};
       }
-      case PrimitiveType::Double: return Fixed<double>("a Double");
-      case PrimitiveType::Single: return Fixed<float>("a Single");
-      case PrimitiveType::Int16: return Fixed<std::int16_t>("an Int16");
-      case PrimitiveType::Int32: return Fixed<std::int32_t>("an Int32");
-      case PrimitiveType::Int64: return Fixed<std::int64_t>("an Int64");
-      case PrimitiveType::UInt16: return Fixed<std::uint16_t>("a UInt16");
-      case PrimitiveType::UInt32: return Fixed<std::uint32_t>("a UInt32");
-      case PrimitiveType::UInt64: return Fixed<std::uint64_t>("a UInt64");
-      case PrimitiveType::TimeSpan: return TimeSpan{Fixed<std::int64_t>("a TimeSpan")};
-      case PrimitiveType::DateTime: return DateTime{Fixed<std::uint64_t>("a DateTime")};
+      case PrimitiveType::Double:
+        return Fixed<double>("a Double");
+      case PrimitiveType::Single:
+        return Fixed<float>("a Single");
+      case PrimitiveType::Int16:
+        return Fixed<std::int16_t>("an Int16");
+      case PrimitiveType::Int32:
+        return Fixed<std::int32_t>("an Int32");
+      case PrimitiveType::Int64:
+        return Fixed<std::int64_t>("an Int64");
+      case PrimitiveType::UInt16:
+        return Fixed<std::uint16_t>("a UInt16");
+      case PrimitiveType::UInt32:
+        return Fixed<std::uint32_t>("a UInt32");
+      case PrimitiveType::UInt64:
+        return Fixed<std::uint64_t>("a UInt64");
+      case PrimitiveType::TimeSpan:
+        return TimeSpan{Fixed<std::int64_t>("a TimeSpan")};
+      case PrimitiveType::DateTime:
+        return DateTime{Fixed<std::uint64_t>("a DateTime")};
       case PrimitiveType::Null:
       case PrimitiveType::String:
         break;
@@ -349,7 +368,8 @@ class Parser {
   PrimitiveType PrimitiveCode(What what) {
     const std::size_t at = pos_;
     const std::uint8_t code = Byte(what);
-    if (!IsValuePrimitive(code)) FailAt(at, fmt::format("{} has primitive type code {}", what.str(), code));
+    if (!IsValuePrimitive(code))
+      FailAt(at, fmt::format("{} has primitive type code {}", what.str(), code));
     return static_cast<PrimitiveType>(code);
   }
 
@@ -404,9 +424,10 @@ class Parser {
       case RecordType::SystemClassWithMembersAndTypes:
       case RecordType::ClassWithMembers:
       case RecordType::SystemClassWithMembers: {
-        const bool withLibrary = type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers;
-        const bool withTypes =
-            type == RecordType::ClassWithMembersAndTypes || type == RecordType::SystemClassWithMembersAndTypes;
+        const bool withLibrary =
+            type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers;
+        const bool withTypes = type == RecordType::ClassWithMembersAndTypes ||
+                               type == RecordType::SystemClassWithMembersAndTypes;
         const ClassObject cls = ReadClass(id, withLibrary, withTypes, depth);
         object() = cls;
         break;
@@ -429,8 +450,8 @@ class Parser {
         if (length < 0) FailAt(at, fmt::format("the array length is negative ({})", length));
         const auto count = static_cast<std::size_t>(length);
         if (count > Left() / MinSize(array.element.primitive)) {
-          FailAt(at, fmt::format("{} elements of {} are more than the {} bytes left can hold", count,
-                                 Name(array.element.primitive), Left()));
+          FailAt(at, fmt::format("{} elements of {} are more than the {} bytes left can hold",
+                                 count, Name(array.element.primitive), Left()));
         }
         array.lengths = Dims(std::span(&length, 1));
         ReadElements(array, count, depth);
@@ -464,15 +485,18 @@ class Parser {
   }
 
   Range Dims(std::span<const std::int32_t> dims) {
-    const Range range{static_cast<std::uint32_t>(graph_.dims_.size()), static_cast<std::uint32_t>(dims.size())};
+    const Range range{static_cast<std::uint32_t>(graph_.dims_.size()),
+                      static_cast<std::uint32_t>(dims.size())};
     graph_.dims_.insert(graph_.dims_.end(), dims.begin(), dims.end());
     return range;
   }
 
   ClassObject ReadClass(ObjectId id, bool withLibrary, bool withTypes, int depth) {
-    ClassLayout& layout = graph_.layouts_.emplace_back(
-        ClassLayout{{}, std::nullopt, pmr::vector<std::string_view>(graph_.arena_.get()),
-                    pmr::vector<MemberType>(graph_.arena_.get())});
+    ClassLayout& layout =
+        graph_.layouts_.emplace_back(ClassLayout{{},
+                                                 std::nullopt,
+                                                 pmr::vector<std::string_view>(graph_.arena_.get()),
+                                                 pmr::vector<MemberType>(graph_.arena_.get())});
     layout.name = String("the class name");
     const std::size_t count = Count("the member count");
     Spend(count, "the member list");
@@ -485,18 +509,21 @@ class Parser {
         layout.memberTypes[i].binary = BinaryTypeCode(What{"member ", layout.memberNames[i]});
       }
       for (std::size_t i = 0; i < count; ++i) {
-        layout.memberTypes[i] = ReadTypeInfo(layout.memberTypes[i].binary, What{"the type of member ", layout.memberNames[i]});
+        layout.memberTypes[i] = ReadTypeInfo(layout.memberTypes[i].binary,
+                                             What{"the type of member ", layout.memberNames[i]});
       }
     } else if (!options_.memberTypes ||
                !options_.memberTypes(layout.name, layout.memberNames, layout.memberTypes)) {
-      Fail(fmt::format("class {} is written without member types and is not a class this reader knows",
-                       layout.name));
+      Fail(fmt::format(
+          "class {} is written without member types and is not a class this reader knows",
+          layout.name));
     }
     if (withLibrary) {
       libraryUses_.push_back({Int32("the library id"), recordStart_, recordName_});
       layout.libraryId = libraryUses_.back().id;
     }
-    if (!layouts_.emplace(id, &layout).second) Fail(fmt::format("object id {} is defined twice", id));
+    if (!layouts_.emplace(id, &layout).second)
+      Fail(fmt::format("object id {} is defined twice", id));
     return ReadClassValues(&layout, depth);
   }
 
@@ -513,7 +540,8 @@ class Parser {
         ReadValue(range.first + i, type, depth, nullptr, What{"member ", layout->memberNames[i]});
       } else if (type.primitive == PrimitiveType::Int32) {
         // The common case, read without building a Primitive on the way.
-        graph_.values_[range.first + i].emplace<Primitive>(std::in_place_type<std::int32_t>, Int32("an Int32"));
+        graph_.values_[range.first + i].emplace<Primitive>(std::in_place_type<std::int32_t>,
+                                                           Int32("an Int32"));
       } else {
         graph_.values_[range.first + i].emplace<Primitive>(ReadPrimitive(type.primitive));
       }
@@ -522,7 +550,8 @@ class Parser {
   }
 
   Range TakeValues(std::size_t count) {
-    const Range range{static_cast<std::uint32_t>(graph_.values_.size()), static_cast<std::uint32_t>(count)};
+    const Range range{static_cast<std::uint32_t>(graph_.values_.size()),
+                      static_cast<std::uint32_t>(count)};
     graph_.values_.resize(graph_.values_.size() + count);
     return range;
   }
@@ -537,9 +566,12 @@ class Parser {
     array.shape = static_cast<BinaryArrayType>(shape);
     const std::size_t rankAt = pos_;
     const std::int32_t rank = Int32("the rank");
-    if (rank < 1 || rank > kMaxRank) FailAt(rankAt, fmt::format("rank {} is not from 1 to {}", rank, kMaxRank));
-    const bool single = array.shape == BinaryArrayType::Single || array.shape == BinaryArrayType::SingleOffset;
-    if (single && rank != 1) FailAt(rankAt, fmt::format("a single-dimension array has rank {}", rank));
+    if (rank < 1 || rank > kMaxRank)
+      FailAt(rankAt, fmt::format("rank {} is not from 1 to {}", rank, kMaxRank));
+    const bool single =
+        array.shape == BinaryArrayType::Single || array.shape == BinaryArrayType::SingleOffset;
+    if (single && rank != 1)
+      FailAt(rankAt, fmt::format("a single-dimension array has rank {}", rank));
     std::uint64_t total = 1;
     std::array<std::int32_t, kMaxRank> dims{};
     for (std::int32_t i = 0; i < rank; ++i) {
@@ -556,13 +588,15 @@ class Parser {
                         array.shape == BinaryArrayType::JaggedOffset ||
                         array.shape == BinaryArrayType::RectangularOffset;
     if (offset) {
-      for (std::int32_t i = 0; i < rank; ++i) dims[static_cast<std::size_t>(i)] = Int32("a lower bound");
+      for (std::int32_t i = 0; i < rank; ++i)
+        dims[static_cast<std::size_t>(i)] = Int32("a lower bound");
       array.lowerBounds = Dims(std::span(dims).first(static_cast<std::size_t>(rank)));
     }
     array.element = ReadTypeInfo(BinaryTypeCode("the element type"), "the element type");
     // Primitive elements are written out one by one; other elements may come as runs of nulls,
     // which the value budget bounds instead.
-    if (array.element.binary == BinaryType::Primitive && total > Left() / MinSize(array.element.primitive)) {
+    if (array.element.binary == BinaryType::Primitive &&
+        total > Left() / MinSize(array.element.primitive)) {
       Fail(fmt::format("{} elements are more than the {} bytes left can hold", total, Left()));
     }
     ReadElements(array, static_cast<std::size_t>(total), depth);
@@ -603,7 +637,8 @@ class Parser {
 
   // A member's or element's value written as a record of its own.
   // Stores the value in the pool at `slot` (by index: nested records may grow the pool).
-  void ReadValue(std::size_t slot, const MemberType& declared, int depth, NullRun* run, const What& what) {
+  void ReadValue(std::size_t slot, const MemberType& declared, int depth, NullRun* run,
+                 const What& what) {
     Scope scope(*this);
     while (true) {
       if (Left() == 0) Fail(fmt::format("the stream ends before the value of {}", what.str()));
@@ -634,7 +669,8 @@ class Parser {
         }
         case RecordType::MemberPrimitiveTyped: {
           if (!Fits(declared.binary, type)) {
-            Fail(fmt::format("a primitive cannot stand for {}, declared {}", what.str(), Name(declared.binary)));
+            Fail(fmt::format("a primitive cannot stand for {}, declared {}", what.str(),
+                             Name(declared.binary)));
           }
           const Primitive primitive = ReadPrimitive(PrimitiveCode("the primitive type"));
           graph_.values_[slot].emplace<Primitive>(primitive);
@@ -661,7 +697,8 @@ class Parser {
     auto& nodes = graph_.nodes_;
     const auto byId = [](const Node& a, const Node& b) { return a.id < b.id; };
     // BinaryFormatter writes objects in rising id order; only other writers need the sort.
-    if (!std::is_sorted(nodes.begin(), nodes.end(), byId)) std::stable_sort(nodes.begin(), nodes.end(), byId);
+    if (!std::is_sorted(nodes.begin(), nodes.end(), byId))
+      std::stable_sort(nodes.begin(), nodes.end(), byId);
     for (std::size_t i = 1; i < nodes.size(); ++i) {
       if (nodes[i].id == nodes[i - 1].id) {
         throw Failure{Error{std::string(Name(nodes[i].record)), nodes[i].offset,
@@ -670,7 +707,8 @@ class Parser {
     }
     for (const auto& [id, offset] : refs_) {
       if (graph_.Find(id) == nullptr) {
-        throw Failure{Error{"MemberReference", offset, fmt::format("object {} is not in the stream", id)}};
+        throw Failure{
+            Error{"MemberReference", offset, fmt::format("object {} is not in the stream", id)}};
       }
     }
     for (const auto& use : libraryUses_) {
@@ -714,7 +752,8 @@ class Parser {
 
 namespace {
 
-Result<Graph> ReadStream(std::span<const std::byte> stream, bool borrow, const ReadOptions& options) {
+Result<Graph> ReadStream(std::span<const std::byte> stream, bool borrow,
+                         const ReadOptions& options) {
   try {
     return detail::Parser(stream, borrow, options).Run();
   } catch (const Failure& failure) {

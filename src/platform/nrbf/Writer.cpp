@@ -13,7 +13,9 @@ struct Failure {
   std::string reason;
 };
 
-[[noreturn]] void Fail(std::string reason) { throw Failure{std::move(reason)}; }
+[[noreturn]] void Fail(std::string reason) {
+  throw Failure{std::move(reason)};
+}
 
 class Emitter {
  public:
@@ -107,7 +109,8 @@ class Emitter {
   template <class What>
   std::size_t IndexOf(ObjectId id, const What& what) {
     const Node* node = graph_.Find(id);
-    if (node == nullptr) Fail(fmt::format("{} refers to object {}, which the graph does not hold", what(), id));
+    if (node == nullptr)
+      Fail(fmt::format("{} refers to object {}, which the graph does not hold", what(), id));
     return static_cast<std::size_t>(node - graph_.nodes().data());
   }
 
@@ -189,13 +192,15 @@ class Emitter {
       Int32(id);
       Int32(*metadataId);
     } else {
-      Byte(static_cast<std::uint8_t>(layout.libraryId ? RecordType::ClassWithMembersAndTypes
-                                                      : RecordType::SystemClassWithMembersAndTypes));
+      Byte(static_cast<std::uint8_t>(layout.libraryId
+                                         ? RecordType::ClassWithMembersAndTypes
+                                         : RecordType::SystemClassWithMembersAndTypes));
       Int32(id);
       String(layout.name);
       Int32(static_cast<std::int32_t>(count));
       for (std::string_view name : layout.memberNames) String(name);
-      for (const MemberType& type : layout.memberTypes) Byte(static_cast<std::uint8_t>(type.binary));
+      for (const MemberType& type : layout.memberTypes)
+        Byte(static_cast<std::uint8_t>(type.binary));
       for (const MemberType& type : layout.memberTypes) TypeInfo(type);
       if (layout.libraryId) Int32(library);
       described_.emplace_back(&layout, id);
@@ -204,7 +209,9 @@ class Emitter {
     for (std::size_t i = 0; i < count; ++i) {
       const MemberType& type = layout.memberTypes[i];
       const Value& value = values[i];
-      const auto what = [&] { return fmt::format("member {} of {}", layout.memberNames[i], layout.name); };
+      const auto what = [&] {
+        return fmt::format("member {} of {}", layout.memberNames[i], layout.name);
+      };
       if (type.binary == BinaryType::Primitive) {
         RawOfType(value, type.primitive, what);
       } else {
@@ -232,7 +239,8 @@ class Emitter {
     if (const auto* primitive = std::get_if<Primitive>(&value)) {
       // BinaryFormatter boxes primitives into members typed Object or a system class.
       if (declared.binary != BinaryType::Object && declared.binary != BinaryType::SystemClass) {
-        Fail(fmt::format("{} is declared {} and cannot hold a primitive", what(), Name(declared.binary)));
+        Fail(fmt::format("{} is declared {} and cannot hold a primitive", what(),
+                         Name(declared.binary)));
       }
       Byte(static_cast<std::uint8_t>(RecordType::MemberPrimitiveTyped));
       Byte(static_cast<std::uint8_t>(TypeOf(*primitive)));
@@ -269,7 +277,8 @@ class Emitter {
       if (total > count) break;
     }
     if (lengths.empty() || total != count) {
-      Fail(fmt::format("array {} holds {} elements, which do not fill its lengths", graphId, count));
+      Fail(
+          fmt::format("array {} holds {} elements, which do not fill its lengths", graphId, count));
     }
     const bool offset = array.shape == BinaryArrayType::SingleOffset ||
                         array.shape == BinaryArrayType::JaggedOffset ||
@@ -281,14 +290,16 @@ class Emitter {
 
     const BinaryType element = array.element.binary;
     if (array.shape == BinaryArrayType::Single && lengths.size() == 1 &&
-        (element == BinaryType::Primitive || element == BinaryType::String || element == BinaryType::Object)) {
+        (element == BinaryType::Primitive || element == BinaryType::String ||
+         element == BinaryType::Object)) {
       const RecordType record = element == BinaryType::Primitive ? RecordType::ArraySinglePrimitive
                                 : element == BinaryType::String  ? RecordType::ArraySingleString
                                                                  : RecordType::ArraySingleObject;
       Byte(static_cast<std::uint8_t>(record));
       Int32(id);
       Int32(lengths[0]);
-      if (element == BinaryType::Primitive) Byte(static_cast<std::uint8_t>(array.element.primitive));
+      if (element == BinaryType::Primitive)
+        Byte(static_cast<std::uint8_t>(array.element.primitive));
     } else {
       Byte(static_cast<std::uint8_t>(RecordType::BinaryArray));
       Int32(id);

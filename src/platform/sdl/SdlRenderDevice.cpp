@@ -13,7 +13,9 @@
 namespace ml {
 namespace {
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 bool IsSvg(const std::string& path) {
   return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
@@ -26,7 +28,9 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SdlRenderDevice::~SdlRenderDevice() { DropAllTextures(); }
+SdlRenderDevice::~SdlRenderDevice() {
+  DropAllTextures();
+}
 
 void SdlRenderDevice::DropAllTextures() {
   for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
@@ -63,7 +67,9 @@ void SdlRenderDevice::Clear(Color c) {
   SDL_RenderClear(renderer_);
 }
 
-void SdlRenderDevice::SceneChanged() { sweepState_ = 1; }
+void SdlRenderDevice::SceneChanged() {
+  sweepState_ = 1;
+}
 
 TextureId SdlRenderDevice::Adopt(SDL_Texture* tex) {
   if (!tex) return 0;
@@ -85,7 +91,8 @@ bool AllOpaque(SDL_Surface* s) {
   if (SDL_LockSurface(s) != 0) return false;
   bool opaque = true;
   for (int y = 0; y < s->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x)
       if ((row[x] & f->Amask) != f->Amask) {
         opaque = false;
@@ -153,7 +160,8 @@ TextureId SdlRenderDevice::Cached(const std::string& key, int pw, int ph, Make m
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
       maxSide = std::min({maxSide, info.max_texture_width, info.max_texture_height});
     double f = std::min(1.0, static_cast<double>(maxSide) / std::max(w, h));
-    f = std::min(f, std::sqrt(static_cast<double>(kMaxRasterPixels) / (static_cast<double>(w) * h)));
+    f = std::min(f,
+                 std::sqrt(static_cast<double>(kMaxRasterPixels) / (static_cast<double>(w) * h)));
     if (f < 1.0) {
       w = std::max(1, static_cast<int>(w * f));
       h = std::max(1, static_cast<int>(h * f));
@@ -236,7 +244,8 @@ TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelW, int 
     return surface;
   });
   if (!id) {
-    Log::Error("Cannot load the picture {}: {}", full, readError.empty() ? IMG_GetError() : readError);
+    Log::Error("Cannot load the picture {}: {}", full,
+               readError.empty() ? IMG_GetError() : readError);
     failed_[path] = true;
   }
   return id;
@@ -261,8 +270,8 @@ TextureId SdlRenderDevice::LoadSvg(const std::string& key, const std::string& sv
 }
 
 TextureId SdlRenderDevice::CreateTexture(int w, int h, const uint8_t* rgba) {
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                       SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!tex) return 0;
   SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
   return Adopt(tex);
@@ -300,7 +309,8 @@ void SdlRenderDevice::DrawTriangles(std::span<const Vertex> vertices, std::span<
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
     scratch_[i].position = {v.position.x, height - v.position.y};
-    scratch_[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+    scratch_[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b),
+                         ToByte(v.color.a)};
     scratch_[i].tex_coord = {v.uv.x, v.uv.y};
   }
   SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()),
@@ -321,7 +331,8 @@ void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegree
     // pixels: the renderer would otherwise round the rectangle a pixel smaller and scale it.
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    if (std::fabs(r.w - static_cast<float>(tw)) <= 1.0f && std::fabs(r.h - static_cast<float>(th)) <= 1.0f) {
+    if (std::fabs(r.w - static_cast<float>(tw)) <= 1.0f &&
+        std::fabs(r.h - static_cast<float>(th)) <= 1.0f) {
       r.x = std::floor(r.x + (r.w - static_cast<float>(tw)) * 0.5f + 0.5f);
       r.y = std::floor(r.y + (r.h - static_cast<float>(th)) * 0.5f + 0.5f);
       r.w = static_cast<float>(tw);
@@ -350,7 +361,8 @@ TextureId SdlRenderDevice::CreateTarget(int w, int h, Color clear) {
     SDL_DestroyTexture(tex);
     return 0;
   }
-  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b),
+                         ToByte(clear.a));
   SDL_RenderClear(renderer_);
   SDL_SetRenderTarget(renderer_, previous);
   return Adopt(tex);

@@ -23,7 +23,8 @@ class SdlRenderDevice : public RenderDevice {
   Size OutputSize() const override;
   void Clear(Color color) override;
   TextureId LoadTexture(const std::string& path, int pixelW, int pixelH) override;
-  TextureId LoadSvg(const std::string& key, const std::string& svg, int pixelW, int pixelH) override;
+  TextureId LoadSvg(const std::string& key, const std::string& svg, int pixelW,
+                    int pixelH) override;
   TextureId CreateTexture(int w, int h, const uint8_t* rgba) override;
   void DestroyTexture(TextureId id) override;
   Size TextureSize(TextureId id) const override;
@@ -76,9 +77,9 @@ class SdlRenderDevice : public RenderDevice {
   std::unordered_map<TextureId, size_t> rasterBytes_;
   size_t cachedBytes_ = 0;
   size_t budget_ = kDefaultBudget;
-  uint64_t useClock_ = 0;   // counts cache look-ups
-  uint64_t frameStart_ = 0; // useClock_ at the last Clear
-  int sweepState_ = 0;      // 1: a scene changed; 2: its first frame is being drawn
+  uint64_t useClock_ = 0;    // counts cache look-ups
+  uint64_t frameStart_ = 0;  // useClock_ at the last Clear
+  int sweepState_ = 0;       // 1: a scene changed; 2: its first frame is being drawn
   uint64_t sweepFrom_ = 0;
   Size lastOutput_{};
   std::map<std::string, bool> failed_;  // files already reported as unloadable

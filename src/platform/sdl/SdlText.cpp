@@ -36,8 +36,8 @@ class SdlFontRasterizer final : public FontRasterizer {
                                                       : TTF_WRAPPED_ALIGN_LEFT;
     TTF_SetFontWrappedAlign(font, align);
     std::string s(text);
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255},
-                                                         static_cast<Uint32>(req.wrapWidth));
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(
+        font, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(req.wrapWidth));
     if (!glyphs) {
       error = TTF_GetError();
       return false;
@@ -73,7 +73,8 @@ class SdlFontRasterizer final : public FontRasterizer {
       return nullptr;
     }
     std::string notRegular;
-    TTF_Font* font = IsReadableRegularFile(path, notRegular) ? TTF_OpenFont(path.c_str(), size) : nullptr;
+    TTF_Font* font =
+        IsReadableRegularFile(path, notRegular) ? TTF_OpenFont(path.c_str(), size) : nullptr;
     if (!font) {
       error = notRegular.empty() ? TTF_GetError() : notRegular;
       // Said once per file; the labels using it stay empty.

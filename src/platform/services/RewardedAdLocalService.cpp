@@ -162,9 +162,10 @@ class LocalRewardedAd final : public RewardedAd {
         if (failure == "no fill")
           Log::Info("Rewarded video {} did not load: no fill", unit);
         else
-          Log::Error("Rewarded video {} did not load: {} (not one of the ad units the game asked "
-                     "the advert service to serve)",
-                     unit, failure);
+          Log::Error(
+              "Rewarded video {} did not load: {} (not one of the ad units the game asked "
+              "the advert service to serve)",
+              unit, failure);
         if (s->failed) s->failed(failure);
       });
     });
@@ -185,8 +186,8 @@ class LocalRewardedAd final : public RewardedAd {
       return;
     }
     state_->status = LocalAdState::Status::Shown;
-    RewardedAdOverlay* overlay =
-        RewardedAdOverlay::Open(core->engine, adUnitId(), core->config.videoSeconds, core->config.look);
+    RewardedAdOverlay* overlay = RewardedAdOverlay::Open(
+        core->engine, adUnitId(), core->config.videoSeconds, core->config.look);
     core->overlay = overlay;
     std::weak_ptr<RewardedAdLocalService::Core> weakCore = core;
     std::shared_ptr<LocalAdState> s = state_;
@@ -255,6 +256,8 @@ std::unique_ptr<RewardedAd> RewardedAdLocalService::CreateRewardedAd(const std::
   return std::make_unique<LocalRewardedAd>(adUnitId, core_);
 }
 
-RewardedAdOverlay* RewardedAdLocalService::overlay() const { return core_->overlay.get(); }
+RewardedAdOverlay* RewardedAdLocalService::overlay() const {
+  return core_->overlay.get();
+}
 
 }  // namespace ml

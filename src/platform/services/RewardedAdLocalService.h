@@ -26,9 +26,9 @@ class Engine;
 class RewardedAdLocalService : public RewardedAdService {
  public:
   struct Config {
-    float loadSeconds = 1.5f;   // real seconds from LoadAd to its answer
-    double fillRate = 1.0;      // chance, 0 to 1, that a known ad unit fills
-    float videoSeconds = 5.0f;  // real seconds a video plays before its reward
+    float loadSeconds = 1.5f;          // real seconds from LoadAd to its answer
+    double fillRate = 1.0;             // chance, 0 to 1, that a known ad unit fills
+    float videoSeconds = 5.0f;         // real seconds a video plays before its reward
     std::vector<std::string> adUnits;  // ad units served; any other fails to load
     AdReward reward{"coins", 20.0};    // what each ad unit reports as its reward
     unsigned seed = 0;                 // of the fill draw; 0 draws a random seed

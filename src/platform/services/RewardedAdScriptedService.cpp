@@ -45,7 +45,8 @@ class ScriptedRewardedAd final : public RewardedAd {
 
 }  // namespace
 
-std::unique_ptr<RewardedAd> RewardedAdScriptedService::CreateRewardedAd(const std::string& adUnitId) {
+std::unique_ptr<RewardedAd> RewardedAdScriptedService::CreateRewardedAd(
+    const std::string& adUnitId) {
   auto video = std::make_shared<Video>();
   video->adUnitId = adUnitId;
   videos_.push_back(video);

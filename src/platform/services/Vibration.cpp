@@ -17,8 +17,12 @@ VibrationService& VibrationService::Current() {
   return service != nullptr ? *service : g_local;
 }
 
-void VibrationService::SetCurrent(VibrationService* service) { g_current.store(service); }
+void VibrationService::SetCurrent(VibrationService* service) {
+  g_current.store(service);
+}
 
-void LocalVibration::Vibrate(int milliseconds) { Log::Info("vibrate {} ms", milliseconds); }
+void LocalVibration::Vibrate(int milliseconds) {
+  Log::Info("vibrate {} ms", milliseconds);
+}
 
 }  // namespace ml

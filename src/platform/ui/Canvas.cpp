@@ -15,7 +15,9 @@ float Canvas::ScaleFor(Size screen, Vec2 reference) {
                   static_cast<float>(screen.h) / reference.y);
 }
 
-float Canvas::scaleFactor() const { return ScaleFor(engine().screenSize(), referenceResolution); }
+float Canvas::scaleFactor() const {
+  return ScaleFor(engine().screenSize(), referenceResolution);
+}
 
 Vec2 Canvas::size() const {
   Size s = engine().screenSize();

@@ -21,7 +21,7 @@ namespace ml {
 class Canvas : public Component {
  public:
   Vec2 referenceResolution{1080.0f, 1920.0f};  // canvas units of the reference screen
-  int sortingOrder = 0;  // higher draws later, on top, and is hit first
+  int sortingOrder = 0;                        // higher draws later, on top, and is hit first
 
   // Screen pixels per canvas unit for the engine's current screen.
   float scaleFactor() const;

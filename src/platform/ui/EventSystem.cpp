@@ -38,9 +38,13 @@ void Execute(const Ref<GameObject>& target, F&& call) {
 
 }  // namespace
 
-EventSystem& EventSystem::current() { return *ui::Install(Engine::Get()).events; }
+EventSystem& EventSystem::current() {
+  return *ui::Install(Engine::Get()).events;
+}
 
-GameObject* EventSystem::Raycast(Vec2 screen) const { return canvases_.Raycast(screen); }
+GameObject* EventSystem::Raycast(Vec2 screen) const {
+  return canvases_.Raycast(screen);
+}
 
 bool EventSystem::IsPointerOverControl() const {
   const Input& in = engine_.input();

@@ -43,8 +43,7 @@ class EventSystem : public EngineSystem {
   bool IsPointerOverControl() const;
   bool IsPointerOverControl(Vec2 screen) const { return Raycast(screen) != nullptr; }
   // The state of a pointer that is down, or nullptr.
-  const PointerEvent* pointer(int pointerId,
-                              PointerButton button = PointerButton::Primary) const;
+  const PointerEvent* pointer(int pointerId, PointerButton button = PointerButton::Primary) const;
 
   void InputStep(Engine& engine) override;
 

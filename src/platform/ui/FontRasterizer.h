@@ -16,9 +16,9 @@ namespace ml {
 enum class HorizontalAlign { Left, Center, Right };
 
 struct TextRequest {
-  std::string fontPath;  // a TrueType file, full path
-  int pixelSize = 16;    // font size in screen pixels
-  int wrapWidth = 0;     // screen pixels; 0 breaks lines only at '\n'
+  std::string fontPath;                           // a TrueType file, full path
+  int pixelSize = 16;                             // font size in screen pixels
+  int wrapWidth = 0;                              // screen pixels; 0 breaks lines only at '\n'
   HorizontalAlign align = HorizontalAlign::Left;  // of the lines within the picture
 };
 

@@ -26,7 +26,7 @@ struct UiDrawContext {
 
 class Graphic : public Component {
  public:
-  Color color;  // tint with alpha, components 0 to 1
+  Color color;                // tint with alpha, components 0 to 1
   bool raycastTarget = true;  // the pointer hits it (only while enabled and shown)
   // Multiplied into `color` by the control that owns this graphic (pressed and disabled
   // looks of buttons, the fade of a toggle's check mark); scene code leaves it alone.

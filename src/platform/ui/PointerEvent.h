@@ -13,11 +13,11 @@ class GameObject;
 struct PointerEvent {
   int pointerId = 0;  // the touch's finger id (0: the mouse or first finger)
   PointerButton button = PointerButton::Primary;  // every touch is the primary button
-  Vec2 position;       // screen pixels, y up
-  Vec2 delta;          // screen pixels moved since this pointer's last event
-  Vec2 pressPosition;  // screen pixels where it went down
-  double pressTime = 0.0;  // real seconds since start-up when it went down
-  Ref<GameObject> hit;     // the object under the pointer now (topmost raycast target)
+  Vec2 position;                                  // screen pixels, y up
+  Vec2 delta;               // screen pixels moved since this pointer's last event
+  Vec2 pressPosition;       // screen pixels where it went down
+  double pressTime = 0.0;   // real seconds since start-up when it went down
+  Ref<GameObject> hit;      // the object under the pointer now (topmost raycast target)
   Ref<GameObject> pressed;  // the object that took the press (nearest down or click handler)
   Ref<GameObject> dragged;  // the object that takes this pointer's drags
   bool dragging = false;

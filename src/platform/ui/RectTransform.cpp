@@ -87,12 +87,13 @@ RectPlacement RectTransform::PlaceChild(const GameObject& obj, const RectPlaceme
 
 RectPlacement RectTransform::PlacementOf(const GameObject& obj) {
   if (const Canvas* c = RootCanvasOn(obj)) return CanvasPlacement(*c);
-  RectPlacement parent =
-      obj.parent() ? PlacementOf(*obj.parent()) : ScreenPlacement(obj.engine());
+  RectPlacement parent = obj.parent() ? PlacementOf(*obj.parent()) : ScreenPlacement(obj.engine());
   return PlaceChild(obj, parent);
 }
 
-RectPlacement RectTransform::placement() const { return PlacementOf(gameObject()); }
+RectPlacement RectTransform::placement() const {
+  return PlacementOf(gameObject());
+}
 
 bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
   auto inv = placement().toScreen.Inverse();
@@ -107,7 +108,9 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   return inv && p.rect.Contains(inv->Apply(screen));
 }
 
-void RectTransform::GetScreenCorners(Vec2 out[4]) const { CornersOf(placement(), out); }
+void RectTransform::GetScreenCorners(Vec2 out[4]) const {
+  CornersOf(placement(), out);
+}
 
 Rect RectTransform::screenBounds() const {
   Vec2 c[4];

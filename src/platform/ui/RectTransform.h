@@ -20,16 +20,16 @@ class GameObject;
 
 // Where a rectangle is: its own rectangle (origin at the pivot) and the map to the screen.
 struct RectPlacement {
-  Rect rect;      // own units, origin at the pivot
+  Rect rect;        // own units, origin at the pivot
   Affine toScreen;  // own units -> screen pixels (y up)
 };
 
 class RectTransform : public Component {
  public:
-  Vec2 anchorMin{0.5f, 0.5f};   // fraction of the parent's rectangle
-  Vec2 anchorMax{0.5f, 0.5f};   // fraction of the parent's rectangle
-  Vec2 pivot{0.5f, 0.5f};       // fraction of the own rectangle
-  Vec2 anchoredPosition;        // canvas units, pivot from the anchors' point
+  Vec2 anchorMin{0.5f, 0.5f};      // fraction of the parent's rectangle
+  Vec2 anchorMax{0.5f, 0.5f};      // fraction of the parent's rectangle
+  Vec2 pivot{0.5f, 0.5f};          // fraction of the own rectangle
+  Vec2 anchoredPosition;           // canvas units, pivot from the anchors' point
   Vec2 sizeDelta{100.0f, 100.0f};  // canvas units added to the anchors' span
 
   // Anchors at the parent's corners, no offsets: the rectangle fills its parent.

@@ -9,8 +9,12 @@
 namespace ml {
 namespace {
 
-float& Axis(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vec2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+float Axis(const Vec2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
 
 // How far content dragged `over` past an end shows: less and less the further it goes.
 float RubberDelta(float over, float viewSize) {
@@ -83,8 +87,10 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     if (!(axis == 0 ? horizontal : vertical)) continue;
     float lo = Axis(c.min, axis) + Axis(delta, axis), hi = Axis(c.max, axis) + Axis(delta, axis);
     float minOffset = Axis(view.min, axis) - lo, maxOffset = Axis(view.max, axis) - hi;
-    if (minOffset < -0.001f) Axis(offset, axis) = minOffset;
-    else if (maxOffset > 0.001f) Axis(offset, axis) = maxOffset;
+    if (minOffset < -0.001f)
+      Axis(offset, axis) = minOffset;
+    else if (maxOffset > 0.001f)
+      Axis(offset, axis) = maxOffset;
   }
   return offset;
 }

@@ -35,16 +35,16 @@ class ScrollRect : public Component,
  public:
   Ref<RectTransform> content;   // the moving rectangle, a child of the viewport
   Ref<RectTransform> viewport;  // the visible window; the view's own rectangle when unset
-  bool horizontal = true;  // the content moves left and right
-  bool vertical = true;    // the content moves up and down
+  bool horizontal = true;       // the content moves left and right
+  bool vertical = true;         // the content moves up and down
   MovementType movementType = MovementType::Elastic;  // what happens past the content's ends
-  float elasticity = 0.1f;         // seconds the spring-back takes, roughly
-  bool inertia = true;  // the content glides on after a drag
-  float decelerationRate = 0.135f;  // fraction of the velocity left after one second
+  float elasticity = 0.1f;                            // seconds the spring-back takes, roughly
+  bool inertia = true;                                // the content glides on after a drag
+  float decelerationRate = 0.135f;     // fraction of the velocity left after one second
   Ref<Scrollbar> horizontalScrollbar;  // shows and sets the horizontal position
   Ref<Scrollbar> verticalScrollbar;    // shows and sets the vertical position
-  Vec2 velocity;  // canvas units per second of the content's anchored position
-  UiEvent<Vec2> onValueChanged;  // the normalized position, after every move
+  Vec2 velocity;                       // canvas units per second of the content's anchored position
+  UiEvent<Vec2> onValueChanged;        // the normalized position, after every move
 
   bool dragging() const { return dragging_; }
   void StopMovement() { velocity = {}; }

@@ -66,7 +66,8 @@ void Scrollbar::OnPointerDown(PointerEvent& e) {
   if (!Along(e.position, at, start, len)) return;
   float handleLen = size_ * len;
   float lo = start + (Reversed(direction) ? 1.0f - value_ * (1.0f - size_) - size_
-                                          : value_ * (1.0f - size_)) * len;
+                                          : value_ * (1.0f - size_)) *
+                         len;
   grabOffset_ = 0.0f;
   if (at >= lo && at <= lo + handleLen) {
     grabOffset_ = at - (lo + handleLen * 0.5f);

@@ -19,7 +19,7 @@ class Scrollbar : public Selectable,
                   public BeginDragHandler,
                   public DragHandler {
  public:
-  Ref<RectTransform> handleRect;  // the handle; its parent is the track
+  Ref<RectTransform> handleRect;                         // the handle; its parent is the track
   FillDirection direction = FillDirection::LeftToRight;  // where 0 and 1 lie
   UiEvent<float> onValueChanged;  // runs with the new value (0 to 1) on every change
 

@@ -9,7 +9,9 @@ void Selectable::Awake() {
   RefreshLook();
 }
 
-void Selectable::Update() { RefreshLook(); }
+void Selectable::Update() {
+  RefreshLook();
+}
 
 void Selectable::OnDisable() {
   pressed_ = false;

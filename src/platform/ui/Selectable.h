@@ -18,14 +18,14 @@
 namespace ml {
 
 struct ColorBlock {
-  Color normalColor;                          // multiplied into the graphic's colour
+  Color normalColor;  // multiplied into the graphic's colour
   Color pressedColor = Color8(200, 200, 200);
   Color disabledColor = Color8(200, 200, 200, 128);
 };
 
 class Selectable : public Component, public PointerDownHandler, public PointerUpHandler {
  public:
-  bool interactable = true;  // false: ignores the pointer and shows the disabled tint
+  bool interactable = true;    // false: ignores the pointer and shows the disabled tint
   Ref<Graphic> targetGraphic;  // tinted by state; the first Graphic on the object if unset
   ColorBlock colors;
 

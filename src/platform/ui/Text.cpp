@@ -12,9 +12,13 @@ namespace {
 
 HorizontalAlign AlignOf(TextAnchor a) {
   switch (a) {
-    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
       return HorizontalAlign::Center;
-    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight:
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
       return HorizontalAlign::Right;
     default:
       return HorizontalAlign::Left;
@@ -24,9 +28,13 @@ HorizontalAlign AlignOf(TextAnchor a) {
 // 0 bottom, 1 middle, 2 top.
 int RowOf(TextAnchor a) {
   switch (a) {
-    case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight:
+    case TextAnchor::UpperLeft:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::UpperRight:
       return 2;
-    case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::MiddleRight:
       return 1;
     default:
       return 0;
@@ -34,7 +42,8 @@ int RowOf(TextAnchor a) {
 }
 
 std::string BoldFile(const std::string& font) {
-  if (font.size() > 4 && font.ends_with(".ttf")) return font.substr(0, font.size() - 4) + "-Bold.ttf";
+  if (font.size() > 4 && font.ends_with(".ttf"))
+    return font.substr(0, font.size() - 4) + "-Bold.ttf";
   return font;
 }
 
@@ -42,7 +51,9 @@ std::string BoldFile(const std::string& font) {
 
 Text::~Text() = default;
 
-void Text::OnDestroy() { DropTexture(); }
+void Text::OnDestroy() {
+  DropTexture();
+}
 
 void Text::DropTexture() {
   // The device is gone when the engine has already let go of it.
@@ -60,7 +71,8 @@ void Text::Draw(UiDrawContext& ctx, const RectPlacement& p) {
   FontRasterizer* raster = fonts ? fonts->rasterizer() : nullptr;
   if (!raster) {
     static std::once_flag once;
-    std::call_once(once, [] { Log::Error("Labels are not drawn: no font rasterizer is installed"); });
+    std::call_once(once,
+                   [] { Log::Error("Labels are not drawn: no font rasterizer is installed"); });
     return;
   }
   const float scale = ctx.canvasScale;
@@ -70,8 +82,7 @@ void Text::Draw(UiDrawContext& ctx, const RectPlacement& p) {
     fontFile_ = file;
     fontPath_ = Paths::Asset(file).string();
   }
-  Key key{text, fontPath_,
-          static_cast<int>(std::lround(fontSize * scale)),
+  Key key{text, fontPath_, static_cast<int>(std::lround(fontSize * scale)),
           wrap ? std::max(1, static_cast<int>(std::floor(p.rect.w * scale))) : 0,
           AlignOf(alignment)};
   if (key.pixelSize <= 0) return;
@@ -89,7 +100,8 @@ void Text::Draw(UiDrawContext& ctx, const RectPlacement& p) {
     TextRequest req{key.font, key.pixelSize, key.wrapWidth, key.align};
     bool ok = raster->Rasterize(req, key.text, bmp, error);
     ++rasterizations_;
-    tex = ok && bmp.w > 0 && bmp.h > 0 ? ctx.device.CreateTexture(bmp.w, bmp.h, bmp.rgba.data()) : 0;
+    tex =
+        ok && bmp.w > 0 && bmp.h > 0 ? ctx.device.CreateTexture(bmp.w, bmp.h, bmp.rgba.data()) : 0;
     texSize = {bmp.w, bmp.h};
     if (ctx.keepTextures) {
       DropTexture();
@@ -105,8 +117,10 @@ void Text::Draw(UiDrawContext& ctx, const RectPlacement& p) {
   float w = static_cast<float>(texSize.w) / scale, h = static_cast<float>(texSize.h) / scale;
   const Rect& r = p.rect;
   float x = r.x;
-  if (key.align == HorizontalAlign::Center) x = r.x + (r.w - w) * 0.5f;
-  else if (key.align == HorizontalAlign::Right) x = r.x + r.w - w;
+  if (key.align == HorizontalAlign::Center)
+    x = r.x + (r.w - w) * 0.5f;
+  else if (key.align == HorizontalAlign::Right)
+    x = r.x + r.w - w;
   int row = RowOf(alignment);
   float y = row == 2 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) * 0.5f : r.y;
   DrawUiRect(ctx.device, tex, {x, y, w, h}, p.toScreen, tint, true);

@@ -15,9 +15,15 @@
 namespace ml {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class Text : public Graphic {
@@ -25,12 +31,12 @@ class Text : public Graphic {
   Text() { raycastTarget = false; }
   ~Text() override;
 
-  std::string text;                       // UTF-8
+  std::string text;                           // UTF-8
   std::string font = "fonts/DejaVuSans.ttf";  // asset path of a TrueType font
-  bool bold = false;                      // uses the font's "-Bold" file next to it
-  float fontSize = 40.0f;                 // canvas units (a 1080-unit-wide screen)
+  bool bold = false;                          // uses the font's "-Bold" file next to it
+  float fontSize = 40.0f;                     // canvas units (a 1080-unit-wide screen)
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;                       // break lines at the rectangle's width
+  bool wrap = true;  // break lines at the rectangle's width
 
   void Draw(UiDrawContext& ctx, const RectPlacement& placement) override;
 

@@ -21,8 +21,8 @@ namespace ml {
 class Toggle : public Selectable, public PointerClickHandler {
  public:
   UiEvent<bool> onValueChanged;  // runs with the new value on every change
-  Ref<Graphic> graphic;     // the check mark, drawn only while on
-  Ref<ToggleGroup> group;   // optional: exclusive with the group's other toggles
+  Ref<Graphic> graphic;          // the check mark, drawn only while on
+  Ref<ToggleGroup> group;        // optional: exclusive with the group's other toggles
 
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on) { Set(on, true); }

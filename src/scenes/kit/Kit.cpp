@@ -127,7 +127,8 @@ std::shared_ptr<const ml::AnimatorController> PressPulse() {
     rest.scale = {{0.0f, {1, 1}}};
     ml::AnimationTrack squeeze;
     squeeze.scale = {{0.0f, {1, 1}}, {0.08f, {0.9f, 0.9f}}, {0.2f, {1, 1}}};
-    c->states = {{"Idle", {"Idle", 1.0f, true, {rest}}}, {"Pressed", {"Pressed", 0.2f, false, {squeeze}}}};
+    c->states = {{"Idle", {"Idle", 1.0f, true, {rest}}},
+                 {"Pressed", {"Pressed", 0.2f, false, {squeeze}}}};
     c->transitions = {{"", "Pressed", "Pressed"}, {"Pressed", "", "Idle"}};
     return std::shared_ptr<const ml::AnimatorController>(c);
   }();
@@ -146,7 +147,8 @@ ml::Button* MakeButton(const Screen& ui, ml::GameObject* parent, const ButtonDef
   return b;
 }
 
-shell::AnimateButton* MakePressButton(const Screen& ui, ml::GameObject* parent, const ButtonDef& def) {
+shell::AnimateButton* MakePressButton(const Screen& ui, ml::GameObject* parent,
+                                      const ButtonDef& def) {
   ml::GameObject* obj = MakeButtonFace(parent, def);
   obj->AddComponent<ml::Animator>()->controller = PressPulse();
   auto* b = obj->AddComponent<shell::AnimateButton>();

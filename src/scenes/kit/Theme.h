@@ -40,16 +40,16 @@ inline constexpr ml::Color kHeading = ml::Color::Hex(0x786882);
 // Font sizes, in canvas units (a 1080 x 1920 reference screen).
 namespace font {
 inline constexpr float kGameTitle = 128;  // the game's name on the start scene; "The end"
-inline constexpr float kHeadline = 84;   // a scene's title; the gallery's big number
-inline constexpr float kNumber = 68;     // the level number
-inline constexpr float kTitle = 64;      // a pop-up's title
-inline constexpr float kPageTitle = 60;  // the gallery's title
-inline constexpr float kAmount = 56;     // coin counts
-inline constexpr float kBigButton = 52;  // the caption of a scene's one big button
-inline constexpr float kRow = 48;        // a settings row
-inline constexpr float kButton = 46;     // a caption alone on a button
-inline constexpr float kLead = 44;       // the line under a scene's title
-inline constexpr float kBody = 40;       // a pop-up's text
+inline constexpr float kHeadline = 84;    // a scene's title; the gallery's big number
+inline constexpr float kNumber = 68;      // the level number
+inline constexpr float kTitle = 64;       // a pop-up's title
+inline constexpr float kPageTitle = 60;   // the gallery's title
+inline constexpr float kAmount = 56;      // coin counts
+inline constexpr float kBigButton = 52;   // the caption of a scene's one big button
+inline constexpr float kRow = 48;         // a settings row
+inline constexpr float kButton = 46;      // a caption alone on a button
+inline constexpr float kLead = 44;        // the line under a scene's title
+inline constexpr float kBody = 40;        // a pop-up's text
 inline constexpr float kGalleryButton = 38;
 inline constexpr float kGalleryToggle = 36;
 inline constexpr float kCaption = 34;  // a caption under a button's icon; gallery headings

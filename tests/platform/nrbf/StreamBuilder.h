@@ -22,7 +22,8 @@ class StreamBuilder {
     return *this;
   }
   StreamBuilder& Int32(std::int32_t v) {
-    for (int i = 0; i < 4; ++i) Byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      Byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
     return *this;
   }
   StreamBuilder& Float(float f) {
@@ -40,8 +41,12 @@ class StreamBuilder {
     for (char c : s) Byte(static_cast<std::uint8_t>(c));
     return *this;
   }
-  StreamBuilder& Header(std::int32_t root = 1) { return Byte(0).Int32(root).Int32(-1).Int32(1).Int32(0); }
-  StreamBuilder& Library(std::int32_t id, std::string_view name) { return Byte(12).Int32(id).Str(name); }
+  StreamBuilder& Header(std::int32_t root = 1) {
+    return Byte(0).Int32(root).Int32(-1).Int32(1).Int32(0);
+  }
+  StreamBuilder& Library(std::int32_t id, std::string_view name) {
+    return Byte(12).Int32(id).Str(name);
+  }
   StreamBuilder& End() { return Byte(11); }
   StreamBuilder& Ref(std::int32_t id) { return Byte(9).Int32(id); }
   StreamBuilder& Null() { return Byte(10); }
@@ -52,8 +57,8 @@ class StreamBuilder {
     return *this;
   }
   // ClassWithMembersAndTypes with every member a primitive Int32; values follow.
-  StreamBuilder& Int32Class(std::int32_t id, std::string_view name, std::initializer_list<std::string_view> members,
-                            std::int32_t library) {
+  StreamBuilder& Int32Class(std::int32_t id, std::string_view name,
+                            std::initializer_list<std::string_view> members, std::int32_t library) {
     Byte(5).Int32(id).Str(name).Int32(static_cast<std::int32_t>(members.size()));
     for (auto m : members) Str(m);
     for (std::size_t i = 0; i < members.size(); ++i) Byte(0);

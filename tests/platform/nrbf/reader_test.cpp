@@ -1,9 +1,9 @@
 // The reader against hand-made streams: every record it accepts, in orders BinaryFormatter
 // never uses, and every kind of damage a file on a phone can suffer.
 
+#include "platform/nrbf/Reader.h"
 #include "StreamBuilder.h"
 #include "platform/nrbf/Mapping.h"
-#include "platform/nrbf/Reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,10 +42,21 @@ TEST(NrbfReader, FollowsReferencesInAnyRecordOrderAndInlineRecords) {
       // The array comes before the class that refers to it.
       .Int32Array(5, {7, 8, 9})
       .Library(2, "Lib")
-      .Byte(5).Int32(1).Str("Thing").Int32(6)
-      .Str("count").Str("name").Str("items").Str("other").Str("boxed").Str("again")
+      .Byte(5)
+      .Int32(1)
+      .Str("Thing")
+      .Int32(6)
+      .Str("count")
+      .Str("name")
+      .Str("items")
+      .Str("other")
+      .Str("boxed")
+      .Str("again")
       .Bytes({0, 1, 7, 4, 2, 1})
-      .Byte(8).Byte(8).Str("Other").Int32(2)
+      .Byte(8)
+      .Byte(8)
+      .Str("Other")
+      .Int32(2)
       .Int32(2)
       // count, an inline string, a reference back, an inline class, a boxed double, the
       // string again by reference.
@@ -53,11 +64,17 @@ TEST(NrbfReader, FollowsReferencesInAnyRecordOrderAndInlineRecords) {
       .String(3, "hello")
       .Ref(5)
       .Library(7, "Late")
-      .Int32Class(4, "Other", {"v"}, 2).Int32(1)
-      .Byte(8).Byte(6).Bytes({0, 0, 0, 0, 0, 0, 4, 0x40})
+      .Int32Class(4, "Other", {"v"}, 2)
+      .Int32(1)
+      .Byte(8)
+      .Byte(6)
+      .Bytes({0, 0, 0, 0, 0, 0, 4, 0x40})
       .Ref(3)
       // A second Other reusing the inline one's metadata, at the top level.
-      .Byte(1).Int32(6).Int32(4).Int32(2)
+      .Byte(1)
+      .Int32(6)
+      .Int32(4)
+      .Int32(2)
       .End();
 
   auto read = Read(s.bytes);
@@ -109,23 +126,67 @@ TEST(NrbfReader, ReadsEveryPrimitiveType) {
     s.Bytes(c.raw).End();
     auto read = Read(s.bytes);
     ASSERT_TRUE(read) << "type " << int{c.code} << ": " << read.error().Message();
-    EXPECT_EQ(*read.value().Member(ClassAt(read.value(), 1), "m"), Value{c.want}) << "type " << int{c.code};
+    EXPECT_EQ(*read.value().Member(ClassAt(read.value(), 1), "m"), Value{c.want})
+        << "type " << int{c.code};
   }
 }
 
 TEST(NrbfReader, ReadsArraysOfEveryShapeWithNullRuns) {
   StreamBuilder s;
   s.Header(1)
-      .Byte(16).Int32(1).Int32(8)
-      .Null().Byte(13).Byte(3).String(2, "x").Byte(14).Int32(2).Byte(8).Byte(8).Int32(5)
-      .Byte(17).Int32(3).Int32(2).String(4, "y").Ref(2)
+      .Byte(16)
+      .Int32(1)
+      .Int32(8)
+      .Null()
+      .Byte(13)
+      .Byte(3)
+      .String(2, "x")
+      .Byte(14)
+      .Int32(2)
+      .Byte(8)
+      .Byte(8)
+      .Int32(5)
+      .Byte(17)
+      .Int32(3)
+      .Int32(2)
+      .String(4, "y")
+      .Ref(2)
       // 2 x 3 rectangular Int32, raw.
-      .Byte(7).Int32(5).Byte(2).Int32(2).Int32(2).Int32(3).Byte(0).Byte(8)
-      .Int32(1).Int32(2).Int32(3).Int32(4).Int32(5).Int32(6)
+      .Byte(7)
+      .Int32(5)
+      .Byte(2)
+      .Int32(2)
+      .Int32(2)
+      .Int32(3)
+      .Byte(0)
+      .Byte(8)
+      .Int32(1)
+      .Int32(2)
+      .Int32(3)
+      .Int32(4)
+      .Int32(5)
+      .Int32(6)
       // One dimension starting at index 1.
-      .Byte(7).Int32(6).Byte(3).Int32(1).Int32(2).Int32(1).Byte(0).Byte(8).Int32(10).Int32(11)
+      .Byte(7)
+      .Int32(6)
+      .Byte(3)
+      .Int32(1)
+      .Int32(2)
+      .Int32(1)
+      .Byte(0)
+      .Byte(8)
+      .Int32(10)
+      .Int32(11)
       // Jagged: Int32 arrays, the second null.
-      .Byte(7).Int32(7).Byte(1).Int32(1).Int32(2).Byte(7).Byte(8).Ref(8).Null()
+      .Byte(7)
+      .Int32(7)
+      .Byte(1)
+      .Int32(1)
+      .Int32(2)
+      .Byte(7)
+      .Byte(8)
+      .Ref(8)
+      .Null()
       .Int32Array(8, {9})
       .End();
   auto read = Read(s.bytes);
@@ -169,55 +230,75 @@ TEST(NrbfReader, RefusesDamagedStreamsNamingTheRecordAndOffset) {
       {"empty", StreamBuilder{}, "SerializedStreamHeader", 0, "empty"},
       {"not a stream", StreamBuilder{}.Bytes({'P', 'K', 3, 4}), "SerializedStreamHeader", 0,
        "not a SerializedStreamHeader"},
-      {"cut header", StreamBuilder{}.Byte(0).Int32(1), "SerializedStreamHeader", 0, "needs 4 bytes but only 0"},
-      {"version", StreamBuilder{}.Byte(0).Int32(1).Int32(-1).Int32(2).Int32(0).End(), "SerializedStreamHeader",
-       0, "version 2.0"},
+      {"cut header", StreamBuilder{}.Byte(0).Int32(1), "SerializedStreamHeader", 0,
+       "needs 4 bytes but only 0"},
+      {"version", StreamBuilder{}.Byte(0).Int32(1).Int32(-1).Int32(2).Int32(0).End(),
+       "SerializedStreamHeader", 0, "version 2.0"},
       {"no end", StreamBuilder{}.Header().Int32Array(1, {1}), "stream", 31, "without a MessageEnd"},
-      {"unknown record", StreamBuilder{}.Header().Byte(0x42), "unknown", 17, "0x42 is not a record type"},
-      {"untyped class nobody knows", StreamBuilder{}.Header().Byte(3).Int32(1).Str("C").Int32(1).Str("a").Int32(1),
+      {"unknown record", StreamBuilder{}.Header().Byte(0x42), "unknown", 17,
+       "0x42 is not a record type"},
+      {"untyped class nobody knows",
+       StreamBuilder{}.Header().Byte(3).Int32(1).Str("C").Int32(1).Str("a").Int32(1),
        "ClassWithMembers", 17, "class C is written without member types"},
       {"reference at top level", StreamBuilder{}.Header().Ref(1).End(), "MemberReference", 17,
        "cannot stand at the top level"},
-      {"array longer than the stream", StreamBuilder{}.Header().Byte(15).Int32(1).Int32(0x7FFFFFFF).Byte(8),
-       "ArraySinglePrimitive", 17, "more than the 0 bytes left"},
+      {"array longer than the stream",
+       StreamBuilder{}.Header().Byte(15).Int32(1).Int32(0x7FFFFFFF).Byte(8), "ArraySinglePrimitive",
+       17, "more than the 0 bytes left"},
       {"negative array length", StreamBuilder{}.Header().Byte(15).Int32(1).Int32(-1).Byte(8).End(),
        "ArraySinglePrimitive", 17, "negative"},
       {"huge member count", StreamBuilder{}.Header().Byte(4).Int32(1).Str("C").Int32(1000000).End(),
        "SystemClassWithMembersAndTypes", 17, "member count of 1000000 is more than"},
-      {"string longer than the stream", StreamBuilder{}.Header().Byte(6).Int32(1).Bytes({0xFF, 0x7F}).End(),
-       "BinaryObjectString", 17, "16383 bytes is longer than"},
-      {"malformed string length", StreamBuilder{}.Header().Byte(6).Int32(1).Bytes({0x80, 0x80, 0x80, 0x80, 0x10}),
+      {"string longer than the stream",
+       StreamBuilder{}.Header().Byte(6).Int32(1).Bytes({0xFF, 0x7F}).End(), "BinaryObjectString",
+       17, "16383 bytes is longer than"},
+      {"malformed string length",
+       StreamBuilder{}.Header().Byte(6).Int32(1).Bytes({0x80, 0x80, 0x80, 0x80, 0x10}),
        "BinaryObjectString", 17, "malformed"},
-      {"metadata not yet read", StreamBuilder{}.Header().Byte(1).Int32(1).Int32(7).End(), "ClassWithId", 17,
-       "metadata id 7"},
+      {"metadata not yet read", StreamBuilder{}.Header().Byte(1).Int32(1).Int32(7).End(),
+       "ClassWithId", 17, "metadata id 7"},
       {"id defined twice", StreamBuilder{}.Header().Int32Array(1, {1}).Int32Array(1, {2}).End(),
        "ArraySinglePrimitive", 31, "object id 1 is defined twice"},
-      {"dangling reference", OneMember(2, {}).Ref(9).End(), "MemberReference", 31, "object 9 is not in the stream"},
+      {"dangling reference", OneMember(2, {}).Ref(9).End(), "MemberReference", 31,
+       "object 9 is not in the stream"},
       {"missing library", StreamBuilder{}.Header().Int32Class(1, "C", {"a"}, 5).Int32(1).End(),
        "ClassWithMembersAndTypes", 17, "library 5 is not in the stream"},
-      {"missing root", StreamBuilder{}.Header(3).Int32Array(1, {}).End(), "SerializedStreamHeader", 0,
-       "root object 3"},
-      {"null run past the array", StreamBuilder{}.Header().Byte(16).Int32(1).Int32(2).Byte(13).Byte(5).End(),
+      {"missing root", StreamBuilder{}.Header(3).Int32Array(1, {}).End(), "SerializedStreamHeader",
+       0, "root object 3"},
+      {"null run past the array",
+       StreamBuilder{}.Header().Byte(16).Int32(1).Int32(2).Byte(13).Byte(5).End(),
        "ArraySingleObject", 17, "run of 5 nulls is longer than the 2 elements left"},
-      {"null run for a member", OneMember(2, {}).Byte(13).Byte(2).End(), "ObjectNullMultiple256", 31,
-       "cannot stand for member m"},
-      {"rank 0", StreamBuilder{}.Header().Byte(7).Int32(1).Byte(2).Int32(0), "BinaryArray", 17, "rank 0"},
+      {"null run for a member", OneMember(2, {}).Byte(13).Byte(2).End(), "ObjectNullMultiple256",
+       31, "cannot stand for member m"},
+      {"rank 0", StreamBuilder{}.Header().Byte(7).Int32(1).Byte(2).Int32(0), "BinaryArray", 17,
+       "rank 0"},
       {"dimensions past the stream",
-       StreamBuilder{}.Header().Byte(7).Int32(1).Byte(2).Int32(3).Int32(1 << 20).Int32(1 << 20).Int32(1 << 20)
-           .Byte(0).Byte(8).End(),
+       StreamBuilder{}
+           .Header()
+           .Byte(7)
+           .Int32(1)
+           .Byte(2)
+           .Int32(3)
+           .Int32(1 << 20)
+           .Int32(1 << 20)
+           .Int32(1 << 20)
+           .Byte(0)
+           .Byte(8)
+           .End(),
        "BinaryArray", 17, "elements are more than"},
-      {"object array past the value budget", StreamBuilder{}.Header().Byte(16).Int32(1).Int32(1 << 30).Byte(14)
-           .Int32(1 << 30).End(),
+      {"object array past the value budget",
+       StreamBuilder{}.Header().Byte(16).Int32(1).Int32(1 << 30).Byte(14).Int32(1 << 30).End(),
        "ArraySingleObject", 17, "more values than its 32 bytes"},
       {"primitive type code 4", StreamBuilder{}.Header().Byte(15).Int32(1).Int32(0).Byte(4).End(),
        "ArraySinglePrimitive", 17, "primitive type code 4"},
-      {"bad UTF-8 char", OneMember(0, {3}).Bytes({0xC3, 0x28}).End(), "SystemClassWithMembersAndTypes", 17,
-       "not valid UTF-8"},
+      {"bad UTF-8 char", OneMember(0, {3}).Bytes({0xC3, 0x28}).End(),
+       "SystemClassWithMembersAndTypes", 17, "not valid UTF-8"},
       {"bad decimal", OneMember(0, {5}).Str("1e5").End(), "SystemClassWithMembersAndTypes", 17,
        "\"1e5\" is not a decimal"},
-      {"member type code 9", OneMember(9, {}).End(), "SystemClassWithMembersAndTypes", 17, "type code 9"},
-      {"string where an array belongs", OneMember(7, {8}).String(2, "x").End(), "BinaryObjectString", 32,
-       "cannot stand for member m, declared PrimitiveArray"},
+      {"member type code 9", OneMember(9, {}).End(), "SystemClassWithMembersAndTypes", 17,
+       "type code 9"},
+      {"string where an array belongs", OneMember(7, {8}).String(2, "x").End(),
+       "BinaryObjectString", 32, "cannot stand for member m, declared PrimitiveArray"},
   };
   for (const BadStream& c : cases) {
     auto read = Read(c.stream.bytes);
@@ -230,19 +311,31 @@ TEST(NrbfReader, RefusesDamagedStreamsNamingTheRecordAndOffset) {
 
 TEST(NrbfReader, TakesWhatBinaryFormatterTakesBeyondItsOwnOutput) {
   // Any minor version of format 1, and bytes after the end of the message, which it never reads.
-  auto minor = Read(StreamBuilder{}.Byte(0).Int32(1).Int32(-1).Int32(1).Int32(1).Int32Array(1, {7}).End().bytes);
+  auto minor = Read(
+      StreamBuilder{}.Byte(0).Int32(1).Int32(-1).Int32(1).Int32(1).Int32Array(1, {7}).End().bytes);
   ASSERT_TRUE(minor) << minor.error().Message();
-  auto trailing = Read(StreamBuilder{}.Header().Int32Array(1, {7}).End().Bytes({0, 0x42, 0xFF}).bytes);
+  auto trailing =
+      Read(StreamBuilder{}.Header().Int32Array(1, {7}).End().Bytes({0, 0x42, 0xFF}).bytes);
   ASSERT_TRUE(trailing) << trailing.error().Message();
 
   // A class written without member types takes them from the caller, which knows the class.
-  const auto untyped = StreamBuilder{}.Header().Byte(2).Int32(1).Str("C").Int32(2).Str("a").Str("b").Int32(5)
-                           .Int32(-6).End();
+  const auto untyped = StreamBuilder{}
+                           .Header()
+                           .Byte(2)
+                           .Int32(1)
+                           .Str("C")
+                           .Int32(2)
+                           .Str("a")
+                           .Str("b")
+                           .Int32(5)
+                           .Int32(-6)
+                           .End();
   ReadOptions options;
   options.memberTypes = [](std::string_view cls, std::span<const std::string_view> names,
                            std::span<ml::nrbf::MemberType> types) {
     if (cls != "C") return false;
-    for (std::size_t i = 0; i < names.size(); ++i) types[i] = ml::nrbf::MemberType::Of(ml::nrbf::PrimitiveType::Int32);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      types[i] = ml::nrbf::MemberType::Of(ml::nrbf::PrimitiveType::Int32);
     return true;
   };
   auto known = Read(untyped.bytes, options);
@@ -254,7 +347,8 @@ TEST(NrbfReader, TakesWhatBinaryFormatterTakesBeyondItsOwnOutput) {
 
 TEST(NrbfReader, ErrorMessageNamesRecordAndOffset) {
   const Error e{"ClassWithId", 212, "metadata id 7 names no class read before it"};
-  EXPECT_EQ(e.Message(), "ClassWithId record at offset 212: metadata id 7 names no class read before it");
+  EXPECT_EQ(e.Message(),
+            "ClassWithId record at offset 212: metadata id 7 names no class read before it");
 }
 
 TEST(NrbfReader, RunsOfNullsCannotMakeASmallStreamAllocateWithoutBound) {

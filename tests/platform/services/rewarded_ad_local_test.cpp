@@ -105,8 +105,10 @@ TEST(LocalShow, NotLoadedShowsNothing) {
   ad->Show();
   EXPECT_EQ(service.overlay(), nullptr);
   ad->LoadAd({});
-  ASSERT_TRUE(StepUntil(h, [&] { return ml::Log::Contains(
-      "Rewarded video local/rewarded/coin did not load: no fill", ml::Log::Level::Info); }));
+  ASSERT_TRUE(StepUntil(h, [&] {
+    return ml::Log::Contains("Rewarded video local/rewarded/coin did not load: no fill",
+                             ml::Log::Level::Info);
+  }));
   ad->Show();
   EXPECT_EQ(service.overlay(), nullptr);
   EXPECT_TRUE(h.Logged("Rewarded video local/rewarded/coin is not loaded; nothing is shown",
@@ -191,9 +193,10 @@ TEST(LocalConfig, ReadsSettingsAndRefusesValuesOutOfRange) {
   EXPECT_EQ(c.adUnits, (std::vector<std::string>{"game/coin", "game/skip"}));
   EXPECT_TRUE(h.Logged("settings.json: ads.fillRate must be between 0 and 1, not 3; using 1",
                        ml::Log::Level::Error));
-  EXPECT_TRUE(h.Logged("settings.json: ads.loadSeconds must be between 0 and 600 seconds, not -1; "
-                       "using 1.5",
-                       ml::Log::Level::Error));
+  EXPECT_TRUE(
+      h.Logged("settings.json: ads.loadSeconds must be between 0 and 600 seconds, not -1; "
+               "using 1.5",
+               ml::Log::Level::Error));
 }
 
 }  // namespace

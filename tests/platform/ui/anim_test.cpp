@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
+#include "UiScene.h"
 #include "platform/Log.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
-#include "UiScene.h"
 
 namespace {
 
@@ -68,7 +68,9 @@ TEST(Tween, ZeroDurationArrivesInTheSameFrameAndANewTweenReplacesTheRunningOne) 
   EXPECT_TRUE(done);
 
   ml::Tween out;
-  InNextFrame(ui, [&] { out = ml::Tween::AnchorPos(*panel, {-1080, -125}, 1.0f, ml::Ease::Linear); });
+  InNextFrame(ui, [&] {
+    out = ml::Tween::AnchorPos(*panel, {-1080, -125}, 1.0f, ml::Ease::Linear);
+  });
   ui.game.Step(10, kDt);
   EXPECT_NEAR(panel->anchoredPosition.x, -540.0f, 0.01f);
   ml::Tween in;
@@ -132,7 +134,8 @@ TEST(Animator, TriggerMovesToItsStateWhichPlaysItsKeysAndReturns) {
 
 TEST(Animator, AMissingTriggerOrStateIsAnInformationLine) {
   mltest::UiScene ui;
-  auto* a = ui.Rect("Star", {0.5f, 0.5f}, {0, 0}, {100, 100})->gameObject().AddComponent<ml::Animator>();
+  auto* a =
+      ui.Rect("Star", {0.5f, 0.5f}, {0, 0}, {100, 100})->gameObject().AddComponent<ml::Animator>();
   a->controller = PressController();
   ui.game.Step();
   a->SetTrigger("Done");

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <fstream>
 
+#include "UiScene.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
-#include "UiScene.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ void WriteTone(const std::filesystem::path& path, float seconds) {
   out.write("data", 4);
   u32(bytes);
   for (uint32_t i = 0; i < n; ++i)
-    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate))));
+    u16(static_cast<uint16_t>(
+        static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate))));
 }
 
 TEST(AudioSource, PlaysStopsWhenHiddenAndPlaysWhenShown) {

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "UiScene.h"
 #include "platform/Log.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/ui/Text.h"
-#include "UiScene.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ void Quarter(mltest::UiScene& ui, ml::Color c) {
 }
 
 const uint8_t* Pixel(const ml::Picture& p, int x, int yFromTop) {
-  return &p.rgb[(static_cast<size_t>(yFromTop) * static_cast<size_t>(p.w) + static_cast<size_t>(x)) * 3];
+  return &p.rgb[(static_cast<size_t>(yFromTop) * static_cast<size_t>(p.w) +
+                 static_cast<size_t>(x)) *
+                3];
 }
 
 TEST(ScreenCapture, EndOfFrameCaptureIsAnRgbPngOfTheWholeScreen) {
@@ -83,7 +85,8 @@ TEST(ScreenCapture, EndOfFrameCaptureIsAnRgbPngOfTheWholeScreen) {
 TEST(ScreenCapture, AMultipleOfTheScreenDrawsTheFrameAgainLarger) {
   mltest::UiScene ui({120, 200});
   Quarter(ui, ml::Color::Hex(0x00FF00));
-  auto* label = ui.Rect("Label", {0.5f, 0.5f}, {0, 300}, {1000, 300})->gameObject().AddComponent<ml::Text>();
+  auto* label =
+      ui.Rect("Label", {0.5f, 0.5f}, {0, 300}, {1000, 300})->gameObject().AddComponent<ml::Text>();
   label->text = "Level 12";
   label->fontSize = 200;
   label->color = ml::Color::Hex(0x000000);
@@ -130,7 +133,8 @@ TEST(Text, DrawsItsGlyphsInsideItsRectangleAndIsCachedUntilTheTextChanges) {
     int n = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+        const uint8_t* p =
+            &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
         bool in = r.Contains({x + 0.5f, h - y - 0.5f});
         if (in == inside && p[0] < 80 && p[1] < 80 && p[2] < 80) ++n;
       }

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "UiScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "UiScene.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ TEST(Button, ClickIsAPressAndAReleaseInside) {
   for (const Gesture& g : gestures) {
     SCOPED_TRACE(g.name);
     mltest::UiScene ui;
-    auto* b = ui.Rect("Play", {0, 0}, {540, 960}, {300, 120})->gameObject().AddComponent<ml::Button>();
+    auto* b =
+        ui.Rect("Play", {0, 0}, {540, 960}, {300, 120})->gameObject().AddComponent<ml::Button>();
     int clicks = 0;
     b->onClick.AddListener([&] { ++clicks; });
     ui.game.Step();

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "UiScene.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Text.h"
-#include "UiScene.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "UiScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
-#include "UiScene.h"
 
 namespace {
 
