@@ -101,6 +101,9 @@ void BuildHomeScene(ml::Engine& engine) {
                                         .place = {.at = {40, 0}, .size = {180, 80}},
                                         .text = "0",
                                         .fontSize = font::kAmount});
+  // Five digits and more stay on one line, drawn smaller.
+  hud->coinText->wrap = false;
+  hud->coinText->shrinkToFit = true;
   GameObject* settings = BuildSettingsPanel(ui, *hud);
   kit::MakeButton(ui, c,
                   {.name = "SettingsButton",

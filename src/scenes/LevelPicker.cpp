@@ -111,6 +111,9 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
                                            .place = {.at = {40, 0}, .size = {170, 80}},
                                            .text = "0",
                                            .fontSize = font::kAmount});
+  // Five digits and more stay on one line, drawn smaller.
+  slider->coinText->wrap = false;
+  slider->coinText->shrinkToFit = true;
 
   // The pages: a masked scroll view that only moves sideways; the scroller glides it.
   GameObject* view = &ml::AddBox(panel, "LevelPages", {.at = {0, 20}, .size = kView})->gameObject();

@@ -79,6 +79,9 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                                        .place = {.at = {40, 0}, .size = {180, 80}},
                                        .text = "0",
                                        .fontSize = font::kAmount});
+  // Five digits and more stay on one line, drawn smaller.
+  hud.coinText->wrap = false;
+  hud.coinText->shrinkToFit = true;
   // Top right: restart and settings.
   kit::MakeButton(ui, c,
                   {.name = "RestartButton",

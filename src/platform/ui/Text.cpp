@@ -116,6 +116,11 @@ void Text::Draw(UiDrawContext& ctx, const RectPlacement& p) {
   // The picture's size in own units; it is placed in the rectangle by the alignment.
   float w = static_cast<float>(texSize.w) / scale, h = static_cast<float>(texSize.h) / scale;
   const Rect& r = p.rect;
+  if (shrinkToFit && !wrap && w > r.w && w > 0.0f) {
+    const float k = r.w / w;
+    w *= k;
+    h *= k;
+  }
   float x = r.x;
   if (key.align == HorizontalAlign::Center)
     x = r.x + (r.w - w) * 0.5f;

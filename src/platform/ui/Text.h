@@ -37,6 +37,9 @@ class Text : public Graphic {
   float fontSize = 40.0f;                     // canvas units (a 1080-unit-wide screen)
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;  // break lines at the rectangle's width
+  // When not wrapping: a line wider than the rectangle is drawn smaller to fit it (a coin
+  // count of many digits stays on one line inside its pill).
+  bool shrinkToFit = false;
 
   void Draw(UiDrawContext& ctx, const RectPlacement& placement) override;
 
