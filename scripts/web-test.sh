@@ -10,4 +10,4 @@ scripts/deps.sh web-test
 if [[ ! -f tests/web/node_modules/playwright-core/package.json ]]; then
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 fi
-exec node --test-reporter=spec tests/web/play.mjs "$page"
+exec node --test-reporter=tap tests/web/play.mjs "$page"
