@@ -10,6 +10,7 @@
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "shell/PopUpStack.h"
 
 namespace levels {
 
@@ -24,7 +25,13 @@ void canvasmanager::Update() {
   const float volume = persistence::PlayerSettings::isSound() ? 1.0f : 0.0f;
   if (fiveLevelAudio) fiveLevelAudio->volume = volume;
   if (chapterCompleteAudio) chapterCompleteAudio->volume = volume;
-  if (engine().input().backPressed() && settingButton) settingButton->SetActive(true);
+  if (engine().input().backPressed() && !shell::CloseTopmost(engine())) OpenSettings();
+}
+
+void canvasmanager::OpenSettings() {
+  if (!settingButton) return;
+  if (const auto& hud = economy::UIController::instance) hud->PauseGame();
+  settingButton->SetActive(true);
 }
 
 void canvasmanager::NextLevel() {

@@ -11,8 +11,10 @@
 //                   fewer: the no-money pop-up and the pause flag
 //   skipMethod      records the level; at levels 10, 20, 30... a first skip gives 10 coins
 //                   and stays for the pop-ups; otherwise the next level loads at once
-//   every frame     the two reward sounds follow the sound setting; the back key opens the
-//                   settings panel
+//   OpenSettings    shows the settings panel and holds the game (the gear control)
+//   every frame     the two reward sounds follow the sound setting; the back key closes the
+//                   topmost open pop-up, panel or video (shell/PopUpStack.h), and only when
+//                   none is open opens the settings panel
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -36,7 +38,7 @@ class canvasmanager : public ml::Component {
   ml::Ref<ml::Button> addRewardedCoin;
   // The hint picture, hidden until bought (may be absent).
   ml::Ref<ml::GameObject> hintImage;
-  // The settings panel the back key opens (may be absent).
+  // The settings panel the back key opens when nothing else is open (may be absent).
   ml::Ref<ml::GameObject> settingButton;
   // The five-level and chapter-complete reward sounds, kept in step with the sound setting.
   ml::Ref<ml::AudioSource> fiveLevelAudio;
@@ -45,6 +47,7 @@ class canvasmanager : public ml::Component {
   void NextLevel();
   ml::Routine LoadNext();
   void LoadNext1();
+  void OpenSettings();
   void OpenHint();
   void hintMethod();
   void AdsCoin_Button();

@@ -25,6 +25,7 @@
 #include "scenes/SettingsPanel.h"
 #include "scenes/kit/Kit.h"
 #include "shell/NormalButton.h"
+#include "shell/PopUpStack.h"
 
 namespace scenes {
 namespace {
@@ -94,11 +95,7 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                    .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
                    .icon = kit::UiIcon("gear"),
                    .iconSize = 84,
-                   .onClick = OnScreen([](canvasmanager& s) {
-                     if (!s.settingButton) return;
-                     if (const auto& h = UIController::instance) h->PauseGame();
-                     s.settingButton->SetActive(true);
-                   })});
+                   .onClick = OnScreen([](canvasmanager& s) { s.OpenSettings(); })});
 
   // Five across the bottom, 190 wide: hint, coin video, eraser, skip video, and the
   // next-level control in the middle.
@@ -215,6 +212,7 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   kit::MakeButton(ui, watch.card,
                   Wide("NoThanks", 90, {480, 110}, colour::kWhite, "No, thanks",
                        OnHud([](UIController& h) { h.CloseDoublePanel(); })));
+  shell::BackCloses::On(watch.root, OnHud([](UIController& h) { h.CloseDoublePanel(); }));
 
   kit::PopUp chapter =
       kit::MakePopUp(ui, {.name = "PopUpCompleteChapter",
@@ -231,6 +229,8 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   kit::MakeButton(ui, chapter.card,
                   Wide("Continue", 290, {480, 140}, colour::kGreen, "Continue",
                        OnHud([](UIController& h) { h.CloseThisPanel(); })));
+  // The way out of a finished chapter is on: back continues.
+  shell::BackCloses::On(chapter.root, OnHud([](UIController& h) { h.CloseThisPanel(); }));
   kit::MakeButton(ui, chapter.card,
                   Wide("Watch", 120, {480, 130}, colour::kPink, "+20 coins",
                        OnScreen([](canvasmanager& s) { s.AdsChapter_Button(); }), true));
@@ -281,6 +281,7 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   kit::MakeButton(
       ui, noMoney.card,
       Wide("Close", 90, {480, 110}, colour::kWhite, "Close", CloseAndResume(noMoney.root)));
+  shell::BackCloses::On(noMoney.root, CloseAndResume(noMoney.root));
 
   kit::PopUp noReward = kit::MakePopUp(ui, {.name = "PopUpNoReward",
                                             .cardSize = {860, 600},
@@ -290,6 +291,7 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   kit::MakeButton(
       ui, noReward.card,
       Wide("Close", 100, {400, 130}, colour::kTeal, "OK", CloseAndResume(noReward.root)));
+  shell::BackCloses::On(noReward.root, CloseAndResume(noReward.root));
 }
 
 }  // namespace

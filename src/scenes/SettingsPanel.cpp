@@ -5,10 +5,18 @@
 #include "economy/UIController.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Toggle.h"
+#include "shell/PopUpStack.h"
 
 namespace scenes {
 
 using economy::UIController;
+
+namespace {
+void Close(ml::GameObject* panel) {
+  panel->SetActive(false);
+  if (const auto& h = UIController::instance) h->ResumeGame();
+}
+}  // namespace
 
 ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
                                    std::function<void()> onHome) {
@@ -57,10 +65,8 @@ ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
        .place = {.anchor = {0.5f, 0}, .at = {home ? 170.0f : 0.0f, 100}, .size = {300, 120}},
        .color = kit::colour::kTeal,
        .caption = "Close",
-       .onClick = [root] {
-         root->SetActive(false);
-         if (const auto& h = UIController::instance) h->ResumeGame();
-       }});
+       .onClick = [root] { Close(root); }});
+  shell::BackCloses::On(root, [root] { Close(root); });
   if (home)
     kit::MakeButton(ui, panel.card,
                     {.name = "Home",

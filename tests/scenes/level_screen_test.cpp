@@ -11,6 +11,7 @@
 #include "persistence/PlayerSettings.h"
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
+#include "platform/services/RewardedAdOverlay.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -240,11 +241,56 @@ TEST_F(LevelScreen, EachTogglePressFlipsItsSettingOnceAndShowingTheStoredStateFl
   ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/Close"));
   EXPECT_FALSE(h.Shown("SettingsPanel"));
   EXPECT_FALSE(Hud().isPause);
-  // The back key opens the panel again, and a second press leaves it open.
+  // The back key opens the panel again and holds the game; a second press closes it.
   h.Key(ml::Key::Escape);
   EXPECT_TRUE(h.Shown("SettingsPanel"));
+  EXPECT_TRUE(Hud().isPause);
+  h.Key(ml::Key::Escape);
+  EXPECT_FALSE(h.Shown("SettingsPanel"));
+  EXPECT_FALSE(Hud().isPause);
+}
+
+// The back key closes what is open on top, one press each, and opens the settings only over
+// a bare screen.
+TEST_F(LevelScreen, BackClosesTheTopmostPopUpBeforeItOpensTheSettings) {
+  Boot(7);  // the rating level, with no coins
+  ASSERT_TRUE(h.TapObject("HintButton"));
+  ASSERT_TRUE(h.Shown("PopUpNoMoney"));
+  h.Key(ml::Key::Escape);
+  EXPECT_FALSE(h.Shown("PopUpNoMoney"));
+  EXPECT_FALSE(h.Shown("SettingsPanel"));
+  EXPECT_FALSE(Hud().isPause) << "closed as its Close control does";
+
+  fixture::DrawSolution(h);
+  h.StepSeconds(0.6f);
+  ASSERT_TRUE(h.Shown("rateUs"));
+  h.Key(ml::Key::Escape);
+  EXPECT_FALSE(h.Shown("rateUs"));
+  EXPECT_FALSE(h.Shown("SettingsPanel")) << "not opened behind the rating pop-up";
   h.Key(ml::Key::Escape);
   EXPECT_TRUE(h.Shown("SettingsPanel"));
+  // Two open at once (the rating pop-up is drawn over the settings): the upper one first.
+  h.Find("rateUs")->SetActive(true);
+  h.Key(ml::Key::Escape);
+  EXPECT_FALSE(h.Shown("rateUs"));
+  EXPECT_TRUE(h.Shown("SettingsPanel"));
+  h.Key(ml::Key::Escape);
+  EXPECT_FALSE(h.Shown("SettingsPanel"));
+  EXPECT_FALSE(Hud().isPause);
+}
+
+TEST_F(LevelScreen, BackOverAPlayingVideoClosesItUnrewardedAndOpensNothingBehindIt) {
+  Boot(3);
+  bool watched = false, closed = false;
+  auto* video = ml::RewardedAdOverlay::Open(h.engine(), "test/video", 5.0f);
+  video->onWatched = [&] { watched = true; };
+  video->onClosed = [&] { closed = true; };
+  h.StepSeconds(1.0f);
+  h.Key(ml::Key::Escape);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(watched) << "a video closed early grants nothing";
+  EXPECT_EQ(h.Find("RewardedAdOverlay"), nullptr);
+  EXPECT_FALSE(h.Shown("SettingsPanel"));
 }
 
 }  // namespace

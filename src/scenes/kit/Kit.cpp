@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "shell/NormalButton.h"
+#include "shell/PopUpStack.h"
 
 namespace scenes::kit {
 
@@ -196,6 +197,8 @@ PopUp MakePopUp(const Screen& ui, const PopUpDef& def) {
          .place = {.anchor = {0.5f, 1.0f}, .at = {0, -200}, .size = {def.cardSize.x - 100, 120}},
          .text = def.text,
          .bold = false});
+  // The back key closes it; a pop-up whose close control does more says so (BackCloses::On).
+  root->AddComponent<shell::BackCloses>();
   root->SetActive(false);
   return {root, card};
 }

@@ -124,7 +124,8 @@ struct SwitchDef {
 ml::Toggle* MakeSwitch(const Screen& ui, ml::GameObject* parent, const SwitchDef& def);
 
 // A pop-up: a dim veil over the whole screen that takes every touch, and a cream card with
-// a title and an optional line of text. Built hidden.
+// a title and an optional line of text. Built hidden. The back key hides it while it is the
+// topmost one open; `shell::BackCloses::On(pop.root, ...)` gives it its close control's action.
 struct PopUpDef {
   std::string name = "PopUp";
   ml::Vec2 cardSize{860, 700};
