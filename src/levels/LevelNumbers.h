@@ -8,6 +8,7 @@
 //   2 .. 101      level 1 .. 100 (level k at build index k + 1)
 //   102           the scene after the last level
 //   103           story
+//   104           the doodle pad (opened from the settings panel)
 //
 // Levels come in chapters of ten. Every fifth level (5, 10, 15 ...) gives 10 coins on its
 // first win and waits longer before its next-level control; every tenth level ends a
@@ -25,6 +26,7 @@ inline constexpr int kFirstLevel = 1;
 inline constexpr int kLastLevel = 100;
 inline constexpr int kAfterLastLevelBuildIndex = 102;
 inline constexpr int kStoryBuildIndex = 103;
+inline constexpr int kDoodleBuildIndex = 104;
 inline constexpr int kLevelsPerChapter = 10;
 
 // Build index of level `level`.

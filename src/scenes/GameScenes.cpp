@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "scenes/AdManagerObject.h"
+#include "scenes/DoodleScene.h"
 #include "scenes/EndScene.h"
 #include "scenes/FinaleScene.h"
 #include "scenes/HomeScene.h"
@@ -48,6 +49,7 @@ void RegisterGameScenes(ml::SceneTable& table) {
   AddGameScene(table, levels::kStoryBuildIndex, "story", BuildStoryScene,
                SaveLoading::ByLevelLoader);
   AddGameScene(table, levels::kAfterLastLevelBuildIndex, "finale", BuildFinaleScene);
+  AddGameScene(table, levels::kDoodleBuildIndex, "doodle", BuildDoodleScene);
   for (int n : AvailableLevels())
     AddGameScene(table, levels::LevelBuildIndex(n), fmt::format("Level {}", n),
                  [n](ml::Engine& engine) { BuildLevelScene(engine, n); });

@@ -5,6 +5,7 @@
 #include "economy/UIController.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/DoodleScene.h"
 #include "shell/PopUpStack.h"
 
 namespace scenes {
@@ -58,6 +59,14 @@ ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
     y -= 140;
   }
   ml::GameObject* root = panel.root;
+  // The doodle pad, in the card's corner; its Back returns to this scene.
+  ml::Engine* engine = &ui.engine;
+  kit::MakeButton(ui, panel.card,
+                  {.name = "Doodle",
+                   .place = {.anchor = {0, 1}, .at = {115, -105}, .size = {160, 140}},
+                   .icon = kit::UiIcon("pencil"),
+                   .caption = "Doodle",
+                   .onClick = [engine] { OpenDoodle(*engine); }});
   const bool home = static_cast<bool>(onHome);
   kit::MakeButton(
       ui, panel.card,

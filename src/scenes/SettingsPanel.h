@@ -1,8 +1,9 @@
 #pragma once
 // The settings pop-up of the level and home screens: the music, sound and vibration
-// switches bound to the HUD (UIController), a Close control, and on a level a Home control
-// beside it. Built hidden; opening it is the screen's business; Close and the back key close
-// it and let the game run again.
+// switches bound to the HUD (UIController), a Close control, on a level a Home control
+// beside it, and in the card's corner a pencil that opens the doodle pad. Built hidden;
+// opening it is the screen's business; Close and the back key close it and let the game run
+// again.
 
 #include <functional>
 

@@ -57,16 +57,18 @@ TEST(ScreenKit, EveryPictureOfEveryScreenLoads) {
     h.Step(2);
     EXPECT_FALSE(PictureFailed()) << "the level screen";
   }
-  // The gallery, the end scene and the advert.
+  // The gallery, the end scene, the doodle pad and the advert.
   {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     scenes::BuildGallery(h.engine());
     h.Step(2);
     h.engine().LoadSceneNow(levels::kAfterLastLevelBuildIndex);
     h.Step(2);
+    h.engine().LoadSceneNow(levels::kDoodleBuildIndex);
+    h.Step(2);
     ml::RewardedAdOverlay::Open(h.engine(), "local/rewarded/coin", 5.0f, kit::AdvertLook());
     h.Step(2);
-    EXPECT_FALSE(PictureFailed()) << "the gallery, the end scene or the advert";
+    EXPECT_FALSE(PictureFailed()) << "the gallery, the end scene, the doodle pad or the advert";
   }
 }
 

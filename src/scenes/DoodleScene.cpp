@@ -1,0 +1,195 @@
+#include "scenes/DoodleScene.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "decor/InkColours.h"
+#include "gameplay/CameraScale.h"
+#include "gameplay/direction.h"
+#include "levels/LevelNumbers.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/LineRenderer.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
+#include "scenes/kit/Kit.h"
+
+namespace scenes {
+namespace {
+
+using gameplay::direction;
+using ml::GameObject;
+namespace colour = kit::colour;
+namespace font = kit::font;
+
+// The scene Back returns to: the one the pad was opened from.
+int backTo = levels::kHomeBuildIndex;
+
+// The paper the player draws on, in world units, above the result and the controls.
+constexpr ml::Vec2 kPaperSize{3.7f, 3.55f};
+constexpr ml::Vec2 kPaperCentre{0.0f, 0.62f};
+constexpr float kInkWidth = 0.06f;
+
+constexpr const char* kFirstNote = "Try a V, a W, an M or an 8.";
+constexpr const char* kNoFit = "No shape fits that stroke; the last one stays.";
+constexpr const char* kNoFitYet = "No shape fits that stroke. Try a V, a W or an 8.";
+
+ml::Sprite Paper() {
+  const std::string svg = fmt::format(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="370" height="355" viewBox="0 0 370 355">)"
+      R"(<rect x="3" y="3" width="364" height="349" rx="22" fill="#{:06X}" stroke="#{:06X}" )"
+      R"(stroke-width="4" stroke-dasharray="14 10"/></svg>)",
+      0xFFF9F0, 0xC9BFD1);
+  return ml::Sprite::FromSvg("doodle-paper", svg, kPaperSize);
+}
+
+// Joins the recognizer to the pad: switches it on, draws the ink of each press, asks for the
+// shape when the finger lifts and writes its name, and takes the back key.
+class DoodlePad : public ml::Component {
+ public:
+  ml::Ref<direction> recognizer;
+  ml::Ref<ml::LineRenderer> ink;
+  ml::Ref<ml::Camera> cam;
+  ml::Ref<ml::Text> nameLabel;
+  ml::Ref<ml::Text> noteLabel;
+
+ protected:
+  void Update() override {
+    if (!recognizer) return;
+    // Before the first frame the recognizer switches itself off; on from here.
+    if (!recognizer->alive) recognizer->live();
+
+    const ml::Input& input = engine().input();
+    if (input.backPressed()) {
+      engine().LoadScene(backTo);
+      return;
+    }
+    if (input.pointerPressed()) {
+      // A press on a control is a tap on it, not a doodle: the last drawing stays.
+      auto* events = engine().Get<ml::EventSystem>();
+      drawing_ = !(events && events->IsPointerOverControl());
+      if (drawing_ && ink) ink->SetPositionCount(0);
+    }
+    if (drawing_ && ink && cam && (input.pointerHeld() || input.pointerReleased())) {
+      const int n = ink->positionCount();
+      ink->SetPositionCount(n + 1);
+      ink->SetPosition(n, ml::Vec3(cam->ScreenToWorldPoint(input.pointerPosition())));
+    }
+    if (input.pointerReleased()) {
+      recognizer->detection("");
+      if (drawing_) Show();
+      drawing_ = false;
+    }
+  }
+
+ private:
+  void Show() {
+    const bool matched = recognizer->max < gameplay::kNoSurplusYet;
+    if (nameLabel && !recognizer->final.empty())
+      nameLabel->text =
+          recognizer->shapename.empty() ? "A shape with no name" : recognizer->shapename;
+    if (noteLabel) noteLabel->text = matched ? "" : recognizer->final.empty() ? kNoFitYet : kNoFit;
+  }
+
+  bool drawing_ = false;
+};
+
+}  // namespace
+
+void OpenDoodle(ml::Engine& engine) {
+  if (engine.activeSceneIndex() != levels::kDoodleBuildIndex) backTo = engine.activeSceneIndex();
+  engine.LoadScene(levels::kDoodleBuildIndex);
+}
+
+void BuildDoodleScene(ml::Engine& engine) {
+  GameObject* camObj = engine.CreateObject("Main Camera");
+  auto* cam = camObj->AddComponent<ml::Camera>();
+  cam->backgroundColor = colour::kMargin;
+  camObj->AddComponent<gameplay::CameraScale>();
+
+  GameObject* paper = engine.CreateObject("Paper");
+  paper->transform().localPosition = kPaperCentre;
+  paper->AddComponent<ml::SpriteRenderer>()->sprite = Paper();
+
+  GameObject* inkObj = engine.CreateObject("DoodleInk");
+  auto* ink = inkObj->AddComponent<ml::LineRenderer>();
+  ink->width = kInkWidth;
+  ink->color = decor::LineColour();
+  ink->sortingOrder = 10;
+
+  kit::Screen ui = kit::MakeScreen(engine);
+  GameObject* c = ui.canvas;
+  kit::MakeLabel(c, {.name = "Title",
+                     .place = {.anchor = {0.5f, 1}, .at = {0, -130}, .size = {1000, 110}},
+                     .text = "Doodle",
+                     .fontSize = font::kHeadline});
+  kit::MakeLabel(c, {.name = "Lead",
+                     .place = {.anchor = {0.5f, 1}, .at = {0, -230}, .size = {1000, 70}},
+                     .text = "Draw a shape in one stroke",
+                     .fontSize = font::kLead,
+                     .bold = false});
+  ml::Text* name =
+      kit::MakeLabel(c, {.name = "ShapeName",
+                         .place = {.anchor = {0.5f, 0}, .at = {0, 520}, .size = {1000, 150}},
+                         .text = "?",
+                         .fontSize = font::kGameTitle});
+  ml::Text* pattern =
+      kit::MakeLabel(c, {.name = "Pattern",
+                         .place = {.anchor = {0.5f, 0}, .at = {0, 410}, .size = {1000, 60}},
+                         .fontSize = font::kLead,
+                         .color = colour::kHeading,
+                         .bold = false});
+  ml::Text* note =
+      kit::MakeLabel(c, {.name = "Note",
+                         .place = {.anchor = {0.5f, 0}, .at = {0, 330}, .size = {1000, 60}},
+                         .text = kFirstNote,
+                         .fontSize = font::kBody,
+                         .bold = false});
+
+  GameObject* recognizerObj = engine.CreateObject("Direction");
+  auto* recognizer = recognizerObj->AddComponent<direction>();
+  recognizer->pos = pattern;
+  // After the recognizer, so that it sees each release after the recognizer has matched it.
+  auto* pad = recognizerObj->AddComponent<DoodlePad>();
+  pad->recognizer = recognizer;
+  pad->ink = ink;
+  pad->cam = cam;
+  pad->nameLabel = name;
+  pad->noteLabel = note;
+
+  ml::Engine* e = &engine;
+  ml::Ref<direction> r(recognizer);
+  kit::MakeButton(ui, c,
+                  {.name = "Back",
+                   .place = {.anchor = {0.5f, 0}, .at = {-330, 170}, .size = {280, 150}},
+                   .icon = kit::UiIcon("arrow-left"),
+                   .caption = "Back",
+                   .onClick = [e] { e->LoadScene(backTo); }});
+  kit::MakeButton(ui, c,
+                  {.name = "Again",
+                   .place = {.anchor = {0.5f, 0}, .at = {0, 170}, .size = {280, 150}},
+                   .color = colour::kTeal,
+                   .icon = kit::UiIcon("restart"),
+                   .caption = "Again",
+                   .onClick = [r] {
+                     if (r) r->restart();
+                   }});
+  ml::Button* next =
+      kit::MakeButton(ui, c,
+                      {.name = "Next",
+                       .place = {.anchor = {0.5f, 0}, .at = {330, 170}, .size = {280, 150}},
+                       .color = colour::kGreen,
+                       .icon = kit::UiIcon("arrow-right"),
+                       .caption = "Next",
+                       .onClick = [r] {
+                         if (r) r->next(0);
+                       }});
+  // The pad is the last scene there is: a Next that would lead nowhere is greyed out.
+  next->interactable = engine.scenes().Find(engine.activeSceneIndex() + 1) != nullptr;
+}
+
+}  // namespace scenes
