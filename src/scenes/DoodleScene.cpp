@@ -17,6 +17,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "scenes/kit/Kit.h"
+#include "shell/PopUpStack.h"
 
 namespace scenes {
 namespace {
@@ -64,7 +65,8 @@ class DoodlePad : public ml::Component {
     if (!recognizer->alive) recognizer->live();
 
     const ml::Input& input = engine().input();
-    if (input.backPressed()) {
+    // The back key closes what is open on top first, as on every screen.
+    if (input.backPressed() && !shell::CloseTopmost(engine())) {
       engine().LoadScene(backTo);
       return;
     }
