@@ -24,6 +24,7 @@
 #include "scenes/Autoplay.h"
 #include "scenes/Gallery.h"
 #include "scenes/GameScenes.h"
+#include "shell/ShowFps.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr const char* kUsage =
     "usage: missing-line [--data-dir DIR] [--offscreen] [--size WxH] [--scene N|gallery]\n"
     "                    [--frames N] [--replay FILE] [--record FILE] [--screenshot FILE]\n"
     "                    [--autoplay] [--levels A-B] [--rounds N] [--miss-first]\n"
-    "                    [--date YYYY-MM-DDTHH:MM]\n";
+    "                    [--date YYYY-MM-DDTHH:MM] [--show-fps]\n";
 
 struct Options {
   std::optional<std::string> dataDir;
@@ -48,6 +49,7 @@ struct Options {
   std::optional<ml::LocalDateTime> date;  // the local clock's start, for support and QA
   int rounds = 1;
   bool missFirst = false;
+  bool showFps = false;  // the frame-rate label over every scene
 };
 
 bool ParseInt(std::string_view s, long long& out) {
@@ -108,6 +110,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000)
         return "--rounds needs a number of rounds from 1 to 1000";
       o.rounds = static_cast<int>(n);
+    } else if (a == "--show-fps") {
+      o.showFps = true;
     } else if (a == "--miss-first") {
       o.missFirst = true;
     } else if (a == "--levels") {
@@ -145,6 +149,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (opt.dataDir) ml::Paths::SetDataDir(*opt.dataDir);
+  shell::ShowFps::requestedByFlag = opt.showFps;
   // The game's local clock runs on from --date for this run.
   std::optional<ml::StartedClock> clock;
   if (opt.date) ml::ClockService::SetCurrent(&clock.emplace(*opt.date));

@@ -3,6 +3,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/capture/ScreenCapture.h"
+#include "platform/services/ServicesPlatform.h"
 #include "platform/ui/FontRasterizer.h"
 #include "platform/ui/UiSystems.h"
 
@@ -23,6 +24,8 @@ void Boot(Engine& engine, const BootOptions& o) {
     engine.Add<AudioSystem>(std::move(media.audio), media.audioProblem);
     engine.Add<CaptureSystem>(std::move(media.capture));
   }
+  // Push messaging, analytics and crash reports: nothing starts until a scene asks.
+  engine.Add<ServicesSystem>(std::make_shared<LocalServicesPlatform>(engine));
   ui::Install(engine);
   anim::Install(engine);
   if (o.scenes) o.scenes(engine.scenes());

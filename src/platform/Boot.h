@@ -5,8 +5,9 @@
 //   1. the backend's device and screen size (or a screen size alone, drawing nothing);
 //   2. the backend's link opener (the store link, the share page);
 //   3. the backend's media: text, sound and captures (platform/BackendMedia.h);
-//   4. the UI systems (canvas drawing, then pointer events) and the animation system;
-//   5. the scene table.
+//   4. the outside services' platform (push messaging, analytics, crash reports);
+//   5. the UI systems (canvas drawing, then pointer events) and the animation system;
+//   6. the scene table.
 
 #include <functional>
 

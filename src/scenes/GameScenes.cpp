@@ -18,6 +18,9 @@
 #include "scenes/LevelScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/StoryScene.h"
+#include "shell/CrashReportInit.h"
+#include "shell/InitServices.h"
+#include "shell/ShowFps.h"
 
 namespace scenes {
 namespace {
@@ -27,6 +30,16 @@ void AddPersistentObjects(ml::Engine& engine, SaveLoading loading) {
   save->AddComponent<persistence::SaveSystem>();
   if (loading == SaveLoading::OnOpen) save->AddComponent<levels::LoadSaveOnOpen>();
   AddAdManager(engine);
+  shell::ShowFps::AddIfRequested(engine);
+}
+
+// The start scene also starts the outside services: push messaging, analytics and crash
+// reports.
+void BuildStartWithServices(ml::Engine& engine) {
+  BuildStartScene(engine);
+  ml::GameObject* services = engine.CreateObject("Services");
+  services->AddComponent<shell::InitServices>();
+  services->AddComponent<shell::CrashReportInit>();
 }
 
 }  // namespace
@@ -43,7 +56,7 @@ void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name,
 }
 
 void RegisterGameScenes(ml::SceneTable& table) {
-  AddGameScene(table, levels::kStartBuildIndex, "start", BuildStartScene,
+  AddGameScene(table, levels::kStartBuildIndex, "start", BuildStartWithServices,
                SaveLoading::ByLevelLoader);
   AddGameScene(table, levels::kHomeBuildIndex, "home", BuildHomeScene, SaveLoading::ByLevelLoader);
   AddGameScene(table, levels::kStoryBuildIndex, "story", BuildStoryScene,

@@ -17,6 +17,8 @@
 #include "scenes/Preload.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/StoryArt.h"
+#include "shell/ExitGame.h"
+#include "shell/ExitManager.h"
 
 namespace scenes {
 namespace {
@@ -68,6 +70,32 @@ GameObject* Slot(GameObject* canvas, const char* name, ml::Place place) {
   return &ml::AddBox(canvas, name, place)->gameObject();
 }
 
+// The back key's quit prompt, over everything: Quit leaves the game, Stay closes it.
+void BuildQuitPrompt(const kit::Screen& ui, shell::ExitManager* exit) {
+  kit::PopUp prompt = kit::MakePopUp(ui, {.name = "QuitPrompt",
+                                          .cardSize = {860, 560},
+                                          .title = "Quit the game?",
+                                          .text = "Press back again to quit."});
+  exit->quitObject = prompt.root;
+  ml::Ref<shell::ExitManager> manager(exit);
+  kit::MakePressButton(ui, prompt.card,
+                       {.name = "Quit",
+                        .place = {.anchor = {0.5f, 0}, .at = {-190, 110}, .size = {320, 130}},
+                        .color = colour::kPink,
+                        .caption = "Quit",
+                        .onClick = [manager] {
+                          if (manager) manager->Quit();
+                        }});
+  kit::MakePressButton(ui, prompt.card,
+                       {.name = "Stay",
+                        .place = {.anchor = {0.5f, 0}, .at = {190, 110}, .size = {320, 130}},
+                        .color = colour::kTeal,
+                        .caption = "Stay",
+                        .onClick = [manager] {
+                          if (manager) manager->Stay();
+                        }});
+}
+
 }  // namespace
 
 std::vector<ArtPiece> HomeArt(Vec2 canvas) {
@@ -104,7 +132,17 @@ void BuildHomeScene(ml::Engine& engine) {
   // Five digits and more stay on one line, drawn smaller.
   hud->coinText->wrap = false;
   hud->coinText->shrinkToFit = true;
-  GameObject* settings = BuildSettingsPanel(ui, *hud);
+  // The back key's quit prompt and the settings panel's Quit control (a browser tab is closed
+  // by the browser, so the web page has none).
+  GameObject* exitObject = engine.CreateObject("Exit");
+  auto* exit = exitObject->AddComponent<shell::ExitManager>();
+  std::function<void()> quit;
+#ifndef __EMSCRIPTEN__
+  quit = [game = ml::Ref<shell::ExitGame>(exitObject->AddComponent<shell::ExitGame>())] {
+    if (game) game->Exitgame();
+  };
+#endif
+  GameObject* settings = BuildSettingsPanel(ui, *hud, {}, std::move(quit));
   kit::MakeButton(ui, c,
                   {.name = "SettingsButton",
                    .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
@@ -216,6 +254,7 @@ void BuildHomeScene(ml::Engine& engine) {
   // a day with a claim due.
   BuildHomeDecor(ui);
   BuildDailyReward(ui);
+  BuildQuitPrompt(ui, exit);
 }
 
 }  // namespace scenes

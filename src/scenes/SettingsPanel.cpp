@@ -20,7 +20,7 @@ void Close(ml::GameObject* panel) {
 }  // namespace
 
 ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
-                                   std::function<void()> onHome) {
+                                   std::function<void()> onHome, std::function<void()> onQuit) {
   kit::PopUp panel =
       kit::MakePopUp(ui, {.name = "SettingsPanel", .cardSize = {820, 860}, .title = "Settings"});
   struct Row {
@@ -67,7 +67,7 @@ ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
                    .icon = kit::UiIcon("pencil"),
                    .caption = "Doodle",
                    .onClick = [engine] { OpenDoodle(*engine); }});
-  const bool home = static_cast<bool>(onHome);
+  const bool home = static_cast<bool>(onHome) || static_cast<bool>(onQuit);
   kit::MakeButton(
       ui, panel.card,
       {.name = "Close",
@@ -76,7 +76,13 @@ ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
        .caption = "Close",
        .onClick = [root] { Close(root); }});
   shell::BackCloses::On(root, [root] { Close(root); });
-  if (home)
+  if (onQuit)
+    kit::MakeButton(ui, panel.card,
+                    {.name = "Quit",
+                     .place = {.anchor = {0.5f, 0}, .at = {-170, 100}, .size = {300, 120}},
+                     .caption = "Quit",
+                     .onClick = std::move(onQuit)});
+  if (onHome)
     kit::MakeButton(ui, panel.card,
                     {.name = "Home",
                      .place = {.anchor = {0.5f, 0}, .at = {-170, 100}, .size = {300, 120}},

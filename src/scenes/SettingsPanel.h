@@ -18,8 +18,9 @@ class GameObject;
 
 namespace scenes {
 
-// `onHome` empty: no Home control.
+// `onHome` empty: no Home control; `onQuit` empty: no Quit control (they take the same place).
 ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, economy::UIController& hud,
-                                   std::function<void()> onHome = {});
+                                   std::function<void()> onHome = {},
+                                   std::function<void()> onQuit = {});
 
 }  // namespace scenes

@@ -1,0 +1,96 @@
+#include "platform/services/ServicesPlatform.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <system_error>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/services/CrashReporter.h"
+
+namespace fs = std::filesystem;
+
+namespace ml {
+
+std::string_view DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+      return "UnavailablePermission";
+    case DependencyStatus::UnavailableOther:
+      break;
+  }
+  return "UnavailableOther";
+}
+
+LocalServicesPlatform::LocalServicesPlatform(Engine& engine, fs::path dataFolder)
+    : folder_(std::move(dataFolder)), push_(engine) {}
+
+LocalServicesPlatform::~LocalServicesPlatform() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  if (worker_.joinable()) worker_.join();
+}
+
+fs::path LocalServicesPlatform::Folder() {
+  std::lock_guard lock(mutex_);
+  if (folder_.empty()) folder_ = Paths::PersistentDataPath();
+  return folder_;
+}
+
+void LocalServicesPlatform::CheckDependenciesAsync(CheckDone done) {
+  const fs::path folder = Folder();
+  {
+    std::lock_guard lock(mutex_);
+    if (stop_) return;
+    jobs_.push_back([folder, done = std::move(done)] {
+      std::error_code ec;
+      fs::create_directories(folder, ec);
+      const bool writable = !ec && access(folder.c_str(), W_OK | X_OK) == 0;
+      done(writable ? DependencyStatus::Available : DependencyStatus::UnavailablePermission);
+    });
+    if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+  }
+  wake_.notify_one();
+}
+
+void LocalServicesPlatform::Run() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;  // stopping, with nothing left to finish
+    std::function<void()> job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    job();
+    lock.lock();
+  }
+}
+
+void LocalServicesPlatform::DefaultInstance() {
+  const fs::path folder = Folder();
+  {
+    std::lock_guard lock(mutex_);
+    if (crashReportsUp_) return;
+    crashReportsUp_ = true;
+  }
+  const fs::path reports = folder / CrashReporter::kFolderName;
+  CrashReporter::MentionUnseen(reports);
+  CrashReporter::Arm(reports);
+}
+
+Analytics& LocalServicesPlatform::analytics() {
+  const fs::path folder = Folder();
+  std::lock_guard lock(mutex_);
+  if (!analytics_) analytics_ = std::make_unique<LocalAnalytics>(folder);
+  return *analytics_;
+}
+
+}  // namespace ml

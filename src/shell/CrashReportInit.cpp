@@ -1,0 +1,24 @@
+#include "shell/CrashReportInit.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/services/ServicesPlatform.h"
+#include "shell/InitServices.h"
+
+namespace shell {
+
+void CrashReportInit::Start() {
+  ml::ServicesPlatform* services = &ServicesOf(engine());
+  services->CheckDependenciesAsync([services](ml::DependencyStatus status) {
+    if (status == ml::DependencyStatus::Available) {
+      services->DefaultInstance();
+      return;
+    }
+    ml::Log::Error("Could not resolve all of the services' dependencies: " +
+                   std::string(ml::DependencyStatusName(status)));
+  });
+}
+
+}  // namespace shell

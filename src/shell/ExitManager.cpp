@@ -1,0 +1,48 @@
+#include "shell/ExitManager.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace shell {
+
+void ExitManager::Update() {
+  const ml::Engine& e = engine();
+  if (!e.input().backPressed() || clickedBefore || e.activeSceneIndex() != kQuitSceneBuildIndex)
+    return;
+  if (closeTopmost && closeTopmost()) return;
+  ml::Log::Info("Back Button pressed for the first time");
+  clickedBefore = true;
+  if (quitObject) quitObject->SetActive(true);
+  timer_ = StartRoutine(quitingTimer());
+}
+
+ml::Routine ExitManager::quitingTimer() {
+  // The press that started the count is not counted again.
+  co_await ml::NextFrame{};
+  float counter = 0.0f;
+  while (counter < kQuitWindow) {
+    counter += engine().time().deltaTime;
+    if (engine().input().backPressed()) {
+      Quit();
+      co_return;
+    }
+    co_await ml::NextFrame{};
+  }
+  if (quitObject) quitObject->SetActive(false);
+  clickedBefore = false;
+  timer_ = 0;
+}
+
+void ExitManager::Quit() {
+  ml::Log::Info("Quitting the game");
+  engine().Quit();
+}
+
+void ExitManager::Stay() {
+  if (timer_ != 0) StopRoutine(timer_);
+  timer_ = 0;
+  if (quitObject) quitObject->SetActive(false);
+  clickedBefore = false;
+}
+
+}  // namespace shell

@@ -1,0 +1,174 @@
+// The outside services as the start scene brings them up: the dependency checks finish on
+// worker threads, the push token stays out of the log, a crash leaves a report that the next
+// start mentions once, and files that cannot be written are logged once while the game goes on.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "gameplay/LevelFixture.h"
+#include "levels/LevelNumbers.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/ServicesPlatform.h"
+#include "platform/services/ServicesPlatformScripted.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ml::DependencyStatus;
+using mltest::GameHarness;
+
+// Steps frames, with a little real time for the worker threads, until `done` or 10 s.
+bool StepUntil(GameHarness& h, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    h.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+bool LogHas(std::string_view part) {
+  for (const ml::Log::Line& line : ml::Log::Captured())
+    if (line.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+int LinesWith(std::string_view part) {
+  int n = 0;
+  for (const ml::Log::Line& line : ml::Log::Captured())
+    n += line.text.find(part) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+// The start scene over a scripted services platform.
+struct Scripted {
+  GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+  std::shared_ptr<ml::ScriptedServicesPlatform> services =
+      std::make_shared<ml::ScriptedServicesPlatform>(h.engine());
+  Scripted() {
+    h.engine().Get<ml::ServicesSystem>()->Use(services);
+    h.engine().LoadSceneNow(levels::kStartBuildIndex);
+    h.Step();
+  }
+};
+
+TEST(Services, ChecksFinishOnWorkerThreadsAndSubscribeWhateverTheStatus) {
+  struct Case {
+    DependencyStatus status;
+    int fetches;        // default app instance (crash reporting up)
+    const char* error;  // or nullptr
+  };
+  const Case cases[] = {
+      {DependencyStatus::Available, 1, nullptr},
+      {DependencyStatus::UnavailablePermission, 0,
+       "Could not resolve all of the services' dependencies: UnavailablePermission"},
+  };
+  for (const Case& c : cases) {
+    Scripted s;
+    ASSERT_EQ(s.services->checksStarted, 2) << "one check for messaging, one for crash reports";
+    EXPECT_FALSE(s.services->analyticsEnabled) << "nothing before the check is done";
+    s.services->FinishChecks(c.status);
+    for (std::thread::id id : s.services->checkThreads()) EXPECT_NE(id, std::this_thread::get_id());
+    EXPECT_TRUE(s.services->analyticsEnabled);
+    EXPECT_EQ(s.services->defaultInstanceFetches, c.fetches);
+    if (c.error) {
+      EXPECT_TRUE(GameHarness::Logged(c.error, ml::Log::Level::Error));
+    }
+
+    ASSERT_TRUE(s.services->RaiseToken("tok-5ecret-value"));
+    ASSERT_TRUE(s.services->RaiseMessage({.from = "news\nforged line", .text = "hi"}));
+    s.h.Step();
+    EXPECT_TRUE(GameHarness::Logged("Received a registration token"));
+    EXPECT_FALSE(LogHas("5ecret")) << "the token stays out of the log";
+    EXPECT_TRUE(GameHarness::Logged("Received a new message from: news?forged line"));
+  }
+}
+
+TEST(Services, AnalyticsEventsAreOneLineEach) {
+  const std::string line =
+      ml::LocalAnalytics::EventLine("level won!", {{"level", "12"}, {"note\nx", "two\nlines\r"}});
+  EXPECT_EQ(line, "level_won_ level=12 note_x=two lines ");
+}
+
+// Starts the game at the start scene in `dataDir` and waits for crash reporting to be up.
+void StartAndWaitForCrashReports(GameHarness& h) {
+  ASSERT_TRUE(StepUntil(
+      h, [&] { return ml::CrashReporter::ReportPath().rfind(h.dataDir().string(), 0) == 0; }));
+}
+
+TEST(Services, ACrashLeavesAReportThatTheNextStartMentionsOnce) {
+  mltest::TempDir data;
+  const fs::path reports = data.path() / ml::CrashReporter::kFolderName;
+  EXPECT_DEATH(
+      {
+        GameHarness h(
+            mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+        StartAndWaitForCrashReports(h);
+        std::raise(SIGSEGV);
+      },
+      "");
+  ASSERT_EQ(ml::CrashReporter::Unseen(reports).size(), 1u);
+  std::ifstream in(ml::CrashReporter::Unseen(reports).front());
+  std::stringstream report;
+  report << in.rdbuf();
+  EXPECT_NE(report.str().find("signal: 11 SIGSEGV"), std::string::npos) << report.str();
+
+  constexpr const char* kMention = "The game closed unexpectedly last time";
+  {
+    GameHarness h(
+        mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+    StartAndWaitForCrashReports(h);
+    EXPECT_EQ(LinesWith(kMention), 1);
+  }
+  EXPECT_TRUE(ml::CrashReporter::Unseen(reports).empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(reports), fs::directory_iterator()), 1)
+      << "the report is kept, marked seen";
+  {
+    GameHarness h(
+        mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+    StartAndWaitForCrashReports(h);
+    EXPECT_EQ(LinesWith(kMention), 0) << "said once only";
+  }
+  ml::CrashReporter::Disarm();
+}
+
+TEST(Services, FilesThatCannotBeWrittenAreLoggedOnceAndTheGameGoesOn) {
+  mltest::TempDir data;
+  // A folder where the analytics file goes and a file where the reports' folder goes: no
+  // write can succeed there, even for the superuser.
+  fs::create_directories(data.path() / "analytics.log");
+  std::ofstream(data.path() / ml::CrashReporter::kFolderName) << "not a folder";
+  GameHarness h(
+      mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+  ASSERT_TRUE(StepUntil(h, [] {
+    return LogHas("Cannot write the analytics file") && LogHas("Cannot write crash reports");
+  }));
+  auto& analytics = h.engine().Get<ml::ServicesSystem>()->platform().analytics();
+  for (int i = 0; i < 3; ++i) analytics.LogEvent("level_won", {{"level", "1"}});
+  EXPECT_EQ(LinesWith("Cannot write the analytics file"), 1);
+  EXPECT_EQ(LinesWith("Cannot write crash reports"), 1);
+
+  // The start scene moves on to the story as on any first run.
+  h.StepSeconds(6.0f);
+  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kStoryBuildIndex);
+}
+
+TEST(Services, AnalyticsGoToTheDataFolderWithoutThePlayersData) {
+  GameHarness h(levels::kStartBuildIndex);
+  const fs::path file = h.dataDir() / "analytics.log";
+  ASSERT_TRUE(StepUntil(h, [&] { return fs::exists(file); }));
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(" session_start\n"), std::string::npos) << text.str();
+  EXPECT_EQ(text.str().find(h.dataDir().string()), std::string::npos);
+}
+
+}  // namespace
