@@ -73,7 +73,7 @@ GameObject* Slot(GameObject* canvas, const char* name, ml::Place place) {
 // The back key's quit prompt, over everything: Quit leaves the game, Stay closes it.
 void BuildQuitPrompt(const kit::Screen& ui, shell::ExitManager* exit) {
   kit::PopUp prompt = kit::MakePopUp(ui, {.name = "QuitPrompt",
-                                          .cardSize = {860, 560},
+                                          .cardSize = {860, 480},
                                           .title = "Quit the game?",
                                           .text = "Press back again to quit."});
   exit->quitObject = prompt.root;
