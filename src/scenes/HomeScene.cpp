@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "decor/HomeDecor.h"
+#include "economy/NewDailyReward.h"
 #include "economy/UIController.h"
 #include "economy/canvasManagerHome.h"
 #include "levels/ControlSlider.h"
@@ -19,6 +21,7 @@
 #include "scenes/StoryArt.h"
 #include "shell/ExitGame.h"
 #include "shell/ExitManager.h"
+#include "shell/PopUpStack.h"
 
 namespace scenes {
 namespace {
@@ -70,6 +73,47 @@ GameObject* Slot(GameObject* canvas, const char* name, ml::Place place) {
   return &ml::AddBox(canvas, name, place)->gameObject();
 }
 
+// What the back key closes on the home screen before it asks to quit, topmost first: a playing
+// video or a pop-up, the daily reward, the ink colours, the decor shop, the level picker and
+// the chapters. The panels that slide or grow are open while they are away from where they
+// rest closed.
+struct HomePanels {
+  ml::Ref<economy::NewDailyReward> daily;
+  ml::Ref<levels::ControlSlider> picker;
+  ml::Ref<ml::RectTransform> chapters;
+
+  static bool Away(const ml::Ref<ml::RectTransform>& panel, Vec2 closed) {
+    return panel && ml::Length(panel->anchoredPosition - closed) > 1.0f;
+  }
+
+  bool CloseTopmost(ml::Engine& engine) const {
+    if (shell::CloseTopmost(engine)) return true;
+    if (daily && daily->containerDaily && daily->containerDaily->enabled()) {
+      daily->ClosePanel();
+      return true;
+    }
+    if (const auto& decor = decor::HomeDecor::instance) {
+      if (Away(decor->skinPanel, decor::kSkinPanelClosed)) {
+        decor->CloseSkinPanel();
+        return true;
+      }
+      if (Away(decor->homeDecorPanel, decor::kShopPanelClosed)) {
+        decor->CloseHomeDecorPanel();
+        return true;
+      }
+    }
+    if (picker && Away(picker->levelPicker, levels::kPickerHidden)) {
+      picker->LevelPickerOff();
+      return true;
+    }
+    if (Away(chapters, levels::kSliderLevelStart)) {
+      ml::Tween::AnchorPos(*chapters, levels::kSliderLevelStart, kChaptersSlide);
+      return true;
+    }
+    return false;
+  }
+};
+
 // The back key's quit prompt, over everything: Quit leaves the game, Stay closes it.
 void BuildQuitPrompt(const kit::Screen& ui, shell::ExitManager* exit) {
   kit::PopUp prompt = kit::MakePopUp(ui, {.name = "QuitPrompt",
@@ -78,6 +122,9 @@ void BuildQuitPrompt(const kit::Screen& ui, shell::ExitManager* exit) {
                                           .text = "Press back again to quit."});
   exit->quitObject = prompt.root;
   ml::Ref<shell::ExitManager> manager(exit);
+  shell::BackCloses::On(prompt.root, [manager] {
+    if (manager) manager->Stay();
+  });
   kit::MakePressButton(ui, prompt.card,
                        {.name = "Quit",
                         .place = {.anchor = {0.5f, 0}, .at = {-190, 110}, .size = {320, 130}},
@@ -230,7 +277,7 @@ void BuildHomeScene(ml::Engine& engine) {
   // Over the home screen: the chapter panel, the picker above it (a slide opens the picker
   // over the slides), then the pop-ups.
   LevelPicker picker = BuildLevelPicker(ui, *loader);
-  BuildChapterSlides(ui, picker);
+  GameObject* chapters = BuildChapterSlides(ui, picker);
   picker.slider->gameObject().SetParent(c);
   settings->SetParent(c);
 
@@ -253,8 +300,11 @@ void BuildHomeScene(ml::Engine& engine) {
   // The decor shop and its panels, then the daily reward, which opens by itself over everything on
   // a day with a claim due.
   BuildHomeDecor(ui);
-  BuildDailyReward(ui);
+  economy::NewDailyReward* daily = BuildDailyReward(ui);
   BuildQuitPrompt(ui, exit);
+  exit->closeTopmost =
+      [panels = HomePanels{daily, picker.slider, chapters->GetComponent<ml::RectTransform>()},
+       &engine] { return panels.CloseTopmost(engine); };
 }
 
 }  // namespace scenes

@@ -15,10 +15,10 @@ constexpr const char* kFirstPress = "Back Button pressed for the first time";
 
 class HomeBack : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Open(bool claimedToday) {
     h.WriteSave({.savedInt = 0, .savedList = {1}});
-    // Today's daily reward is claimed, so its calendar does not open over the home screen.
-    ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
+    // With today's daily reward claimed, its calendar does not open over the home screen.
+    if (claimedToday) ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
     h.engine().LoadSceneNow(levels::kHomeBuildIndex);
     h.Step(2);
   }
@@ -29,6 +29,7 @@ class HomeBack : public ::testing::Test {
 };
 
 TEST_F(HomeBack, OnePressShowsThePromptForThreeSecondsAndTheNextPressStartsOver) {
+  Open(true);
   ASSERT_FALSE(h.Shown("QuitPrompt"));
   Back();
   EXPECT_TRUE(h.Shown("QuitPrompt"));
@@ -46,6 +47,7 @@ TEST_F(HomeBack, OnePressShowsThePromptForThreeSecondsAndTheNextPressStartsOver)
 }
 
 TEST_F(HomeBack, ASecondPressWithinThreeSecondsQuits) {
+  Open(true);
   Back();
   h.StepSeconds(2.8f);
   ASSERT_FALSE(Quit());
@@ -55,6 +57,7 @@ TEST_F(HomeBack, ASecondPressWithinThreeSecondsQuits) {
 }
 
 TEST_F(HomeBack, ThePromptsButtonsQuitOrCloseIt) {
+  Open(true);
   Back();
   ASSERT_TRUE(h.TapObject("Canvas/QuitPrompt/Card/Stay"));
   h.StepSeconds(0.2f);
@@ -71,11 +74,46 @@ TEST_F(HomeBack, ThePromptsButtonsQuitOrCloseIt) {
 }
 
 TEST_F(HomeBack, TheSettingsPanelsQuitControlQuits) {
+  Open(true);
   ASSERT_TRUE(h.TapObject("SettingsButton"));
   h.Step();
   ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/Quit"));
   h.Step();
   EXPECT_TRUE(Quit());
+}
+
+TEST_F(HomeBack, BackClosesAnOpenPanelBeforeItAsksToQuit) {
+  Open(true);
+  // The settings pop-up.
+  ASSERT_TRUE(h.TapObject("SettingsButton"));
+  h.Step();
+  ASSERT_TRUE(h.Shown("SettingsPanel"));
+  Back();
+  EXPECT_FALSE(h.Shown("SettingsPanel"));
+  EXPECT_FALSE(h.Shown("QuitPrompt"));
+  // The level picker, which slides in.
+  ASSERT_TRUE(h.TapObject("LevelsButton"));
+  h.Step();
+  ASSERT_TRUE(h.ScreenPointOf("Level1"));
+  Back();
+  h.Step();
+  EXPECT_GT(h.ScreenPointOf("Level1")->x, static_cast<float>(h.size().w));
+  EXPECT_FALSE(h.Shown("QuitPrompt"));
+  EXPECT_EQ(ml::Log::Count(kFirstPress), 0);
+  // Nothing open: now back asks.
+  Back();
+  EXPECT_TRUE(h.Shown("QuitPrompt"));
+}
+
+TEST_F(HomeBack, BackClosesTheDailyRewardThatOpenedByItself) {
+  Open(false);
+  auto* daily = h.Find("DailyReward")->GetComponent<economy::NewDailyReward>();
+  ASSERT_TRUE(daily->containerDaily->enabled()) << "a claim is due: the calendar is open";
+  Back();
+  EXPECT_FALSE(daily->containerDaily->enabled());
+  EXPECT_FALSE(h.Shown("QuitPrompt"));
+  Back();
+  EXPECT_TRUE(h.Shown("QuitPrompt"));
 }
 
 TEST(Back, InAnyOtherSceneTheQuitPromptStaysAway) {
