@@ -18,6 +18,7 @@
 #include "scenes/LevelScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/StoryScene.h"
+#include "scenes/kit/Kit.h"
 #include "shell/CrashReportInit.h"
 #include "shell/InitServices.h"
 #include "shell/ShowFps.h"
@@ -39,7 +40,18 @@ void BuildStartWithServices(ml::Engine& engine) {
   BuildStartScene(engine);
   ml::GameObject* services = engine.CreateObject("Services");
   services->AddComponent<shell::InitServices>();
-  services->AddComponent<shell::CrashReportInit>();
+  auto* crashReports = services->AddComponent<shell::CrashReportInit>();
+  // Under the loading bar, when the last run ended in a crash.
+  if (ml::GameObject* canvas = engine.Find("Canvas")) {
+    ml::Text* notice = kit::MakeLabel(
+        canvas, {.name = "CrashNotice",
+                 .place = {.anchor = {0.5f, 0}, .at = {0, 190}, .size = {960, 110}},
+                 .text = "Sorry, the game closed unexpectedly last time. A report was saved.",
+                 .fontSize = kit::font::kCaption,
+                 .bold = false});
+    notice->gameObject().SetActive(false);
+    crashReports->crashNotice = &notice->gameObject();
+  }
 }
 
 }  // namespace

@@ -21,4 +21,10 @@ void CrashReportInit::Start() {
   });
 }
 
+void CrashReportInit::Update() {
+  if (noticeShown_ || !crashNotice || ServicesOf(engine()).earlierCrashReports() == 0) return;
+  noticeShown_ = true;
+  crashNotice->SetActive(true);
+}
+
 }  // namespace shell

@@ -6,14 +6,26 @@
 //                fetched, which arms crash reporting and mentions an earlier run's report;
 //                otherwise the error line "Could not resolve all of the services'
 //                dependencies: " and the status, and crash reporting stays off
+//   each frame   once crash reporting has found a report of an earlier run, `crashNotice`
+//                is shown (once; the report is marked seen, so the next start says nothing)
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
 
 namespace shell {
 
 class CrashReportInit : public ml::Component {
+ public:
+  // A small notice for the player that the game closed unexpectedly last time (optional).
+  ml::Ref<ml::GameObject> crashNotice;
+
  protected:
   void Start() override;
+  void Update() override;
+
+ private:
+  bool noticeShown_ = false;
 };
 
 }  // namespace shell

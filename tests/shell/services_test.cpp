@@ -126,6 +126,8 @@ TEST(Services, ACrashLeavesAReportThatTheNextStartMentionsOnce) {
         mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
     StartAndWaitForCrashReports(h);
     EXPECT_EQ(LinesWith(kMention), 1);
+    h.Step();
+    EXPECT_TRUE(h.Shown("CrashNotice")) << "the player is told too";
   }
   EXPECT_TRUE(ml::CrashReporter::Unseen(reports).empty());
   EXPECT_EQ(std::distance(fs::directory_iterator(reports), fs::directory_iterator()), 1)
@@ -134,7 +136,9 @@ TEST(Services, ACrashLeavesAReportThatTheNextStartMentionsOnce) {
     GameHarness h(
         mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
     StartAndWaitForCrashReports(h);
+    h.Step();
     EXPECT_EQ(LinesWith(kMention), 0) << "said once only";
+    EXPECT_FALSE(h.Shown("CrashNotice"));
   }
   ml::CrashReporter::Disarm();
 }

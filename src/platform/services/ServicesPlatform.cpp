@@ -82,7 +82,7 @@ void LocalServicesPlatform::DefaultInstance() {
     crashReportsUp_ = true;
   }
   const fs::path reports = folder / CrashReporter::kFolderName;
-  CrashReporter::MentionUnseen(reports);
+  earlierCrashes_.store(CrashReporter::MentionUnseen(reports));
   CrashReporter::Arm(reports);
 }
 

@@ -8,11 +8,14 @@
 //   DefaultInstance()              the default app instance: fetching it brings crash
 //                                  reporting up
 //   analytics(), messaging()       the services themselves (Analytics.h, Push.h)
+//   earlierCrashReports()          how many reports of earlier runs crash reporting found
+//                                  (and mentioned) as it came up; 0 until then
 //
 // Implementations: LocalServicesPlatform below (a desktop with no network: its files go to
 // the data folder) and ScriptedServicesPlatform (tests). The engine holds the one in use in
 // its ServicesSystem, which Boot adds with a local platform.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -44,6 +47,7 @@ class ServicesPlatform {
   virtual void DefaultInstance() = 0;
   virtual Analytics& analytics() = 0;
   virtual PushMessaging& messaging() = 0;
+  virtual int earlierCrashReports() { return 0; }
 };
 
 // The desktop's services. The check runs on the platform's worker thread: the services are
@@ -61,6 +65,7 @@ class LocalServicesPlatform final : public ServicesPlatform {
   Analytics& analytics() override;
   PushMessaging& messaging() override { return push_; }
   LocalPushMessaging& push() { return push_; }
+  int earlierCrashReports() override { return earlierCrashes_.load(); }
 
  private:
   std::filesystem::path Folder();
@@ -74,6 +79,7 @@ class LocalServicesPlatform final : public ServicesPlatform {
   std::filesystem::path folder_;
   std::unique_ptr<LocalAnalytics> analytics_;
   bool crashReportsUp_ = false;
+  std::atomic<int> earlierCrashes_{0};
   LocalPushMessaging push_;
 };
 

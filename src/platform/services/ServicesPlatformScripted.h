@@ -28,6 +28,7 @@ class ScriptedServicesPlatform final : public ServicesPlatform, Analytics, PushM
   void DefaultInstance() override { ++defaultInstanceFetches; }
   Analytics& analytics() override { return *this; }
   PushMessaging& messaging() override { return *this; }
+  int earlierCrashReports() override { return earlierCrashes.load(); }
 
   // Analytics.
   void SetAnalyticsCollectionEnabled(bool on) override { analyticsEnabled = on; }
@@ -47,6 +48,8 @@ class ScriptedServicesPlatform final : public ServicesPlatform, Analytics, PushM
   std::atomic<int> checksStarted{0};
   std::atomic<int> defaultInstanceFetches{0};
   std::atomic<bool> analyticsEnabled{false};
+  // What earlierCrashReports answers.
+  std::atomic<int> earlierCrashes{0};
   // Event names logged, in order.
   std::vector<std::string> events();
   // The thread each check's `done` ran on.
