@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,8 @@ struct OffscreenWorld {
 
   explicit OffscreenWorld(benchmark::State& state) {
     ml::Log::SetEcho(false);
+    // No sound device is looked for: the silent driver, as in the other benchmarks.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string error;
     backend = ml::CreateOffscreenBackend({{1080, 1920}}, error);
     if (!backend) {
@@ -96,7 +99,8 @@ void BM_RenderFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 
 // A stroke that has grown to `range(0)` positions, one more each frame: only the new end
-// is meshed, so a frame costs about the same at 100,000 positions as at 1,000.
+// is meshed, so a frame costs about the same at 100,000 positions as at 1,000. A fixed 300
+// frames, so the stroke stays within 300 points of its named length.
 void BM_LongStroke(benchmark::State& state) {
   OffscreenWorld world(state);
   if (!world) return;
@@ -118,7 +122,8 @@ void BM_LongStroke(benchmark::State& state) {
     engine.Step(1.0f / 60.0f);
   }
   state.counters["mesh_triangles"] = static_cast<double>(line->cachedTriangles());
+  state.counters["stroke_points_last"] = n;
 }
-BENCHMARK(BM_LongStroke)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongStroke)->Arg(1000)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

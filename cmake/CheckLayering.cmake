@@ -31,8 +31,10 @@ set(sdl_allowed
   tests/platform/input_test.cpp
   # reads back the game's real window under Xvfb
   tests/e2e/window_test.cpp
-  # the bare SDL window that the cold-start benchmark compares the game with
-  bench/coldstart/bare_window.cpp)
+  # the bare SDL programs that the cold-start and idle measurements compare the game with
+  bench/peers/bare_window.cpp
+  bench/peers/bare_loop.cpp
+  bench/peers/peer_window.h)
 
 set(files)
 foreach(top src app tools bench tests fuzz)

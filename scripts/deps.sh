@@ -8,7 +8,8 @@ build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-de
   libsdl2-mixer-dev libfmt-dev nlohmann-json3-dev libpugixml-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core)
 test=(xvfb xauth xdotool mono-mcs mono-runtime clang libclang-rt-14-dev)
-bench=(hyperfine xvfb xauth mono-mcs mono-runtime)
+# The report's windows: Xvfb and Mesa's software GL; /usr/bin/time for peak memory.
+bench=(xvfb xauth libgl1-mesa-dri time mono-mcs mono-runtime)
 # The web version: Debian's emscripten, apt-get source's unpacker, fonts; its test: Chromium.
 web=(emscripten dpkg-dev cmake ninja-build fonts-dejavu-core)
 webtest=(chromium)
