@@ -29,8 +29,9 @@ done
 
 # Everything below runs under one virtual display.
 if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x1280x24" "$0" "$@" \
-    $([[ $goals_only == 1 ]] && echo --goals-only) --report "$report"
+  again=(--report "$report")
+  [[ $goals_only == 1 ]] && again+=(--goals-only)
+  exec xvfb-run -a -s "-screen 0 1024x1280x24" "$0" "${again[@]}"
 fi
 
 rel=build/release
