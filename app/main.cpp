@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Replay.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/capture/ScreenCapture.h"
 #include "scenes/Autoplay.h"
 #include "scenes/Gallery.h"
@@ -268,5 +269,7 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+  // Quitting does not wait for the sound thread: the system closes the sound device.
+  if (auto* audio = engine.Get<ml::AudioSystem>()) audio->LeaveOpenAtExit();
   return status;
 }

@@ -14,7 +14,7 @@ economy::AdManager* AddAdManager(ml::Engine& engine,
   ml::Engine::BuildScope scope(engine);
   ml::GameObject* obj = engine.CreateObject("AdManager");
   auto* music = obj->AddComponent<ml::AudioSource>();
-  music->clip = ml::AudioClip::Load("sounds/music.ogg");
+  music->clip = ml::AudioClip::Stream("sounds/music.ogg");
   music->music = true;
   music->loop = true;
   auto* ads = obj->AddComponent<economy::AdManager>();

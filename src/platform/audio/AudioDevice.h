@@ -30,6 +30,10 @@ class AudioDevice {
   virtual void StopMusic() = 0;
   virtual void SetMusicVolume(float volume) = 0;
   virtual bool IsMusicPlaying() const = 0;
+
+  // The process ends next: stop every sound now, and leave closing the device to the
+  // system instead of waiting for the sound thread to finish.
+  virtual void LeaveOpenAtExit() {}
 };
 
 }  // namespace ml

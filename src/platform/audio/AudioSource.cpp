@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/AtomicFile.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -19,12 +20,17 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, const std::string&
 // The clips go before the device that loaded them.
 AudioSystem::~AudioSystem() {
   clips_.clear();
+  streams_.clear();
+}
+
+void AudioSystem::LeaveOpenAtExit() {
+  if (device_) device_->LeaveOpenAtExit();
 }
 
 void AudioSystem::ReportSilent(const std::string& why) {
   static std::once_flag once;
   std::call_once(once, [&] {
-    Log::Info("No sound device ({}): the game runs silently", why.empty() ? "none installed" : why);
+    Log::Info("No sound device: playing silently ({})", why.empty() ? "none installed" : why);
   });
 }
 
@@ -44,6 +50,23 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& assetPath)
   auto clip = std::make_shared<const AudioClip>(assetPath, full, id, length);
   clips_[assetPath] = clip;
   return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::StreamClip(const std::string& assetPath) {
+  if (auto it = streams_.find(assetPath); it != streams_.end()) return it->second;
+  std::string full = Paths::Asset(assetPath).string();
+  std::string error;
+  bool ok = IsReadableRegularFile(full, error);
+  if (!ok) Log::Error("Cannot load the sound {}: {}", full, error);
+  auto clip = std::make_shared<const AudioClip>(assetPath, full, 0, 0.0f, ok);
+  streams_[assetPath] = clip;
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Stream(const std::string& assetPath) {
+  AudioSystem* audio = Engine::Exists() ? Engine::Get().Get<AudioSystem>() : nullptr;
+  if (audio) return audio->StreamClip(assetPath);
+  return std::make_shared<const AudioClip>(assetPath, Paths::Asset(assetPath).string(), 0, 0.0f);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetPath) {

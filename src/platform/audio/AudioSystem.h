@@ -25,6 +25,11 @@ class AudioSystem final : public EngineSystem {
   AudioDevice* device() const { return device_.get(); }
   // A clip by asset path, loaded once through this system's device.
   std::shared_ptr<const AudioClip> Clip(const std::string& assetPath);
+  // A streamed clip by asset path (see AudioClip::Stream).
+  std::shared_ptr<const AudioClip> StreamClip(const std::string& assetPath);
+  // The process ends next: every sound stops, and the device is left for the system to
+  // close, so quitting does not wait for the sound thread.
+  void LeaveOpenAtExit();
   // The source that plays the music stream now, if any.
   Ref<AudioSource> musicOwner;
 
@@ -34,6 +39,7 @@ class AudioSystem final : public EngineSystem {
  private:
   std::unique_ptr<AudioDevice> device_;
   std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+  std::map<std::string, std::shared_ptr<const AudioClip>> streams_;
 };
 
 }  // namespace ml

@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#define ML_QUIET_ALSA 1
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -12,23 +17,45 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/LateAudioDevice.h"
 #include "platform/sdl/SdlMedia.h"
 
 namespace ml {
 namespace {
+
+#ifdef ML_QUIET_ALSA
+// ALSA's own error lines ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'" and
+// seven more on a machine without a sound card) go to standard error unless the program
+// sets a handler. SDL loads the library itself; loading it here first gives the same
+// library, whose handler then swallows them: the game says in its own line what failed.
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  static const bool done = [] {
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return false;  // no ALSA: nothing to silence
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"));
+    if (set) set(&QuietAlsa);
+    // Kept loaded for the life of the process, so the handler stays in place when SDL
+    // unloads and reloads the library.
+    return set != nullptr;
+  }();
+  (void)done;
+}
+#else
+void SilenceAlsa() {}
+#endif
 
 int ToMixVolume(float v) {
   return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
 bool OpenMixer(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     error = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   return true;
@@ -46,9 +73,18 @@ class SdlAudioDevice final : public AudioDevice {
     Mix_HaltMusic();
     for (auto& [id, c] : chunks_) Mix_FreeChunk(c);
     for (auto& [path, m] : music_) Mix_FreeMusic(m);
+    // Closing waits for SDL's sound thread to finish its buffer (tens of milliseconds);
+    // at the end of the process the system closes the device instead.
+    if (leaveOpen_) return;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  void LeaveOpenAtExit() override {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    leaveOpen_ = true;
   }
 
   ClipId LoadClip(const std::string& path, std::string& error) override {
@@ -153,25 +189,68 @@ class SdlAudioDevice final : public AudioDevice {
   std::vector<VoiceId> voices_;  // the voice each channel last started
   ClipId nextClip_ = 1;
   VoiceId nextVoice_ = 1;
+  bool leaveOpen_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string& why) {
+// Opens SDL's sound and the mixer on it, falling back to the silent driver. Touches no
+// hint, so it may run beside the main thread.
+std::unique_ptr<AudioDevice> OpenSdlAudio(std::string& why) {
+  SilenceAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = SDL_GetError();
+    return nullptr;
+  }
   std::string error;
   if (OpenMixer(error)) return std::make_unique<SdlAudioDevice>();
   why = error;
   // A machine without a sound card: the dummy driver keeps the game's timing without output.
   const char* chosen = std::getenv("SDL_AUDIODRIVER");
-  if (chosen && *chosen) return nullptr;
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  std::string dummyError;
-  if (!OpenMixer(dummyError)) {
-    why += "; the silent driver failed too: " + dummyError;
+  if (chosen && *chosen) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  why += "; sound goes to the silent driver";
+  // The subsystem stays initialised; this swaps its driver.
+  if (SDL_AudioInit("dummy") != 0 || !OpenMixer(error)) {
+    if (SDL_GetCurrentAudioDriver() == nullptr) error = SDL_GetError();
+    why += "; the silent driver failed too: " + error;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
   return std::make_unique<SdlAudioDevice>();
+}
+
+#ifndef __EMSCRIPTEN__
+// OpenSdlAudio on a thread of SDL's own: SDL keeps per-thread state (its error text) that
+// it frees only when one of its own threads ends.
+std::unique_ptr<AudioDevice> OpenSdlAudioOnSdlThread(std::string& why) {
+  struct Job {
+    std::string why;
+    std::unique_ptr<AudioDevice> device;
+  } job;
+  SDL_Thread* thread = SDL_CreateThread(
+      [](void* p) -> int {
+        auto* j = static_cast<Job*>(p);
+        j->device = OpenSdlAudio(j->why);
+        return 0;
+      },
+      "ml-audio-open", &job);
+  if (!thread) return OpenSdlAudio(why);
+  SDL_WaitThread(thread, nullptr);
+  why = std::move(job.why);
+  return std::move(job.device);
+}
+#endif
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string& why, bool inBackground) {
+#ifndef __EMSCRIPTEN__
+  if (inBackground)
+    return std::make_unique<LateAudioDevice>(OpenSdlAudioOnSdlThread, &AudioSystem::ReportSilent);
+#else
+  (void)inBackground;
+#endif
+  return OpenSdlAudio(why);
 }
 
 }  // namespace ml

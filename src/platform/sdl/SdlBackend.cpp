@@ -162,7 +162,8 @@ class WindowBackend final : public Backend {
   void OpenUrl(const std::string& url) override {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open {}: {}", url, SDL_GetError());
   }
-  BackendMedia CreateMedia() override { return CreateSdlMedia(); }
+  // Sound comes up beside the first frames: a player sees the level at once.
+  BackendMedia CreateMedia() override { return CreateSdlMedia(/*audioInBackground=*/true); }
 
  private:
   SDL_Window* window_ = nullptr;

@@ -56,10 +56,10 @@ class SdlCaptureMedia final : public CaptureMedia {
 
 }  // namespace
 
-BackendMedia CreateSdlMedia() {
+BackendMedia CreateSdlMedia(bool audioInBackground) {
   BackendMedia media;
   media.fonts = CreateSdlFontRasterizer();
-  media.audio = CreateSdlAudioDevice(media.audioProblem);
+  media.audio = CreateSdlAudioDevice(media.audioProblem, audioInBackground);
   media.capture = std::make_unique<SdlCaptureMedia>();
   return media;
 }

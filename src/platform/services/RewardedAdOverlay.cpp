@@ -102,12 +102,6 @@ RewardedAdOverlay* RewardedAdOverlay::Open(Engine& engine, const std::string& ad
                   .color = look.fill,
                   .raycastTarget = false});
 
-  AddLabel(root, {.name = "Unit",
-                  .place = {.anchor = {0.5f, 0.0f}, .at = {0, 200}, .size = {1000, 60}},
-                  .text = adUnitId,
-                  .fontSize = look.unitSize,
-                  .color = look.unitText});
-
   auto* overlay = root->AddComponent<RewardedAdOverlay>();
   overlay->adUnitId = adUnitId;
   overlay->duration = duration;

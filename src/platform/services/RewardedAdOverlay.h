@@ -35,14 +35,12 @@ struct RewardedAdOverlayLook {
   std::string subtitle = "A rewarded video";
   Color backdrop = Color::Hex(0x120E1A);  // the whole screen, and the close control's cross
   Color text = Color::Hex(0xFFFFFF);      // title, subtitle, countdown, the ball
-  Color unitText = Color::Hex(0xAAA0BE);  // the ad unit's line
   Color track = Color::Hex(0x3C344C);     // the progress bar's track
   Color fill = Color::Hex(0xFFC43D);      // the progress bar
   Color close = Color::Hex(0xFFFFFF, 230.0f / 255.0f);  // the close control's disc
   float titleSize = 96.0f;
   float subtitleSize = 48.0f;
   float countdownSize = 48.0f;
-  float unitSize = 30.0f;
   float crossSize = 96.0f;
   int pictureRadius = 60;
   int barRadius = 12;
@@ -53,7 +51,7 @@ class RewardedAdOverlay : public Component {
   using Look = RewardedAdOverlayLook;
 
   float duration = 5.0f;  // seconds of real time from opening to the reward
-  std::string adUnitId;   // shown small under the picture, so a tester sees which video ran
+  std::string adUnitId;   // which video this is (for code and tests; never on screen)
   std::function<void()> onWatched;  // once, when the countdown reaches 0
   std::function<void()> onClosed;   // once, when the close control is pressed
 
