@@ -1,21 +1,34 @@
 #include "platform/audio/LateAudioDevice.h"
 
+#include <thread>
+
 #include "platform/Log.h"
 
 namespace ml {
 
-LateAudioDevice::LateAudioDevice(Opener open, Reporter report) {
-  worker_ = std::thread([this, open = std::move(open), report = std::move(report)]() mutable {
+LateAudioDevice::LateAudioDevice(Opener open, Reporter report, Spawner spawn) {
+  std::function<void()> work = [this, open = std::move(open), report = std::move(report)]() mutable {
     Run(std::move(open), std::move(report));
-  });
+  };
+  if (!spawn) {
+    spawn = [](std::function<void()> w) -> Thread {
+      auto t = std::make_shared<std::thread>(std::move(w));
+      return [t] { t->join(); };
+    };
+  }
+  join_ = spawn(std::move(work));
 }
 
 LateAudioDevice::~LateAudioDevice() {
-  if (worker_.joinable()) worker_.join();
+  WaitUntilOpen();
 }
 
 void LateAudioDevice::WaitUntilOpen() {
-  if (worker_.joinable()) worker_.join();
+  if (join_) {
+    Thread join = std::move(join_);
+    join_ = nullptr;
+    join();
+  }
 }
 
 void LateAudioDevice::Run(Opener open, Reporter report) {

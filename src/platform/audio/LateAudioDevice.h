@@ -18,7 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -33,7 +32,13 @@ class LateAudioDevice final : public AudioDevice {
   // Runs on the worker once the device is open (or not) when `why` is not empty.
   using Reporter = std::function<void(const std::string& why)>;
 
-  LateAudioDevice(Opener open, Reporter report);
+  // The thread the opening runs on: runs `work` on a new thread and gives back what joins
+  // it (one that cannot start a thread runs `work` itself and gives back nothing). By
+  // default a std::thread; a backend may give its own library's threads.
+  using Thread = std::function<void()>;  // joins
+  using Spawner = std::function<Thread(std::function<void()> work)>;
+
+  LateAudioDevice(Opener open, Reporter report, Spawner spawn = {});
   // Waits for a device still opening (it cannot be stopped half-way).
   ~LateAudioDevice() override;
 
@@ -75,7 +80,7 @@ class LateAudioDevice final : public AudioDevice {
   std::vector<std::string> pending_;     // clips named while opening: clip id i + 1 is [i]
   std::optional<Music> music_;           // the music asked for while opening
   std::vector<ClipId> inner_;            // the device's id of each of our clips (0: none)
-  std::thread worker_;
+  Thread join_;  // joins the worker; empty once joined
 };
 
 }  // namespace ml

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -220,24 +221,23 @@ std::unique_ptr<AudioDevice> OpenSdlAudio(std::string& why) {
 }
 
 #ifndef __EMSCRIPTEN__
-// OpenSdlAudio on a thread of SDL's own: SDL keeps per-thread state (its error text) that
-// it frees only when one of its own threads ends.
-std::unique_ptr<AudioDevice> OpenSdlAudioOnSdlThread(std::string& why) {
-  struct Job {
-    std::string why;
-    std::unique_ptr<AudioDevice> device;
-  } job;
+// Work on a thread of SDL's own: SDL keeps per-thread state (its error text) that it frees
+// only when one of its own threads ends.
+LateAudioDevice::Thread SpawnSdlThread(std::function<void()> work) {
+  auto* job = new std::function<void()>(std::move(work));
   SDL_Thread* thread = SDL_CreateThread(
       [](void* p) -> int {
-        auto* j = static_cast<Job*>(p);
-        j->device = OpenSdlAudio(j->why);
+        std::unique_ptr<std::function<void()>> w(static_cast<std::function<void()>*>(p));
+        (*w)();
         return 0;
       },
-      "ml-audio-open", &job);
-  if (!thread) return OpenSdlAudio(why);
-  SDL_WaitThread(thread, nullptr);
-  why = std::move(job.why);
-  return std::move(job.device);
+      "ml-audio-open", job);
+  if (!thread) {
+    std::unique_ptr<std::function<void()>> w(job);
+    (*w)();
+    return {};
+  }
+  return [thread] { SDL_WaitThread(thread, nullptr); };
 }
 #endif
 
@@ -246,7 +246,8 @@ std::unique_ptr<AudioDevice> OpenSdlAudioOnSdlThread(std::string& why) {
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string& why, bool inBackground) {
 #ifndef __EMSCRIPTEN__
   if (inBackground)
-    return std::make_unique<LateAudioDevice>(OpenSdlAudioOnSdlThread, &AudioSystem::ReportSilent);
+    return std::make_unique<LateAudioDevice>(OpenSdlAudio, &AudioSystem::ReportSilent,
+                                             SpawnSdlThread);
 #else
   (void)inBackground;
 #endif
