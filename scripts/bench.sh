@@ -78,8 +78,15 @@ if [[ $goals_only == 0 ]]; then
   for b in "$rel"/bench/bench_*; do
     [[ -x "$b" ]] || continue
     echo "== $(basename "$b")" | tee -a "$bench_log"
-    "$b" --benchmark_min_time=0.2 2>&1 | grep -v '^ALSA lib' | tee -a "$bench_log" || status=1
+    "$b" --benchmark_min_time=0.2 --benchmark_color=false 2>&1 | grep -v '^ALSA lib' |
+      tee -a "$bench_log" || status=1
   done
+fi
+# A benchmark that finds it would not measure what it says stops with an error.
+if grep -q 'ERROR OCCURRED' "$bench_log"; then
+  echo "bench: some benchmarks stopped with an error:" >&2
+  grep 'ERROR OCCURRED' "$bench_log" >&2
+  status=1
 fi
 # time_of NAME-PREFIX: the wall time column (value and unit) of the first matching line
 time_of() { awk -v n="$1" 'index($1, n) == 1 && $3 ~ /s$/ { print $2 " " $3; exit }' "$bench_log"; }
@@ -95,7 +102,7 @@ if [[ -s "$bench_log" ]]; then
   t=$(time_of "BM_LevelFrame/rendered:1"); [[ -n "$t" ]] && row "The same frame drawn at 1080x1920 (wall)" "$t" "-" "-" "-"
   t=$(time_of "BM_SceneChangeIntoLevel/1"); [[ -n "$t" ]] && row "Scene change from home into level 1, to its first drawn frame (wall)" "$t" "-" "-" "-"
   idle=$(awk '$1 ~ /^BM_IdleSecond/ { for (i = 1; i <= NF; i++) if ($i ~ /^core_percent=/) { sub(/core_percent=/, "", $i); print $i } }' "$bench_log")
-  [[ -n "$idle" ]] && row "An idle second of level 2 offscreen at 1080x1920 (CPU, share of a core)" "${idle} %" "-" "-" "-"
+  [[ -n "$idle" ]] && row "An idle second of level 2 offscreen at 1080x1920 (CPU, share of a core)" "$(printf '%.1f %%' "$idle")" "-" "-" "-"
   while read -r name ours theirs ratio; do
     row "$name in memory against BinaryFormatter (Mono)" "$ours ns" "$theirs ns" "at least 20x faster" "$(holds "${ratio%x}" ">=" 20) (${ratio})"
   done < <(awk '$2 == "ours" && $1 ~ /Memory$/ { print $1, $3, $6, $8 }' "$bench_log")
