@@ -79,7 +79,7 @@ if [[ $goals_only == 0 ]]; then
     [[ -x "$b" ]] || continue
     echo "== $(basename "$b")" | tee -a "$bench_log"
     "$b" --benchmark_min_time=0.2 --benchmark_color=false 2>&1 | grep -v '^ALSA lib' |
-      tee -a "$bench_log" || status=1
+      sed 's/\x1b\[[0-9;]*m//g' | tee -a "$bench_log" || status=1
   done
 fi
 # A benchmark that finds it would not measure what it says stops with an error.
