@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/audio/AudioSystem.h"
 #include "scenes/AdManagerObject.h"
 #include "scenes/DoodleScene.h"
 #include "scenes/EndScene.h"
@@ -32,6 +33,8 @@ void AddPersistentObjects(ml::Engine& engine, SaveLoading loading) {
   if (loading == SaveLoading::OnOpen) save->AddComponent<levels::LoadSaveOnOpen>();
   AddAdManager(engine);
   shell::ShowFps::AddIfRequested(engine);
+  if (auto* audio = engine.Get<ml::AudioSystem>())
+    audio->SetMix(kit::mix::kMusic, kit::mix::kSounds);
 }
 
 // The start scene also starts the outside services: push messaging, analytics and crash

@@ -23,6 +23,11 @@ AudioSystem::~AudioSystem() {
   streams_.clear();
 }
 
+void AudioSystem::SetMix(float musicLevel, float soundLevel) {
+  musicLevel_ = std::clamp(musicLevel, 0.0f, 1.0f);
+  soundLevel_ = std::clamp(soundLevel, 0.0f, 1.0f);
+}
+
 void AudioSystem::LeaveOpenAtExit() {
   if (device_) device_->LeaveOpenAtExit();
 }
@@ -86,7 +91,10 @@ AudioSystem* AudioOf(const Component& source) {
 }  // namespace
 
 float AudioSource::EffectiveVolume() const {
-  return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  if (mute) return 0.0f;
+  const AudioSystem* s = AudioOf(*this);
+  const float level = !s ? 1.0f : music ? s->musicLevel() : s->soundLevel();
+  return std::clamp(volume, 0.0f, 1.0f) * level;
 }
 
 void AudioSource::Play() {

@@ -33,11 +33,20 @@ class AudioSystem final : public EngineSystem {
   // The source that plays the music stream now, if any.
   Ref<AudioSource> musicOwner;
 
+  // The mix: every source plays at its own volume times its group's level (0 to 1), the
+  // music stream's or the other sounds'. Levels below 1 leave room for sounds that play
+  // together, so their sum stays under full scale. Both 1 unless the game sets them.
+  void SetMix(float musicLevel, float soundLevel);
+  float musicLevel() const { return musicLevel_; }
+  float soundLevel() const { return soundLevel_; }
+
   // Logs, once per process, that the game runs without sound.
   static void ReportSilent(const std::string& why);
 
  private:
   std::unique_ptr<AudioDevice> device_;
+  float musicLevel_ = 1.0f;
+  float soundLevel_ = 1.0f;
   std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
   std::map<std::string, std::shared_ptr<const AudioClip>> streams_;
 };

@@ -7,7 +7,8 @@
 namespace ml {
 
 LateAudioDevice::LateAudioDevice(Opener open, Reporter report, Spawner spawn) {
-  std::function<void()> work = [this, open = std::move(open), report = std::move(report)]() mutable {
+  std::function<void()> work = [this, open = std::move(open),
+                                report = std::move(report)]() mutable {
     Run(std::move(open), std::move(report));
   };
   if (!spawn) {

@@ -80,7 +80,7 @@ class LateAudioDevice final : public AudioDevice {
   std::vector<std::string> pending_;     // clips named while opening: clip id i + 1 is [i]
   std::optional<Music> music_;           // the music asked for while opening
   std::vector<ClipId> inner_;            // the device's id of each of our clips (0: none)
-  Thread join_;  // joins the worker; empty once joined
+  Thread join_;                          // joins the worker; empty once joined
 };
 
 }  // namespace ml

@@ -50,8 +50,8 @@ class RewardedAdOverlay : public Component {
  public:
   using Look = RewardedAdOverlayLook;
 
-  float duration = 5.0f;  // seconds of real time from opening to the reward
-  std::string adUnitId;   // which video this is (for code and tests; never on screen)
+  float duration = 5.0f;            // seconds of real time from opening to the reward
+  std::string adUnitId;             // which video this is (for code and tests; never on screen)
   std::function<void()> onWatched;  // once, when the countdown reaches 0
   std::function<void()> onClosed;   // once, when the close control is pressed
 

@@ -74,4 +74,12 @@ inline constexpr int kTrack = 10;
 // The width of a card's plum outline.
 inline constexpr int kOutline = 7;
 
+// The sound mix: the level of the music and of every other sound, on top of each source's
+// own volume (which the settings switch between 0 and 1). The win moment, where the music,
+// the bell and the tick meet, stays under full scale (tools/winpeak measures it).
+namespace mix {
+inline constexpr float kMusic = 0.5f;
+inline constexpr float kSounds = 0.6f;
+}  // namespace mix
+
 }  // namespace scenes::kit

@@ -93,7 +93,6 @@ TEST(AudioSource, AnUnreadableFileIsNamedInTheLogAndPlaysNothing) {
   EXPECT_TRUE(named);
 }
 
-
 namespace audio_late {
 
 // A sound device that records what reaches it.
@@ -101,6 +100,7 @@ struct FakeDevice final : ml::AudioDevice {
   struct Calls {
     std::vector<std::string> loaded;  // paths asked to decode
     std::vector<ClipId> played;       // clips started
+    float volume = -1.0f;             // of the last clip started or changed
     std::string music;                // the music playing, "" for none
     float musicVolume = -1.0f;
     bool musicLoop = false;
@@ -115,12 +115,13 @@ struct FakeDevice final : ml::AudioDevice {
     return static_cast<ClipId>(100 + calls->loaded.size());
   }
   float ClipLength(ClipId) const override { return 1.5f; }
-  VoiceId Play(ClipId clip, float, bool) override {
+  VoiceId Play(ClipId clip, float volume, bool) override {
+    calls->volume = volume;
     calls->played.push_back(clip);
     return static_cast<VoiceId>(calls->played.size());
   }
   void Stop(VoiceId) override {}
-  void SetVolume(VoiceId, float) override {}
+  void SetVolume(VoiceId, float v) override { calls->volume = v; }
   bool IsPlaying(VoiceId v) const override { return v != 0; }
   bool PlayMusic(const std::string& path, float volume, bool loop, std::string&) override {
     calls->music = path;
@@ -140,8 +141,8 @@ struct Slow {
   std::promise<bool> open;  // true: the device comes up; false: it never does
   std::vector<std::string> reports;
   std::unique_ptr<ml::LateAudioDevice> device = std::make_unique<ml::LateAudioDevice>(
-      [calls = calls, ready = open.get_future().share()](
-          std::string& why) -> std::unique_ptr<ml::AudioDevice> {
+      [calls = calls,
+       ready = open.get_future().share()](std::string& why) -> std::unique_ptr<ml::AudioDevice> {
         if (ready.get()) return std::make_unique<FakeDevice>(calls);
         why = "no card";
         return nullptr;
@@ -171,8 +172,8 @@ TEST(LateAudio, WhileOpeningClipsWaitSoundsDropAndTheMusicStartsOnceUp) {
   EXPECT_EQ(s.calls->music, "music.ogg");
   EXPECT_EQ(s.calls->musicVolume, 0.25f);
   EXPECT_TRUE(s.calls->musicLoop);
-  EXPECT_TRUE(ml::Log::Contains("Cannot load the sound broken.wav: not a sound",
-                                ml::Log::Level::Error));
+  EXPECT_TRUE(
+      ml::Log::Contains("Cannot load the sound broken.wav: not a sound", ml::Log::Level::Error));
   EXPECT_TRUE(s.reports.empty());
 
   // Up: everything goes straight through.
@@ -273,3 +274,29 @@ TEST(AudioSource, MusicIsStreamedNotDecoded) {
 }
 
 }  // namespace
+
+// The mix levels scale every source, at the start and through later volume changes.
+TEST(AudioSource, PlaysAtItsVolumeTimesItsGroupsLevel) {
+  auto calls = std::make_shared<audio_late::FakeDevice::Calls>();
+  ml::Engine engine;
+  auto& audio = engine.Add<ml::AudioSystem>(std::make_unique<audio_late::FakeDevice>(calls));
+  audio.SetMix(0.5f, 0.6f);
+  mltest::TempDir dir;
+  auto wav = dir.path() / "ting.wav";
+  WriteTone(wav, 0.2f);
+  auto* ting = engine.CreateObject("ting")->AddComponent<ml::AudioSource>();
+  ting->clip = ml::AudioClip::Load(wav.string());
+  ting->Play();
+  EXPECT_FLOAT_EQ(calls->volume, 0.6f);
+  auto* music = engine.CreateObject("music")->AddComponent<ml::AudioSource>();
+  music->clip = ml::AudioClip::Stream(wav.string());
+  music->music = true;
+  music->Play();
+  EXPECT_FLOAT_EQ(calls->musicVolume, 0.5f);
+  music->volume = 0.0f;  // the music setting off
+  ting->volume = 0.5f;
+  engine.Step(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(calls->musicVolume, 0.0f);
+  EXPECT_FLOAT_EQ(calls->volume, 0.3f);
+  EXPECT_EQ(music->volume, 0.0f) << "the source keeps the volume the game gave it";
+}
