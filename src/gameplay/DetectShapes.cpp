@@ -88,6 +88,7 @@ void DetectShapes::Win() {
   if (Ting && persistence::PlayerSettings::isSound()) Ting->SetActive(true);
   ml::Log::Info("Ta Daaa !! Game Win");
   if (screen && screen->hintImage) screen->hintImage->SetActive(false);
+  if (screen) screen->ForgetBoughtHint();
   if (const auto& manager = GameManager::Instance) StartRoutine(manager->GameCompleteMethod());
   if (pointsParent) pointsParent->SetActive(false);
 }

@@ -80,10 +80,15 @@ void DrawLine::CreateLine() {
   // queued up during a stall arrive in quick frames).
   lastRecordTime_ = -kNoRecordYet;
   recordedPoints_ = 0;
-  // Two equal seeds for the movement test; the drawn line starts at the first movement.
+  // Two equal seeds for the movement test. The ink starts under the finger, where it went
+  // down; this point is drawn only, never counted towards the stroke's length.
   ml::Vec2 p = ToWorld(engine().input().GetTouch(0).position);
   fingerPositions.push_back(p);
   fingerPositions.push_back(p);
+  if (lineRenderer) {
+    lineRenderer->SetPositionCount(1);
+    lineRenderer->SetPosition(0, ml::Vec3(p));
+  }
 }
 
 void DrawLine::UpdateLine(ml::Vec2 newFingerPos) {

@@ -3,13 +3,14 @@
 // a movement of more than 0.001 world units extends the line and records a point, at most
 // one every sixtieth of a second of game time (so a stroke's length is the same on a 60, 120
 // or 144 Hz display), and keeps the stroke length (half the recorded points; at 60 frames a
-// second, half the line's position count) in the checkpoint collector;
+// second, half the line's position count less its first one, the finger-down point) in the
+// checkpoint collector;
 // lifting the finger has the collector judge the stroke and removes the line. Nothing
 // happens while the level is won or the HUD's pause flag is set.
 //
 // Stroke step, every frame, for the first touch only:
 //   won or paused            -> nothing at all (a touch that ends now is not judged)
-//   touch began              -> CreateLine()
+//   touch began              -> CreateLine(): the ink starts at the finger-down point
 //   touch moved, over the UI -> nothing this frame
 //   touch moved elsewhere    -> UpdateLine(p) when p is > 0.001 from the last point; it
 //                               counts towards the length when its time slot has come

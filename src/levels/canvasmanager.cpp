@@ -10,6 +10,7 @@
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "shell/PopUpStack.h"
 
 namespace levels {
@@ -19,6 +20,18 @@ ml::Ref<canvasmanager> canvasmanager::instance;
 void canvasmanager::Awake() {
   if (!instance) instance = this;
   levelNo = engine().activeSceneIndex();
+}
+
+std::string HintBoughtKey(int level) {
+  return "HintBoughtLevel" + std::to_string(level);
+}
+
+void canvasmanager::Start() {
+  // Paid for on an earlier visit of this level and not yet used up by a win.
+  if (hintImage && ml::Prefs::GetInt(HintBoughtKey(LevelOfBuildIndex(levelNo)), 0) == 1) {
+    hintMethod();
+    if (hintButton) hintButton->gameObject().SetActive(false);
+  }
 }
 
 void canvasmanager::Update() {
@@ -72,6 +85,8 @@ void canvasmanager::hintMethod() {
 void canvasmanager::OpenHint() {
   if (economy::Wallet::CanSpend(kHintPrice)) {
     if (instance) instance->hintMethod();
+    // Kept before it is charged: a stop in between never loses a paid hint.
+    ml::Prefs::SetInt(HintBoughtKey(LevelOfBuildIndex(levelNo)), 1);
     economy::Wallet::Spend(kHintPrice);
     if (hintButton) hintButton->gameObject().SetActive(false);
     return;
@@ -80,6 +95,11 @@ void canvasmanager::OpenHint() {
     if (hud->PopUpNoMoney) hud->PopUpNoMoney->SetActive(true);
     hud->isPause = true;
   }
+}
+
+void canvasmanager::ForgetBoughtHint() {
+  const std::string key = HintBoughtKey(LevelOfBuildIndex(levelNo));
+  if (ml::Prefs::HasKey(key)) ml::Prefs::DeleteKey(key);
 }
 
 void canvasmanager::ShowVideo(int rewardKind) {

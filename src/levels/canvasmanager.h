@@ -7,14 +7,18 @@
 //                   the load is pending changes nothing, so a double tap cannot skip a level;
 //                   a wait cut short by hiding the screen undoes the move)
 //   LoadNext1       loads levelNo at once (the restart control)
-//   OpenHint        20 coins or more: shows the hint, -20 coins (Wallet), hides the hint button;
+//   OpenHint        20 coins or more: shows the hint, -20 coins (Wallet), hides the hint button
+//                   and keeps it bought for the level (HintBoughtKey) until the level is won;
 //                   fewer: the no-money pop-up and the pause flag
+//   first frame     a hint still bought for this level shows at once, free
 //   skipMethod      records the level; at levels 10, 20, 30... a first skip gives 10 coins
 //                   and stays for the pop-ups; otherwise the next level loads at once
 //   OpenSettings    shows the settings panel and holds the game (the gear control)
 //   every frame     the two reward sounds follow the sound setting; the back key closes the
 //                   topmost open pop-up, panel or video (shell/PopUpStack.h), and only when
 //                   none is open opens the settings panel
+
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -49,6 +53,8 @@ class canvasmanager : public ml::Component {
   void LoadNext1();
   void OpenSettings();
   void OpenHint();
+  // The level is won: a hint bought for it is used up.
+  void ForgetBoughtHint();
   void hintMethod();
   void AdsCoin_Button();
   void AdsGift_Button();
@@ -59,6 +65,7 @@ class canvasmanager : public ml::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
@@ -68,6 +75,9 @@ class canvasmanager : public ml::Component {
 
 // Coins a hint costs.
 inline constexpr int kHintPrice = 20;
+// The preference that keeps a hint bought for a level (by the number the player sees) until
+// that level is won: "HintBoughtLevel7" for level 7.
+std::string HintBoughtKey(int level);
 // Coins for the first skip of every tenth level.
 inline constexpr int kTenthLevelSkipBonus = 10;
 // Seconds between the next-level control and the next level's scene.

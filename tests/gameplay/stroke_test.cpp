@@ -67,18 +67,23 @@ TEST_F(Stroke, RecordsOnlyMovementsOfMoreThanAThousandthOfAUnit) {
   auto* drawer = gameplay::DrawLine::Instance.get();
   ml::Vec2 at = h.WorldToWindow({0.0f, 1.5f});
   h.Down(at.x, at.y);
+  // The ink's first point is the finger-down point; it counts for nothing.
+  EXPECT_EQ(drawer->lineRenderer->positionCount(), 1);
+  EXPECT_NEAR(drawer->lineRenderer->GetPosition(0).x, 0.0f, 1e-3f);
+  EXPECT_NEAR(drawer->lineRenderer->GetPosition(0).y, 1.5f, 1e-3f);
   // 0.0009 world units a frame: never more than 0.001 from the last point... until the
   // second such step, which is 0.0018 away and records one point.
   const float px = 0.0009f * 135.0f;
   h.Move(at.x + px, at.y);
-  EXPECT_EQ(drawer->lineRenderer->positionCount(), 0);
-  h.Move(at.x + 2 * px, at.y);
   EXPECT_EQ(drawer->lineRenderer->positionCount(), 1);
+  h.Move(at.x + 2 * px, at.y);
+  EXPECT_EQ(drawer->lineRenderer->positionCount(), 2);
   // A finger held still records nothing.
   h.Step(5);
-  EXPECT_EQ(drawer->lineRenderer->positionCount(), 1);
-  h.Move(at.x + 2 * px + 0.0011f * 135.0f, at.y);
   EXPECT_EQ(drawer->lineRenderer->positionCount(), 2);
+  h.Move(at.x + 2 * px + 0.0011f * 135.0f, at.y);
+  EXPECT_EQ(drawer->lineRenderer->positionCount(), 3);
+  EXPECT_EQ(Collector(h).lineLength, 1) << "two recorded points; the down point is not one";
   h.Up();
 }
 

@@ -111,6 +111,37 @@ TEST(LevelScreenHint, AHintCostsTwentyCoins) {
   EXPECT_EQ(Save().intToSave, 40);
 }
 
+TEST_F(LevelScreen, ABoughtHintStaysBoughtForItsLevelUntilItIsWon) {
+  Boot(3, 50);
+  ASSERT_TRUE(h.TapObject("HintButton"));
+  h.StepSeconds(0.2f);
+  ASSERT_TRUE(h.Shown("hintImage"));
+  EXPECT_EQ(Save().intToSave, 30);
+  EXPECT_EQ(ml::Prefs::GetInt("HintBoughtLevel2", 0), 1);
+  // Restarted, and left for another level and come back: shown at once, nothing charged.
+  ASSERT_TRUE(h.TapObject("RestartButton"));
+  h.Step(2);
+  EXPECT_TRUE(h.Shown("hintImage"));
+  EXPECT_FALSE(h.Shown("HintButton"));
+  h.engine().LoadSceneNow(4);
+  h.Step(2);
+  EXPECT_FALSE(h.Shown("hintImage")) << "bought for level 2 only";
+  EXPECT_TRUE(h.Shown("HintButton"));
+  h.engine().LoadSceneNow(3);
+  h.Step(2);
+  EXPECT_TRUE(h.Shown("hintImage"));
+  EXPECT_FALSE(h.Shown("HintButton"));
+  EXPECT_EQ(Save().intToSave, 30);
+  // A win uses it up: the next visit sells it again.
+  fixture::DrawSolution(h);
+  EXPECT_FALSE(ml::Prefs::HasKey("HintBoughtLevel2"));
+  ASSERT_TRUE(h.TapObject("RestartButton"));
+  h.Step(2);
+  EXPECT_FALSE(h.Shown("hintImage"));
+  EXPECT_TRUE(h.Shown("HintButton"));
+  EXPECT_EQ(Save().intToSave, 30);
+}
+
 TEST(LevelScreenSkip, RecordsTheLevelAndMovesOnExceptAtTheTenthLevel) {
   struct Case {
     int buildIndex;
