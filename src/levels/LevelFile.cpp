@@ -602,7 +602,18 @@ CharacterArt Parser::MakeCharacter(const pugi::xml_node& layer) {
   CharacterArt art;
   art.body = MakeLayer(id, body, layer, crop);
   art.reaction = ReadReaction(layer);
-  if (idle) art.idle = MakeLayer(id + "-idle", {idle}, layer, crop);
+  if (idle) {
+    art.idle = MakeLayer(id + "-idle", {idle}, layer, crop);
+    Bounds face;
+    float widest = 1.0f;
+    bool unknown = false;
+    AddBounds(idle, face, widest, unknown);
+    if (!unknown && !face.empty()) {
+      const ml::Vec2 lo = level_.ToWorld(face.min), hi = level_.ToWorld(face.max);
+      art.faceCentre = (lo + hi) * 0.5f;
+      art.faceSize = {std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
+    }
+  }
   if (done) art.done = MakeLayer(id + "-done", {done}, layer, crop);
   return art;
 }

@@ -93,6 +93,10 @@ struct CharacterArt {
   LayerArt body;
   LayerArt idle;  // may be empty
   LayerArt done;  // may be empty
+  // World units: the box around the idle face's own shapes (eyes and mouth), for what must
+  // not cover the face; size 0 when the character has no idle face.
+  ml::Vec2 faceCentre;
+  ml::Vec2 faceSize;
   Reaction reaction = Reaction::Hop;
   bool present() const { return !body.empty(); }
 };

@@ -322,6 +322,13 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
     auto* tutor = hand->AddComponent<gameplay::TutorialHand>();
     tutor->path = level.solution;
     tutor->picture = picture;
+    // The whole face, not only its eyes and mouth, and the little bob of the idle pose.
+    constexpr float kFaceMargin = 0.1f;
+    for (const levels::CharacterArt* c : {&level.male, &level.female, &level.vicar}) {
+      if (!c->present() || c->faceSize.x <= 0.0f) continue;
+      const Vec2 half = c->faceSize * 0.5f + Vec2{kFaceMargin, kFaceMargin};
+      tutor->faces.push_back({c->faceCentre - half, c->faceCentre + half});
+    }
     out.hand = hand;
   }
 }

@@ -30,12 +30,13 @@ struct Level {
   int pointsToCollect = 2;
   int totalLineLength = 80;
   bool hint = true;   // has a hint picture
+  bool tutorial = false;  // shows the tutorial hand along the solution
   std::string extra;  // more top-level elements (motion layers, alternative strokes)
 };
 
 inline std::string Svg(const Level& l) {
   return fmt::format(
-      R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1080 1350" pointsToCollect="{}" totalLineLength="{}">
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1080 1350" pointsToCollect="{}" totalLineLength="{}" tutorial="{}">
   <g id="picture"><rect x="0" y="0" width="1080" height="1350" fill="#fff4e6"/></g>
   <g id="ShowPart"><circle cx="540" cy="400" r="40" fill="#f27c8f"/></g>
   <g id="hiddenPart"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="8"/></g>
@@ -45,7 +46,7 @@ inline std::string Svg(const Level& l) {
   <g id="checkpoints"><circle cx="270" cy="675" r="32.4"/><circle cx="540" cy="675" r="32.4"/><circle cx="810" cy="675" r="32.4"/></g>
   <path id="solution" d="M135 675 L945 675"/>
 </svg>)svg",
-      l.pointsToCollect, l.totalLineLength,
+      l.pointsToCollect, l.totalLineLength, l.tutorial ? "true" : "false",
       l.hint ? R"(<g id="hint"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="4"/></g>)"
              : "",
       l.extra);
