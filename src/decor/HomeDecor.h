@@ -27,11 +27,11 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "shell/NormalButton.h"
 
 namespace decor {
 
@@ -49,7 +49,7 @@ class HomeDecor : public ml::Component {
 
   ml::Ref<ml::Image> wallObj, floorObj, windowObj, sofaObj, carpetObj;
   std::vector<ml::Sprite> wallList, floorList, windowList, sofaList, carpetList;
-  std::vector<ml::Ref<ml::Button>> wallBtnList, floorBtnList, windowBtnList, sofarBtnList,
+  std::vector<ml::Ref<shell::NormalButton>> wallBtnList, floorBtnList, windowBtnList, sofarBtnList,
       carpetBtnList;
   std::vector<ml::Ref<ml::Toggle>> wallToggleList, floorToggleList, windowToggleList,
       sofarToggleList, carpetToggleList;
@@ -84,7 +84,7 @@ class HomeDecor : public ml::Component {
   struct PieceParts {
     ml::Ref<ml::Image>* obj;
     std::vector<ml::Sprite>* looks;
-    std::vector<ml::Ref<ml::Button>>* buttons;
+    std::vector<ml::Ref<shell::NormalButton>>* buttons;
     std::vector<ml::Ref<ml::Toggle>>* toggles;
     int* choosed;
   };

@@ -31,7 +31,7 @@ void Show(ml::Graphic* g, bool on) {
   if (g) g->gameObject().SetActive(on);
 }
 
-ml::Image* ButtonImage(ml::Button& b) {
+ml::Image* ButtonImage(ml::Selectable& b) {
   if (auto* image = dynamic_cast<ml::Image*>(b.targetGraphic.get())) return image;
   return b.gameObject().GetComponent<ml::Image>();
 }

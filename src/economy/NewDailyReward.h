@@ -21,14 +21,14 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "shell/NormalButton.h"
 
 namespace economy {
 
 class NewDailyReward : public ml::Component {
  public:
-  ml::Ref<ml::Button> timerButton;
+  ml::Ref<shell::NormalButton> timerButton;
   ml::Ref<ml::Image> containerDaily;
   ml::Ref<ml::GameObject> dailyPanel;
   int index = 0;

@@ -9,7 +9,7 @@
 namespace levels {
 namespace {
 
-void SetSprite(ml::Button& button, const ml::Sprite& sprite) {
+void SetSprite(ml::Selectable& button, const ml::Sprite& sprite) {
   ml::Image* image = button.gameObject().GetComponent<ml::Image>();
   if (image) image->sprite = sprite;
 }
@@ -22,14 +22,14 @@ void ControlSlider::Start() {
   const auto& save = persistence::SaveSystem::instance;
   if (save && !save->playableLevelList.empty())
     highestLevelComplete = save->playableLevelList.back() - 1;
-  if (ml::Button* newest = ButtonAt(highestLevelComplete)) SetSprite(*newest, playableImage[1]);
+  if (ml::Selectable* newest = ButtonAt(highestLevelComplete)) SetSprite(*newest, playableImage[1]);
 }
 
 void ControlSlider::Update() {
   if (const auto& hud = economy::UIController::instance) hud->UpdateCoinText(coinText.get());
 }
 
-ml::Button* ControlSlider::ButtonAt(int index) const {
+ml::Selectable* ControlSlider::ButtonAt(int index) const {
   // Entries below 1 (an edited save) name no button, like entries beyond the last one.
   if (index < 0 || index >= static_cast<int>(listLevelButton.size())) return nullptr;
   return listLevelButton[static_cast<size_t>(index)].get();
@@ -41,7 +41,7 @@ void ControlSlider::ShowLevel() {
   const std::vector<int>& list = save->playableLevelList;
   const int count = static_cast<int>(list.size());
   for (int v : list) {
-    ml::Button* button = ButtonAt(v - 1);
+    ml::Selectable* button = ButtonAt(v - 1);
     if (!button) continue;
     button->interactable = true;
     SetSprite(*button, playableImage[0]);

@@ -19,8 +19,8 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SpriteRenderer.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 namespace levels {
@@ -32,7 +32,7 @@ class ControlSlider : public ml::Component {
   // A panel placed at (2160, 90) when the scene opens.
   ml::Ref<ml::RectTransform> sliderLevel;
   // Level buttons; index i opens level i + 1.
-  std::vector<ml::Ref<ml::Button>> listLevelButton;
+  std::vector<ml::Ref<ml::Selectable>> listLevelButton;
   // [0]: a playable level's button, [1]: the newest playable level's.
   std::array<ml::Sprite, 2> playableImage;
   // The picker's coin label.
@@ -51,7 +51,7 @@ class ControlSlider : public ml::Component {
  private:
   // The button at `index` when there is one (a missing one, or an index outside the list,
   // gives nullptr).
-  ml::Button* ButtonAt(int index) const;
+  ml::Selectable* ButtonAt(int index) const;
 };
 
 // Where the picker panel stands when shown and when hidden, and where sliderLevel starts.

@@ -25,7 +25,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Button.h"
+#include "shell/NormalButton.h"
 
 namespace levels {
 
@@ -37,9 +37,9 @@ class canvasmanager : public ml::Component {
   // Build index of the level being played (level k is build index k + 1).
   int levelNo = 0;
   // Hidden once the hint is bought.
-  ml::Ref<ml::Button> hintButton;
+  ml::Ref<shell::NormalButton> hintButton;
   // A coin-video button; hidden when the level is won.
-  ml::Ref<ml::Button> addRewardedCoin;
+  ml::Ref<shell::NormalButton> addRewardedCoin;
   // The hint picture, hidden until bought (may be absent).
   ml::Ref<ml::GameObject> hintImage;
   // The settings panel the back key opens when nothing else is open (may be absent).

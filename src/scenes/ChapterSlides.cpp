@@ -18,6 +18,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "scenes/HomeParts.h"
 #include "scenes/StoryArt.h"
+#include "shell/NormalButton.h"
 
 namespace scenes {
 namespace {
@@ -48,15 +49,20 @@ void Slide(const kit::Screen& ui, GameObject* slides, int chapter, LevelPicker p
   const float x = kViewWidth / 2 + kSpacing * static_cast<float>(chapter - 1);
   ml::Ref<levels::ControlSlider> slider(picker.slider);
   ml::Ref<levels::ScrollSnapRect> pages(picker.pages);
-  ml::Button* b = kit::MakeButton(ui, slides,
-                                  {.name = fmt::format("Chapter{}", chapter),
-                                   .place = {.anchor = {0, 0.5f}, .at = {x, 0}, .size = kSlide},
-                                   .radius = kit::radius::kPopUp,
-                                   .onClick = [slider, pages, chapter] {
-                                     if (!slider || !pages) return;
-                                     slider->LevelPickerOn();
-                                     pages->SetPage(chapter - 1);
-                                   }});
+  // A press button taken when the finger lifts without a swipe; the swipe scales the slides,
+  // so it has no squeeze.
+  shell::AnimateButton* b =
+      kit::MakePressButton(ui, slides,
+                           {.name = fmt::format("Chapter{}", chapter),
+                            .place = {.anchor = {0, 0.5f}, .at = {x, 0}, .size = kSlide},
+                            .radius = kit::radius::kPopUp,
+                            .onClick =
+                                [slider, pages, chapter] {
+                                  if (!slider || !pages) return;
+                                  slider->LevelPickerOn();
+                                  pages->SetPage(chapter - 1);
+                                }},
+                           false);
   GameObject* slide = &b->gameObject();
   ml::AddPicture(slide, {.name = "Picture",
                          .place = {.anchor = {0.5f, 1}, .at = {0, -260}, .size = kPicture},

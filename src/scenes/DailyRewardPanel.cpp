@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/HomeParts.h"
+#include "shell/NormalButton.h"
 
 namespace scenes {
 namespace {
@@ -119,21 +120,22 @@ NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
   AddDay(*daily, grid, 6, {0, -680}, true);
 
   ml::Ref<NewDailyReward> ref(daily);
-  ml::Button* claim =
-      kit::MakeButton(ui, panel,
-                      {.name = "ClaimButton",
-                       .place = {.anchor = {0.5f, 0}, .at = {0, 250}, .size = {520, 150}},
-                       .color = colour::kGreen,
-                       .radius = kit::radius::kBadge,
-                       .paintFill = true,
-                       .caption = "Claim",
-                       .captionSize = font::kBigButton,
-                       .onClick = [ref] {
-                         if (!ref) return;
-                         ref->OpenDailySound();
-                         ref->RewardClicked();
-                         ref->ClosePanel2();
-                       }});
+  // A press button: a double tap claims once.
+  shell::AnimateButton* claim =
+      kit::MakePressButton(ui, panel,
+                           {.name = "ClaimButton",
+                            .place = {.anchor = {0.5f, 0}, .at = {0, 250}, .size = {520, 150}},
+                            .color = colour::kGreen,
+                            .radius = kit::radius::kBadge,
+                            .paintFill = true,
+                            .caption = "Claim",
+                            .captionSize = font::kBigButton,
+                            .onClick = [ref] {
+                              if (!ref) return;
+                              ref->OpenDailySound();
+                              ref->RewardClicked();
+                              ref->ClosePanel2();
+                            }});
   // Until a claim is due the claim button is invisible and takes no touches.
   if (auto* image = claim->gameObject().GetComponent<ml::Image>())
     image->color = economy::kClaimHidden;

@@ -21,6 +21,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "scenes/HomeParts.h"
+#include "shell/NormalButton.h"
 
 namespace scenes {
 namespace {
@@ -37,7 +38,7 @@ struct PieceDef {
   const char* title;  // the shop's heading
   ml::Ref<ml::Image> HomeDecor::*obj;
   std::vector<ml::Sprite> HomeDecor::*looks;
-  std::vector<ml::Ref<ml::Button>> HomeDecor::*buttons;
+  std::vector<ml::Ref<shell::NormalButton>> HomeDecor::*buttons;
   std::vector<ml::Ref<ml::Toggle>> HomeDecor::*toggles;
   void (HomeDecor::*choose)(int);
   void (HomeDecor::*buy)(int);
@@ -89,13 +90,14 @@ void AddItem(const kit::Screen& ui, HomeDecor& decor, const PieceDef& piece, Gam
   (decor.*piece.toggles).emplace_back(toggle);
   if (i == 0) return;
   auto buy = piece.buy;
-  ml::Button* button = kit::MakeButton(ui, card,
-                                       {.name = "Buy",
-                                        .place = {.fill = true},
-                                        .color = colour::kInk.WithAlpha(0.55f),
-                                        .onClick = [ref, buy, i] {
-                                          if (ref) ((*ref).*buy)(i);
-                                        }});
+  // A press button: a double tap buys once.
+  shell::AnimateButton* button = kit::MakePressButton(ui, card,
+                                                      {.name = "Buy",
+                                                       .place = {.fill = true},
+                                                       .color = colour::kInk.WithAlpha(0.55f),
+                                                       .onClick = [ref, buy, i] {
+                                                         if (ref) ((*ref).*buy)(i);
+                                                       }});
   GameObject* pill = kit::MakeCard(&button->gameObject(), {.name = "Price",
                                                            .place = {.size = {190, 80}},
                                                            .color = colour::kInk,

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
 #include "scenes/kit/Kit.h"
+#include "shell/NormalButton.h"
 
 namespace scenes {
 
@@ -38,15 +39,15 @@ void BuildEndScene(ml::Engine& engine, const std::string& note) {
                   .fontSize = kit::font::kLead,
                   .bold = false});
   ml::Engine* e = &engine;
-  kit::MakeButton(ui, ui.canvas,
-                  {.name = "PlayAgain",
-                   .place = {.at = {0, -320}, .size = {560, 150}},
-                   .color = kit::colour::kGreen,
-                   .radius = kit::radius::kBadge,
-                   .paintFill = true,
-                   .caption = "Back to level 1",
-                   .captionSize = kit::font::kBigButton,
-                   .onClick = [e] { e->LoadScene(levels::LevelBuildIndex(1)); }});
+  kit::MakePressButton(ui, ui.canvas,
+                       {.name = "PlayAgain",
+                        .place = {.at = {0, -320}, .size = {560, 150}},
+                        .color = kit::colour::kGreen,
+                        .radius = kit::radius::kBadge,
+                        .paintFill = true,
+                        .caption = "Back to level 1",
+                        .captionSize = kit::font::kBigButton,
+                        .onClick = [e] { e->LoadScene(levels::LevelBuildIndex(1)); }});
 }
 
 }  // namespace scenes

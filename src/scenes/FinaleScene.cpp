@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "scenes/StoryArt.h"
 #include "scenes/kit/Kit.h"
+#include "shell/NormalButton.h"
 
 namespace scenes {
 
@@ -38,21 +39,22 @@ void BuildFinaleScene(ml::Engine& engine) {
                      .fontSize = kit::font::kLead,
                      .bold = false});
   ml::Engine* e = &engine;
-  kit::MakeButton(ui, c,
-                  {.name = "HomeButton",
-                   .place = {.anchor = {0.5f, 0}, .at = {-230, 170}, .size = {400, 150}},
-                   .icon = kit::UiIcon("home"),
-                   .iconSize = 70,
-                   .caption = "Home",
-                   .onClick = [e] { e->LoadScene(levels::kHomeBuildIndex); }});
-  kit::MakeButton(ui, c,
-                  {.name = "PlayAgain",
-                   .place = {.anchor = {0.5f, 0}, .at = {230, 170}, .size = {400, 150}},
-                   .color = colour::kGreen,
-                   .paintFill = true,
-                   .caption = "Level 1",
-                   .captionSize = kit::font::kBigButton,
-                   .onClick = [e] { e->LoadScene(levels::LevelBuildIndex(levels::kFirstLevel)); }});
+  kit::MakePressButton(ui, c,
+                       {.name = "HomeButton",
+                        .place = {.anchor = {0.5f, 0}, .at = {-230, 170}, .size = {400, 150}},
+                        .icon = kit::UiIcon("home"),
+                        .iconSize = 70,
+                        .caption = "Home",
+                        .onClick = [e] { e->LoadScene(levels::kHomeBuildIndex); }});
+  kit::MakePressButton(
+      ui, c,
+      {.name = "PlayAgain",
+       .place = {.anchor = {0.5f, 0}, .at = {230, 170}, .size = {400, 150}},
+       .color = colour::kGreen,
+       .paintFill = true,
+       .caption = "Level 1",
+       .captionSize = kit::font::kBigButton,
+       .onClick = [e] { e->LoadScene(levels::LevelBuildIndex(levels::kFirstLevel)); }});
 }
 
 }  // namespace scenes

@@ -21,6 +21,7 @@
 #include "scenes/StoryArt.h"
 #include "shell/ExitGame.h"
 #include "shell/ExitManager.h"
+#include "shell/NormalButton.h"
 #include "shell/PopUpStack.h"
 
 namespace scenes {
@@ -208,39 +209,40 @@ void BuildHomeScene(ml::Engine& engine) {
 
   // Left: the videos, for 20 coins and for a gift of 20 coins.
   ml::Ref<economy::canvasManagerHome> ads(videos);
-  kit::MakeButton(ui, c,
-                  {.name = "CoinVideoButton",
-                   .place = {.anchor = {0, 1}, .at = {100, -300}, .size = {150, 150}},
-                   .color = colour::kPink,
-                   .paintFill = true,
-                   .icon = kit::UiIcon("video"),
-                   .caption = "+20",
-                   .onClick = [ads] {
-                     if (ads) ads->AdsCoin_Button();
-                   }});
-  kit::MakeButton(ui, c,
-                  {.name = "GiftVideoButton",
-                   .place = {.anchor = {0, 1}, .at = {100, -470}, .size = {150, 150}},
-                   .icon = kit::UiIcon("gift"),
-                   .caption = "gift",
-                   .onClick = [ads] {
-                     if (ads) ads->AdsGift_Button();
-                   }});
+  // The videos and Play are press buttons: a double tap acts once.
+  kit::MakePressButton(ui, c,
+                       {.name = "CoinVideoButton",
+                        .place = {.anchor = {0, 1}, .at = {100, -300}, .size = {150, 150}},
+                        .color = colour::kPink,
+                        .paintFill = true,
+                        .icon = kit::UiIcon("video"),
+                        .caption = "+20",
+                        .onClick = [ads] {
+                          if (ads) ads->AdsCoin_Button();
+                        }});
+  kit::MakePressButton(ui, c,
+                       {.name = "GiftVideoButton",
+                        .place = {.anchor = {0, 1}, .at = {100, -470}, .size = {150, 150}},
+                        .icon = kit::UiIcon("gift"),
+                        .caption = "gift",
+                        .onClick = [ads] {
+                          if (ads) ads->AdsGift_Button();
+                        }});
 
   // Bottom: Play, and under it the picker and the chapters.
   ml::Ref<levels::LevelLoader> play(loader);
-  ml::Button* playButton =
-      kit::MakeButton(ui, c,
-                      {.name = "PlayButton",
-                       .place = {.anchor = {0.5f, 0}, .at = {0, 380}, .size = {600, 200}},
-                       .color = colour::kGreen,
-                       .radius = kit::radius::kBadge,
-                       .paintFill = true,
-                       .caption = "Play",
-                       .captionSize = font::kHeadline,
-                       .onClick = [play] {
-                         if (play) play->StartLevel();
-                       }});
+  shell::AnimateButton* playButton =
+      kit::MakePressButton(ui, c,
+                           {.name = "PlayButton",
+                            .place = {.anchor = {0.5f, 0}, .at = {0, 380}, .size = {600, 200}},
+                            .color = colour::kGreen,
+                            .radius = kit::radius::kBadge,
+                            .paintFill = true,
+                            .caption = "Play",
+                            .captionSize = font::kHeadline,
+                            .onClick = [play] {
+                              if (play) play->StartLevel();
+                            }});
   GameObject* caption = playButton->gameObject().Find("Caption");
   caption->GetComponent<ml::RectTransform>()->anchoredPosition = {0, 22};
   auto* level =

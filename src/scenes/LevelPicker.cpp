@@ -15,6 +15,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "scenes/HomeParts.h"
 #include "scenes/StoryArt.h"
+#include "shell/NormalButton.h"
 
 namespace scenes {
 namespace {
@@ -39,7 +40,7 @@ ml::Sprite Dot(const char* key, const char* fill) {
 }
 
 // Level `level`'s button: locked as the scene makes it; the picker opens the playable ones.
-ml::Button* LevelButton(GameObject* page, int level, int slot, levels::LevelLoader& loader) {
+ml::Selectable* LevelButton(GameObject* page, int level, int slot, levels::LevelLoader& loader) {
   const float x = slot % 2 == 0 ? -230.0f : 230.0f;
   const float y = 400.0f - 215.0f * static_cast<float>(slot / 2);
   GameObject* obj =
@@ -55,13 +56,15 @@ ml::Button* LevelButton(GameObject* page, int level, int slot, levels::LevelLoad
   kit::MakeIcon(obj, {.name = levels::kNewestMarkerName,
                       .place = {.anchor = {1, 1}, .at = {-48, -48}, .size = {56, 56}},
                       .sprite = kit::UiIcon("star-grey")});
-  auto* button = obj->AddComponent<ml::Button>();
+  // A press button: a double tap opens the level once. Inside the pages it is taken when the
+  // finger lifts without a swipe.
+  auto* button = obj->AddComponent<shell::NormalButton>();
   button->targetGraphic = look;
   button->interactable = false;
   // A locked level shows its own picture, not a faded one.
   button->colors.disabledColor = colour::kWhite;
   ml::Ref<levels::LevelLoader> open(&loader);
-  button->onClick.AddListener([open, level] {
+  button->onClick().AddListener([open, level] {
     if (open) open->LoadLevel(levels::LevelBuildIndex(level));
   });
   return button;

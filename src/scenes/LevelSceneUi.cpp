@@ -100,30 +100,31 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
   // Five across the bottom, 190 wide: hint, coin video, eraser, skip video, and the
   // next-level control in the middle.
   const Vec2 tile{190, 170};
+  // The controls that spend coins or start a video are press buttons: a double tap acts once.
   screen.hintButton =
-      kit::MakeButton(ui, c,
-                      {.name = "HintButton",
-                       .place = {.anchor = {0, 0}, .at = {115, 125}, .size = tile},
-                       .icon = kit::UiIcon("bulb"),
-                       .caption = "20",
-                       .onClick = OnScreen([](canvasmanager& s) { s.OpenHint(); })});
+      kit::MakePressButton(ui, c,
+                           {.name = "HintButton",
+                            .place = {.anchor = {0, 0}, .at = {115, 125}, .size = tile},
+                            .icon = kit::UiIcon("bulb"),
+                            .caption = "20",
+                            .onClick = OnScreen([](canvasmanager& s) { s.OpenHint(); })});
   screen.addRewardedCoin =
-      kit::MakeButton(ui, c,
-                      {.name = "CoinVideoButton",
-                       .place = {.anchor = {0, 0}, .at = {320, 125}, .size = tile},
-                       .icon = kit::UiIcon("video"),
-                       .caption = "+20",
-                       .onClick = OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); })});
+      kit::MakePressButton(ui, c,
+                           {.name = "CoinVideoButton",
+                            .place = {.anchor = {0, 0}, .at = {320, 125}, .size = tile},
+                            .icon = kit::UiIcon("video"),
+                            .caption = "+20",
+                            .onClick = OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); })});
   GameObject* eraser = kit::MakeCard(
       c, {.name = "Eraser", .place = {.anchor = {1, 0}, .at = {-320, 125}, .size = tile}});
   kit::MakeIcon(eraser, {.place = {.size = {110, 110}}, .sprite = kit::Art("eraser")});
   eraser->AddComponent<gameplay::LineDestroy>();
-  kit::MakeButton(ui, c,
-                  {.name = "SkipVideoButton",
-                   .place = {.anchor = {1, 0}, .at = {-115, 125}, .size = tile},
-                   .icon = kit::UiIcon("skip"),
-                   .caption = "skip",
-                   .onClick = OnScreen([](canvasmanager& s) { s.AdsSkip_Button(); })});
+  kit::MakePressButton(ui, c,
+                       {.name = "SkipVideoButton",
+                        .place = {.anchor = {1, 0}, .at = {-115, 125}, .size = tile},
+                        .icon = kit::UiIcon("skip"),
+                        .caption = "skip",
+                        .onClick = OnScreen([](canvasmanager& s) { s.AdsSkip_Button(); })});
   // A press button: a double tap on it moves on once.
   shell::AnimateButton* next =
       kit::MakePressButton(ui, c,
@@ -206,9 +207,9 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
       ui,
       {.name = "PopUpWatchAds", .title = "+10 coins!", .text = "Watch a short video for 20 more?"});
   hud.PopUpWatchAds = watch.root;
-  kit::MakeButton(ui, watch.card,
-                  Wide("Watch", 250, {480, 140}, colour::kPink, "Watch",
-                       OnScreen([](canvasmanager& s) { s.AdsGift_Button(); }), true));
+  kit::MakePressButton(ui, watch.card,
+                       Wide("Watch", 250, {480, 140}, colour::kPink, "Watch",
+                            OnScreen([](canvasmanager& s) { s.AdsGift_Button(); }), true));
   kit::MakeButton(ui, watch.card,
                   Wide("NoThanks", 90, {480, 110}, colour::kWhite, "No, thanks",
                        OnHud([](UIController& h) { h.CloseDoublePanel(); })));
@@ -231,9 +232,9 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
                        OnHud([](UIController& h) { h.CloseThisPanel(); })));
   // The way out of a finished chapter is on: back continues.
   shell::BackCloses::On(chapter.root, OnHud([](UIController& h) { h.CloseThisPanel(); }));
-  kit::MakeButton(ui, chapter.card,
-                  Wide("Watch", 120, {480, 130}, colour::kPink, "+20 coins",
-                       OnScreen([](canvasmanager& s) { s.AdsChapter_Button(); }), true));
+  kit::MakePressButton(ui, chapter.card,
+                       Wide("Watch", 120, {480, 130}, colour::kPink, "+20 coins",
+                            OnScreen([](canvasmanager& s) { s.AdsChapter_Button(); }), true));
 
   // Rating: gold stars under grey covers; pressing star n clears the covers up to n.
   kit::PopUp rate = kit::MakePopUp(ui, {.name = "rateUs",
@@ -275,9 +276,9 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   kit::PopUp noMoney = kit::MakePopUp(
       ui, {.name = "PopUpNoMoney", .title = "Not enough coins", .text = "A hint costs 20 coins."});
   hud.PopUpNoMoney = noMoney.root;
-  kit::MakeButton(ui, noMoney.card,
-                  Wide("Watch", 250, {480, 140}, colour::kPink, "+20 coins",
-                       OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); }), true));
+  kit::MakePressButton(ui, noMoney.card,
+                       Wide("Watch", 250, {480, 140}, colour::kPink, "+20 coins",
+                            OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); }), true));
   kit::MakeButton(
       ui, noMoney.card,
       Wide("Close", 90, {480, 110}, colour::kWhite, "Close", CloseAndResume(noMoney.root)));

@@ -16,6 +16,7 @@
 #include "scenes/Preload.h"
 #include "scenes/StoryArt.h"
 #include "scenes/kit/Kit.h"
+#include "shell/NormalButton.h"
 
 namespace scenes {
 namespace {
@@ -164,32 +165,35 @@ void BuildStoryScene(ml::Engine& engine) {
   control->containerAnim = anim;
 
   ml::Ref<levels::StoryAnim> next(control);
-  kit::MakeButton(ui, story,
-                  {.name = "NextButton",
-                   .place = {.anchor = {0.5f, 0}, .at = {0, 150}, .size = {420, 150}},
-                   .color = colour::kTeal,
-                   .caption = "Next",
-                   .captionSize = font::kBigButton,
-                   .onClick =
-                       [next] {
-                         if (next) next->clickStoryAnim();
-                       }})
+  // Press buttons without the squeeze: the story's animation pops them in and out.
+  kit::MakePressButton(ui, story,
+                       {.name = "NextButton",
+                        .place = {.anchor = {0.5f, 0}, .at = {0, 150}, .size = {420, 150}},
+                        .color = colour::kTeal,
+                        .caption = "Next",
+                        .captionSize = font::kBigButton,
+                        .onClick =
+                            [next] {
+                              if (next) next->clickStoryAnim();
+                            }},
+                       false)
       ->gameObject()
       .transform()
       .localScale = {0, 0};
   ml::Ref<levels::LevelLoader> play(loader);
-  kit::MakeButton(ui, story,
-                  {.name = "PlayButton",
-                   .place = {.anchor = {0.5f, 0}, .at = {0, 150}, .size = {520, 170}},
-                   .color = colour::kGreen,
-                   .radius = kit::radius::kBadge,
-                   .paintFill = true,
-                   .caption = "Play",
-                   .captionSize = font::kHeadline,
-                   .onClick =
-                       [play] {
-                         if (play) play->StartLevel();
-                       }})
+  kit::MakePressButton(ui, story,
+                       {.name = "PlayButton",
+                        .place = {.anchor = {0.5f, 0}, .at = {0, 150}, .size = {520, 170}},
+                        .color = colour::kGreen,
+                        .radius = kit::radius::kBadge,
+                        .paintFill = true,
+                        .caption = "Play",
+                        .captionSize = font::kHeadline,
+                        .onClick =
+                            [play] {
+                              if (play) play->StartLevel();
+                            }},
+                       false)
       ->gameObject()
       .transform()
       .localScale = {0, 0};

@@ -20,11 +20,27 @@ void NormalButton::EndStaleBlock() {
   if (blockInput && engine().time().time + kSlack >= blockedUntil_) blockInput = false;
 }
 
-void NormalButton::OnPointerDown(ml::PointerEvent& e) {
-  if (e.button != ml::PointerButton::Primary) return;
+bool NormalButton::Free(const ml::PointerEvent& e) {
+  if (e.button != ml::PointerButton::Primary) return false;
   EndStaleBlock();
-  if (blockInput || !interactable) return;
+  return !blockInput && interactable;
+}
+
+void NormalButton::OnPointerDown(ml::PointerEvent& e) {
+  if (!Free(e)) return;
   Selectable::OnPointerDown(e);
+  // In a scroll view the press waits for the click: the finger may be starting a swipe.
+  if (e.dragged) return;
+  Accept();
+}
+
+void NormalButton::OnPointerClick(ml::PointerEvent& e) {
+  // A press taken when the pointer went down has run already.
+  if (!e.dragged || !Free(e)) return;
+  Accept();
+}
+
+void NormalButton::Accept() {
   blockInput = true;
   blockedUntil_ = engine().time().time + static_cast<double>(preventSpamDelayTime);
   Press();

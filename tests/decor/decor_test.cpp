@@ -79,6 +79,7 @@ TEST_F(Decor, BuyingTakesAHundredCoinsOrShowsTheNoMoneyPopUp) {
     Open({.savedInt = c.coins});
     OpenShop();
     ASSERT_TRUE(h.TapObject(Item("Window", 2) + "/Buy")) << c.coins;
+    h.StepSeconds(0.1f);  // Buy acts a tenth after the press
     h.Step(2);
     const persistence::SaveData saved = *h.ReadSave();
     EXPECT_EQ(h.Shown("PopUpNoMoney"), !c.buys) << c.coins;

@@ -68,6 +68,11 @@ class Ads : public ::testing::Test {
   }
   // Taps a control; it must be on screen.
   void Tap(std::string_view path) { ASSERT_TRUE(h.TapObject(path)) << path; }
+  // Taps a press button (hint, video buttons) and waits the tenth it takes to act.
+  void Press(std::string_view path) {
+    Tap(path);
+    h.StepSeconds(0.1f);
+  }
   // The events of a video watched to the end.
   void Watch(const std::shared_ptr<Video>& video) {
     service->RaiseReward(video);
@@ -111,10 +116,10 @@ TEST_F(Ads, StartLoadsOneVideoOfEachKindWithTheRequestFromSettings) {
 TEST_F(Ads, CoinVideoWhenOutOfCoinsGrantsTwentyAfterThreeTenthsOfASecond) {
   Boot(2);
   ASSERT_EQ(Balance(), 0);
-  Tap("Canvas/HintButton");
+  Press("Canvas/HintButton");
   ASSERT_TRUE(Shown("PopUpNoMoney"));
   ASSERT_TRUE(Hud().isPause);
-  Tap("Canvas/PopUpNoMoney/Card/Watch");
+  Press("Canvas/PopUpNoMoney/Card/Watch");
   std::shared_ptr<Video> coin = service->Latest(kCoin);
   ASSERT_EQ(coin->shows, 1);
   EXPECT_EQ(AdManager::instance->rewardedAdsIndex, economy::kRewardCoins);
@@ -138,7 +143,7 @@ TEST_F(Ads, CoinVideoWhenOutOfCoinsGrantsTwentyAfterThreeTenthsOfASecond) {
 
 TEST_F(Ads, WatchedVideoIsReplacedTwiceAndAnEarlyCloseOnceAfterATenth) {
   Boot(2);
-  Tap("Canvas/CoinVideoButton");
+  Press("Canvas/CoinVideoButton");
   std::shared_ptr<Video> watched = service->Latest(kCoin);
   Watch(watched);
   h.Step();
@@ -148,7 +153,7 @@ TEST_F(Ads, WatchedVideoIsReplacedTwiceAndAnEarlyCloseOnceAfterATenth) {
   EXPECT_EQ(Counts(), (std::array<int, 4>{3, 1, 1, 1})) << "the reward replaces it again";
   EXPECT_EQ(Balance(), 20);
 
-  Tap("Canvas/CoinVideoButton");
+  Press("Canvas/CoinVideoButton");
   service->RaiseClosed(service->Latest(kCoin));
   h.Step();
   h.StepSeconds(0.05f);
@@ -161,7 +166,7 @@ TEST_F(Ads, WatchedVideoIsReplacedTwiceAndAnEarlyCloseOnceAfterATenth) {
 
 TEST_F(Ads, ButtonWithNoVideoReadyShowsThePopUpAndStillSetsTheKind) {
   Boot(2, /*autoLoad=*/false);
-  Tap("Canvas/CoinVideoButton");
+  Press("Canvas/CoinVideoButton");
   EXPECT_TRUE(Shown("PopUpNoReward"));
   EXPECT_TRUE(Hud().isPause);
   EXPECT_EQ(service->Latest(kCoin)->shows, 0);
@@ -191,7 +196,7 @@ TEST_F(Ads, GiftRewardAtLevelTenOpensTheChapterPopUp) {
   Boot(11);
   Hud().OpenSuggestWatchAds();
   h.StepSeconds(1.6f);
-  Tap("Canvas/PopUpWatchAds/Card/Watch");
+  Press("Canvas/PopUpWatchAds/Card/Watch");
   Watch(service->Latest(kGift));
   h.Step();
   h.StepSeconds(0.35f);
@@ -205,7 +210,7 @@ TEST_F(Ads, ChapterRewardLoadsTheNextLevelHalfASecondLater) {
   Boot(11);
   Hud().OpenCompletePanel();
   h.Step();
-  Tap("Canvas/PopUpCompleteChapter/Card/Watch");
+  Press("Canvas/PopUpCompleteChapter/Card/Watch");
   Watch(service->Latest(kChapter));
   h.Step();
   h.StepSeconds(0.35f);
@@ -219,7 +224,7 @@ TEST_F(Ads, ChapterRewardLoadsTheNextLevelHalfASecondLater) {
 
 TEST_F(Ads, SkipRewardRecordsTheLevelAndMovesOnWithoutCoins) {
   Boot(3);
-  Tap("Canvas/SkipVideoButton");
+  Press("Canvas/SkipVideoButton");
   Watch(service->Latest(kSkip));
   h.Step();
   h.StepSeconds(0.35f);
@@ -233,7 +238,7 @@ TEST_F(Ads, SkipRewardRecordsTheLevelAndMovesOnWithoutCoins) {
 TEST_F(Ads, LaterScenesKeepTheFirstManagerAndItsPendingReward) {
   Boot(2);
   ml::Ref<AdManager> first = AdManager::instance;
-  Tap("Canvas/CoinVideoButton");
+  Press("Canvas/CoinVideoButton");
   service->RaiseReward(service->Latest(kCoin));
   h.Step();
   // The scene changes inside the 0.3 s wait; the new scene brings its own copy.
@@ -290,7 +295,7 @@ TEST_F(Ads, HomeButtonsAskForTheirVideoThenSetTheKind) {
 TEST_F(Ads, BalanceAtTheTopDoesNotWrapRound) {
   Boot(2);
   persistence::SaveSystem::instance->intToSave = std::numeric_limits<int>::max() - 5;
-  Tap("Canvas/CoinVideoButton");
+  Press("Canvas/CoinVideoButton");
   service->RaiseReward(service->Latest(kCoin));
   h.Step();
   h.StepSeconds(0.35f);
@@ -371,6 +376,7 @@ TEST(LocalVideo, WatchedOnALevelWithTapsGrantsTwentyCoins) {
   auto* coinText = h.Find("CoinText")->GetComponent<ml::Text>();
 
   ASSERT_TRUE(h.TapObject("Canvas/CoinVideoButton"));
+  h.StepSeconds(0.1f);  // the video button acts a tenth after the press
   ASSERT_NE(h.Find("RewardedAdOverlay"), nullptr);
   h.StepSeconds(1.0f);
   if (shots) h.SaveCapture("level-coin-video.png");

@@ -65,14 +65,14 @@ TEST_F(Daily, FirstRunOpensTheCalendarAndTheClaimIsSavedAndShown) {
   const int today = static_cast<int>(std::trunc(ml::DaysSince1998(clock.now)));
 
   ASSERT_TRUE(h.TapObject("ClaimButton"));
-  h.Step();
+  h.StepSeconds(0.1f);  // the claim acts a tenth after the press
   EXPECT_EQ(SavedCoins(), 5 + kCoins[0]) << "the balance rises at the claim";
   EXPECT_EQ(SavedDays(), 1.0f);
   EXPECT_EQ(ml::Prefs::GetInt("_myTimer", -1), today);
   EXPECT_TRUE(h.Shown("coinDaily"));
   EXPECT_EQ(Card(0).color, economy::kClaimedDay);
   EXPECT_TRUE(Ticked(0));
-  ml::Button& claim = *h.Find("ClaimButton")->GetComponent<ml::Button>();
+  ml::Selectable& claim = *h.Find("ClaimButton")->GetComponent<ml::Selectable>();
   EXPECT_FALSE(claim.interactable);
   EXPECT_EQ(claim.gameObject().GetComponent<ml::Image>()->color, economy::kClaimHidden);
   EXPECT_FALSE(h.Shown("DueMark"));

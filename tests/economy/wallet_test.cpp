@@ -59,6 +59,7 @@ struct Game {
   }
   void WatchCoinVideo(std::string_view button = "Canvas/CoinVideoButton") {
     ASSERT_TRUE(h.TapObject(button)) << button;
+    h.StepSeconds(0.1f);  // the video button acts a tenth after the press
     service->RaiseReward(service->Latest("local/rewarded/coin"));
     h.Step();
     h.StepSeconds(0.35f);
@@ -102,7 +103,12 @@ TEST(Wallet, EachCoinChangeSavesAndCountsInItsOwnOrder) {
        10,
        {"Game data saved!", "Game data saved!"},
        10.0f},
-      {"hint", 3, 25, [](Game& r) { ASSERT_TRUE(r.h.TapObject("HintButton")); }, 5, kSaved, 5.0f},
+      {"hint", 3, 25,
+       [](Game& r) {
+         ASSERT_TRUE(r.h.TapObject("HintButton"));
+         r.h.StepSeconds(0.1f);  // the hint acts a tenth after the press
+       },
+       5, kSaved, 5.0f},
       {"coin video",
        3,
        0,
@@ -145,6 +151,7 @@ TEST(Wallet, ANegativeBalanceFromAnEditedSaveIsNothingToSpend) {
   Game run(3, -50);
   EXPECT_EQ(CoinLabel(run.h), "0");
   ASSERT_TRUE(run.h.TapObject("HintButton"));
+  run.h.StepSeconds(0.1f);  // the hint acts a tenth after the press
   EXPECT_TRUE(run.h.Shown("PopUpNoMoney"));
   EXPECT_FALSE(run.h.Shown("hintImage"));
   EXPECT_EQ(Save().intToSave, -50) << "kept as stored until the next change";

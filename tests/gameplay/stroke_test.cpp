@@ -178,6 +178,7 @@ TEST_F(Stroke, AStrokeEndingUnderAPopUpStaysUntilTheNextTouchEnds) {
   Drag({-1.5f, 1.5f}, {0.0f, 1.5f}, 20);
   // A second finger taps the hint with no coins: the no-money pop-up holds the game.
   SecondFinger(*h.ScreenPointOf("HintButton"));
+  h.StepSeconds(0.1f);  // the hint acts a tenth after the press
   ASSERT_TRUE(h.Shown("PopUpNoMoney"));
   h.Up();
   EXPECT_EQ(LinesOnScreen(), 1) << "not judged, not removed";
@@ -204,6 +205,7 @@ TEST_F(Stroke, TheEraserRemovesTheLineOfTheStrokeInProgress) {
 TEST_F(Stroke, CheckpointsMarkedUnderAPopUpCountTowardsTheNextJudgment) {
   fixture::Boot(h, 5);
   ASSERT_TRUE(h.TapObject("HintButton"));
+  h.StepSeconds(0.1f);  // the hint acts a tenth after the press
   ASSERT_TRUE(h.Shown("PopUpNoMoney"));
   // Across two checkpoints under the pop-up's veil: marked, but no line is drawn.
   Drag({-1.2f, 0.0f}, {0.2f, 0.0f}, 30);

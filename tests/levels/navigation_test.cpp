@@ -397,7 +397,7 @@ TEST_F(Slides, PressingASlideOpensThePickerOnItsChapter) {
   ASSERT_TRUE(h.TapObject("Dot3"));
   h.StepSeconds(1.0f);
   ASSERT_TRUE(h.TapObject("Chapter3"));
-  h.Step();
+  h.StepSeconds(0.1f);  // the slide acts a tenth after the tap
   auto* pages = h.Find("LevelPages")->GetComponent<levels::ScrollSnapRect>();
   EXPECT_EQ(pages->currentPage(), 2);
   EXPECT_NEAR(h.ScreenPointOf("Level21")->x, 270.0f - 115.0f, 0.5f)

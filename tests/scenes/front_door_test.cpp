@@ -101,11 +101,13 @@ TEST_F(FrontDoor, AFirstRunWalksFromTheStoryIntoLevelOne) {
   EXPECT_EQ(story->currentState(), "StoryAnim1");
   h.StepSeconds(3.0f);
   ASSERT_TRUE(h.TapObject("NextButton"));
+  h.StepSeconds(0.1f);  // Next acts a tenth after the press
   h.Step();
   EXPECT_EQ(story->currentState(), "StoryAnim2");
   // The Play control grows in with the last panel.
   h.StepSeconds(3.0f);
   ASSERT_TRUE(h.TapObject("PlayButton"));
+  h.StepSeconds(0.1f);  // Play acts a tenth after the press
   h.Step();
   EXPECT_EQ(Scene(), levels::LevelBuildIndex(1));
 }
@@ -119,6 +121,7 @@ TEST(FrontDoorRuns, TheFinaleLeadsHomeAndBackToLevelOne) {
     run.Step(2);
     EXPECT_TRUE(mltest::GameHarness::Logged("Scene 102: finale"));
     ASSERT_TRUE(run.TapObject(button)) << button;
+    run.StepSeconds(0.1f);  // the finale's buttons act a tenth after the press
     run.Step();
     EXPECT_EQ(run.engine().activeSceneIndex(), to) << button;
   }

@@ -43,6 +43,7 @@ TEST_F(Home, PlayOpensTheNewestLevelAndSaysWhichOne) {
   EXPECT_TRUE(mltest::GameHarness::Logged("Scene 1: home"));
   EXPECT_EQ(Text("Canvas/PlayButton/Level"), "Level 3");
   ASSERT_TRUE(h.TapObject("PlayButton"));
+  h.StepSeconds(0.1f);  // Play acts a tenth after the press
   h.Step();
   EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(3));
   EXPECT_TRUE(mltest::GameHarness::Logged("Scene 4: Level 3"));
@@ -56,6 +57,7 @@ TEST_F(Home, ThePickerOpensPlayableLevelsAndRefusesLockedOnes) {
   h.Step(2);
   EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex) << "level 4 is locked";
   ASSERT_TRUE(h.TapObject("Level2"));
+  h.StepSeconds(0.1f);  // a level button acts a tenth after the tap
   h.Step();
   EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(2));
 }
@@ -79,6 +81,7 @@ TEST_F(Home, TheVideoButtonsAskForTheirRewards) {
   } cases[] = {{"CoinVideoButton", 1}, {"GiftVideoButton", 2}};
   for (const auto& c : cases) {
     ASSERT_TRUE(h.TapObject(c.button)) << c.button;
+    h.StepSeconds(0.1f);  // a video button acts a tenth after the press
     h.Step();
     EXPECT_EQ(economy::AdManager::instance->rewardedAdsIndex, c.kind) << c.button;
     // A video still loading: the no-video pop-up; its OK closes it.
@@ -99,6 +102,7 @@ TEST_F(Home, TheVideoButtonsAskForTheirRewards) {
 TEST_F(Home, TheLevelScreenSettingsLeadHome) {
   Open(0, {1});
   ASSERT_TRUE(h.TapObject("PlayButton"));
+  h.StepSeconds(0.1f);  // Play acts a tenth after the press
   h.Step(3);
   ASSERT_TRUE(h.TapObject("SettingsButton"));
   h.Step();

@@ -105,6 +105,7 @@ TEST(ScreenKit, TheGamesAdvertCarriesTheGamesName) {
   }
   ml::Settings::Reload();
   ASSERT_TRUE(h.TapObject("Canvas/CoinVideoButton"));
+  h.StepSeconds(0.1f);  // the video button acts a tenth after the press
   ml::GameObject* title = h.Find("RewardedAdOverlay/Picture/Title");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->GetComponent<ml::Text>()->text, "Missing Line");

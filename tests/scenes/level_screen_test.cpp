@@ -90,6 +90,7 @@ TEST(LevelScreenHint, AHintCostsTwentyCoins) {
     game.WriteSave({.savedInt = coins, .savedList = {1}});
     fixture::Boot(game, 3);
     ASSERT_TRUE(game.TapObject("HintButton"));
+    game.StepSeconds(0.1f);  // the hint acts a tenth after the press
     game.Step();
     EXPECT_EQ(game.Shown("hintImage"), bought) << coins;
     EXPECT_EQ(game.Shown("HintButton"), !bought) << coins;

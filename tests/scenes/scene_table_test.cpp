@@ -25,6 +25,7 @@ TEST(SceneTable, EveryLevelFileHasItsSceneAndTheEndLeadsBackToLevelOne) {
     h.Step(2);
     EXPECT_EQ(h.engine().activeSceneName(), "The end, for now");
     ASSERT_TRUE(h.TapObject("PlayAgain")) << index;
+    h.StepSeconds(0.1f);  // PlayAgain acts a tenth after the press
     h.Step();
     EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(1));
   }

@@ -1,11 +1,19 @@
 // Press buttons, pressed through the harness: the click actions run 0.1 s after the press,
 // a second press within 0.3 s is dropped, and the block ends even when the button's own
-// action hides it. The level screen's Next control is one of them.
+// action hides it. The game's controls that a double tap could harm are press buttons: a
+// double tap on each runs its actions once, and a swipe over the level picker's pages opens
+// no level.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
+#include "levels/LevelNumbers.h"
+#include "levels/ScrollSnapRect.h"
 #include "platform/GameObject.h"
+#include "platform/Prefs.h"
 #include "platform/anim/Animator.h"
 #include "scenes/kit/Kit.h"
 #include "shell/NormalButton.h"
@@ -107,6 +115,85 @@ TEST(PressButton, ADoubleTapOnNextMovesOnOnceAndActsATenthAfterThePress) {
   EXPECT_EQ(runs, 1) << "the second tap, 0.15 s after the first, is dropped";
   h.StepSeconds(1.0f);
   EXPECT_EQ(h.engine().activeSceneIndex(), 5) << "one level on, not two";
+}
+
+// The home screen with `coins` and levels 1 to 3 playable; the daily calendar stays shut
+// unless `daily` (a first run's calendar opens by itself).
+void OpenHome(mltest::GameHarness& h, int coins, bool daily = false) {
+  h.WriteSave({.savedInt = coins, .savedList = {1, 2, 3}});
+  if (!daily) ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
+  h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+  h.StepSeconds(0.6f);
+}
+
+void OpenPicker(mltest::GameHarness& h) {
+  ASSERT_TRUE(h.TapObject("LevelsButton"));
+  h.Step();
+  h.Find("LevelPages")->GetComponent<levels::ScrollSnapRect>()->SetPage(0);
+  h.Step();
+}
+
+TEST(PressButton, ADoubleTapOnTheGamesControlsRunsTheirActionsOnce) {
+  struct Case {
+    const char* button;
+    std::function<void(mltest::GameHarness&)> open;
+    int frames;  // from the first tap's press to the second's
+  };
+  const Case cases[] = {
+      {"Canvas/SkipVideoButton", [](auto& h) { fixture::Boot(h, 3); }, 12},
+      {"Canvas/CoinVideoButton", [](auto& h) { fixture::Boot(h, 3); }, 3},
+      {"Canvas/HintButton", [](auto& h) { fixture::Boot(h, 3); }, 3},
+      // Buy goes once bought, a level button and Play with their scene: the second tap
+      // comes before the first one's action.
+      {"Canvas/homeDecorPanel/homeDecorList/WindowRow/WindowItem2/Buy",
+       [](auto& h) {
+         OpenHome(h, 250);
+         ASSERT_TRUE(h.TapObject("DecorShopButton"));
+         h.StepSeconds(0.5f);
+       },
+       3},
+      {"Level2",
+       [](auto& h) {
+         OpenHome(h, 0);
+         OpenPicker(h);
+       },
+       3},
+      {"PlayButton", [](auto& h) { OpenHome(h, 0); }, 3},
+      {"ClaimButton", [](auto& h) { OpenHome(h, 0, true); }, 12},
+  };
+  for (const Case& c : cases) {
+    mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+    c.open(h);
+    ml::GameObject* obj = h.Find(c.button);
+    ASSERT_NE(obj, nullptr) << c.button;
+    auto* button = obj->GetComponent<shell::NormalButton>();
+    ASSERT_NE(button, nullptr) << c.button << " is a press button";
+    int runs = 0;
+    button->onClick().AddListener([&runs] { ++runs; });
+    ASSERT_TRUE(h.TapObject(c.button)) << c.button;
+    h.Step(c.frames - 2);
+    ASSERT_TRUE(h.TapObject(c.button)) << c.button << ": the second tap";
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(runs, 1) << c.button;
+  }
+}
+
+TEST(PressButton, ALevelButtonOpensItsLevelOnATapButNotOnASwipeThatStartsOnIt) {
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+  OpenHome(h, 0);
+  OpenPicker(h);
+  const ml::Vec2 at = *h.ScreenPointOf("Level2");
+  const float y = static_cast<float>(h.size().h) - at.y;
+  h.Drag({at.x, y}, {at.x - 250.0f, y});
+  h.StepSeconds(1.0f);
+  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex) << "the swipe opened a level";
+
+  h.Find("LevelPages")->GetComponent<levels::ScrollSnapRect>()->SetPage(0);
+  h.StepSeconds(1.0f);
+  ASSERT_TRUE(h.TapObject("Level2"));
+  h.StepSeconds(0.1f);
+  h.Step();
+  EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(2));
 }
 
 }  // namespace

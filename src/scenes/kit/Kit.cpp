@@ -149,9 +149,9 @@ ml::Button* MakeButton(const Screen& ui, ml::GameObject* parent, const ButtonDef
 }
 
 shell::AnimateButton* MakePressButton(const Screen& ui, ml::GameObject* parent,
-                                      const ButtonDef& def) {
+                                      const ButtonDef& def, bool squeeze) {
   ml::GameObject* obj = MakeButtonFace(parent, def);
-  obj->AddComponent<ml::Animator>()->controller = PressPulse();
+  if (squeeze) obj->AddComponent<ml::Animator>()->controller = PressPulse();
   auto* b = obj->AddComponent<shell::AnimateButton>();
   b->onClick().AddListener([click = ui.click, action = def.onClick] {
     PlayClick(click);

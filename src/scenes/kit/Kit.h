@@ -110,8 +110,9 @@ struct ButtonDef {
 ml::Button* MakeButton(const Screen& ui, ml::GameObject* parent, const ButtonDef& def);
 // The same button as a press button, for controls a double tap could harm: it squeezes
 // when the pointer goes down on it, runs `onClick` 0.1 s later and ignores presses for 0.3 s.
+// `squeeze` false leaves out the squeeze, for a button whose scale something else animates.
 shell::AnimateButton* MakePressButton(const Screen& ui, ml::GameObject* parent,
-                                      const ButtonDef& def);
+                                      const ButtonDef& def, bool squeeze = true);
 
 // A settings switch: teal with its knob right, or grey with its knob left. The toggle is the
 // "off" mark: while it is on, the grey look covers the teal one (a toggle on means the
