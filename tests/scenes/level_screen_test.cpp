@@ -287,6 +287,7 @@ TEST_F(LevelScreen, EachTogglePressFlipsItsSettingOnceAndShowingTheStoredStateFl
 TEST_F(LevelScreen, BackClosesTheTopmostPopUpBeforeItOpensTheSettings) {
   Boot(7);  // the rating level, with no coins
   ASSERT_TRUE(h.TapObject("HintButton"));
+  h.StepSeconds(0.1f);  // the hint acts a tenth after the press
   ASSERT_TRUE(h.Shown("PopUpNoMoney"));
   h.Key(ml::Key::Escape);
   EXPECT_FALSE(h.Shown("PopUpNoMoney"));
