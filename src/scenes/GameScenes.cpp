@@ -23,6 +23,7 @@
 #include "shell/CrashReportInit.h"
 #include "shell/InitServices.h"
 #include "shell/ShowFps.h"
+#include "shell/TakeScreenShot.h"
 
 namespace scenes {
 namespace {
@@ -66,6 +67,8 @@ void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name,
             [build = std::move(build), loading, line = std::move(line)](ml::Engine& engine) {
               ml::Log::Info(line);
               AddPersistentObjects(engine, loading);
+              // The developer's screenshot keys, G and H, in every scene.
+              engine.CreateObject("ScreenShotKeys")->AddComponent<shell::takeScreenShot>();
               build(engine);
             });
 }

@@ -18,6 +18,7 @@
 #include "scenes/HomeParts.h"
 #include "scenes/Preload.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/ShareSheetPopUp.h"
 #include "scenes/StoryArt.h"
 #include "shell/ExitGame.h"
 #include "shell/ExitManager.h"
@@ -201,10 +202,12 @@ void BuildHomeScene(ml::Engine& engine) {
                      settings->SetActive(true);
                    }});
 
-  // The places of the controls that join the home screen later: the daily reward at the
-  // top left, sharing beside the settings, the decor shop on the right under them.
+  // The places of the controls that join the home screen: the daily reward at the top left,
+  // sharing beside the settings, the decor shop on the right under them.
   Slot(c, "DailyRewardSlot", {.anchor = {0, 1}, .at = {80, -95}, .size = {120, 120}});
-  Slot(c, "ShareSlot", {.anchor = {1, 1}, .at = {-205, -95}, .size = {120, 120}});
+  MakeShareButton(ui,
+                  Slot(c, "ShareSlot", {.anchor = {1, 1}, .at = {-205, -95}, .size = {120, 120}}),
+                  "ShareButton", {.fill = true});
   Slot(c, "DecorShopSlot", {.anchor = {1, 1}, .at = {-100, -300}, .size = {150, 150}});
 
   // Left: the videos, for 20 coins and for a gift of 20 coins.

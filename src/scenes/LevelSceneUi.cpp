@@ -23,6 +23,7 @@
 #include "platform/ui/Toggle.h"
 #include "scenes/LevelSceneParts.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/ShareSheetPopUp.h"
 #include "scenes/kit/Kit.h"
 #include "shell/NormalButton.h"
 #include "shell/PopUpStack.h"
@@ -133,6 +134,9 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                             .color = colour::kGreen,
                             .caption = "Next",
                             .onClick = OnScreen([](canvasmanager& s) { s.NextLevel(); })});
+  // Sharing the won picture, above Next and shown with it.
+  MakeShareButton(ui, &next->gameObject(), "ShareButton",
+                  {.anchor = {0.5f, 1}, .at = {0, 30}, .size = {120, 120}, .pivot = {0.5f, 0}});
   next->gameObject().SetActive(false);
   manager.NextLevel = &next->gameObject();
 }

@@ -1,5 +1,7 @@
 #include "platform/capture/ScreenCapture.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -28,42 +30,49 @@ Routine CaptureAtEndOfFrame(Engine& engine, std::string path, int multiple) {
 }  // namespace
 
 bool ScreenCapture::ReadScreen(Engine& engine, Picture& out) {
-  RenderDevice* device = engine.device();
-  if (!device) {
-    Log::Error("Cannot capture the screen: nothing is drawn (no render device)");
-    return false;
-  }
-  if (!device->ReadPixels(out.rgb, out.w, out.h) || out.w <= 0 || out.h <= 0) {
-    Log::Error("Cannot capture the screen: its pixels cannot be read");
-    return false;
-  }
-  return true;
+  return ReadScreen(engine, 1, out);
 }
 
 bool ScreenCapture::ReadScreen(Engine& engine, int multiple, Picture& out) {
-  if (multiple <= 1) return ReadScreen(engine, out);
+  std::string error;
+  if (ReadScreen(engine, multiple, out, error)) return true;
+  Log::Error("Cannot capture the screen: {}", error);
+  return false;
+}
+
+bool ScreenCapture::ReadScreen(Engine& engine, int multiple, Picture& out, std::string& error) {
+  if (multiple <= 1) {
+    RenderDevice* device = engine.device();
+    if (!device) {
+      error = "nothing is drawn (no render device)";
+      return false;
+    }
+    if (!device->ReadPixels(out.rgb, out.w, out.h) || out.w <= 0 || out.h <= 0) {
+      error = "its pixels cannot be read";
+      return false;
+    }
+    return true;
+  }
   Size screen = engine.screenSize();
   Size big{screen.w * multiple, screen.h * multiple};
   if (static_cast<long long>(big.w) * big.h > kMaxPixels) {
-    Log::Error("Cannot capture the screen at {}x its size: {}x{} pixels is too large", multiple,
-               big.w, big.h);
+    error = fmt::format("at {}x its size, {}x{} pixels is too large", multiple, big.w, big.h);
     return false;
   }
   CaptureMedia* media = MediaOf(engine);
   if (!media) {
-    Log::Error("Cannot capture the screen at {}x its size: no offscreen renderer is installed",
-               multiple);
+    error = fmt::format("at {}x its size it needs an offscreen renderer, and none is installed",
+                        multiple);
     return false;
   }
-  std::string error;
   std::unique_ptr<RenderDevice> device = media->CreateOffscreenDevice(big, error);
   if (!device) {
-    Log::Error("Cannot capture the screen at {}x its size: {}", multiple, error);
+    error = fmt::format("at {}x its size: {}", multiple, error);
     return false;
   }
   engine.RenderFrame(*device);
   if (!device->ReadPixels(out.rgb, out.w, out.h) || out.w <= 0 || out.h <= 0) {
-    Log::Error("Cannot capture the screen at {}x its size: its pixels cannot be read", multiple);
+    error = fmt::format("at {}x its size its pixels cannot be read", multiple);
     return false;
   }
   return true;
@@ -105,9 +114,8 @@ bool ScreenCapture::SavePng(CaptureMedia& media, const Picture& picture, const s
 
 bool ScreenCapture::SaveScreen(Engine& engine, const std::string& path, int multiple) {
   Picture picture;
-  if (!ReadScreen(engine, multiple, picture)) return false;
   std::string error;
-  if (!SavePng(engine, picture, path, error)) {
+  if (!ReadScreen(engine, multiple, picture, error) || !SavePng(engine, picture, path, error)) {
     Log::Error("Cannot write the screenshot {}: {}", path, error);
     return false;
   }

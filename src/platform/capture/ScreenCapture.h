@@ -56,6 +56,8 @@ class ScreenCapture {
   static bool ReadScreen(Engine& engine, Picture& out);
   // The current frame drawn again at `multiple` x the screen size (1: the screen as drawn).
   static bool ReadScreen(Engine& engine, int multiple, Picture& out);
+  // The same, logging nothing: false with `error` set to the reason.
+  static bool ReadScreen(Engine& engine, int multiple, Picture& out, std::string& error);
   // Writes a picture as PNG through the engine's capture media, replacing any file of that
   // name only once the new one is complete. False with `error` set when it cannot.
   static bool SavePng(Engine& engine, const Picture& picture, const std::string& path,
@@ -63,7 +65,8 @@ class ScreenCapture {
   // The same through a backend's capture media directly, for a picture made without an engine.
   static bool SavePng(CaptureMedia& media, const Picture& picture, const std::string& path,
                       std::string& error);
-  // Reads the screen (at a multiple of its size) and writes it; logs the outcome.
+  // Reads the screen (at a multiple of its size) and writes it; logs the outcome, a failure
+  // as one error line naming the file.
   static bool SaveScreen(Engine& engine, const std::string& path, int multiple = 1);
   // At the end of this frame, the screen (at `multiple` x its size) to a PNG file. The
   // routine runs on `owner` and ends with it.
