@@ -207,7 +207,7 @@ void BuildHomeScene(ml::Engine& engine) {
   Slot(c, "DailyRewardSlot", {.anchor = {0, 1}, .at = {80, -95}, .size = {120, 120}});
   MakeShareButton(ui,
                   Slot(c, "ShareSlot", {.anchor = {1, 1}, .at = {-205, -95}, .size = {120, 120}}),
-                  "ShareButton", {.fill = true});
+                  "ShareButton", {.size = {120, 120}});
   Slot(c, "DecorShopSlot", {.anchor = {1, 1}, .at = {-100, -300}, .size = {150, 150}});
 
   // Left: the videos, for 20 coins and for a gift of 20 coins.

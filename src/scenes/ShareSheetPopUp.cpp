@@ -75,7 +75,7 @@ void ShareSheetPopUp::Show(ml::ShareRequest request) {
   ui.canvas->GetComponent<ml::Canvas>()->sortingOrder = kSheetSortingOrder;
   kit::PopUp pop =
       kit::MakePopUp(ui, {.name = "PopUpShare",
-                          .cardSize = {900, 980},
+                          .cardSize = {900, 880},
                           .title = "Share this picture",
                           .text = "Keep a copy in your Pictures folder, or open the folder "
                                   "that holds it."});
@@ -134,7 +134,7 @@ void ShareSheetPopUp::Show(ml::ShareRequest request) {
 
   view->where =
       kit::MakeLabel(pop.card, {.name = "Where",
-                                .place = {.anchor = {0.5f, 0}, .at = {0, 500}, .size = {800, 300}},
+                                .place = {.anchor = {0.5f, 0}, .at = {0, 420}, .size = {800, 260}},
                                 .bold = false});
   view->where->shrinkToFit = true;
   ml::GameObject* done = &ml::AddBox(pop.card, "DoneBox", {.fill = true})->gameObject();

@@ -318,6 +318,7 @@ TEST(Share, TheWonLevelOffersSharingBesideNext) {
   ASSERT_TRUE(h.TapObject("ShareButton"));
   ASSERT_EQ(sheet.requests.size(), 1u);
   EXPECT_TRUE(ReadPngHeader(SharedFile()));
+  h.StepSeconds(1.0f);
   EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(1)) << "sharing is not Next";
 }
 
