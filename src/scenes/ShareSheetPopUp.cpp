@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "shell/PopUpStack.h"
 #include "shell/SharingButton.h"
 #include "shell/TakeScreenShot.h"
 
@@ -83,6 +84,9 @@ void ShareSheetPopUp::Show(ml::ShareRequest request) {
   view->request = std::make_shared<ml::ShareRequest>(std::move(request));
   view->canvas = ui.canvas;
   ml::Ref<ShareSheetView> self(view);
+  shell::BackCloses::On(pop.root, [self] {
+    if (self) self->Close();
+  });
 
   ml::GameObject* choices = &ml::AddBox(pop.card, "Choices", {.fill = true})->gameObject();
   view->choices = choices;

@@ -308,16 +308,20 @@ TEST_F(ScreenShotKeys, AnUnsafeProductNameIsMadeSafeAndAFailedCaptureIsOneLine) 
   EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex);
 }
 
-TEST(Share, TheWonLevelOffersSharingBesideNext) {
+TEST(Share, TheWonLevelOffersSharingBesideNextAndBackClosesTheSheet) {
   GameHarness h{mltest::HarnessOptions{.loadScene = false}};
   fixture::Boot(h, levels::LevelBuildIndex(1));
-  ml::ScriptedShareSheet& sheet = UseScriptedSheet(h);
   EXPECT_FALSE(h.Shown("ShareButton"));
   fixture::DrawSolution(h);
   ASSERT_TRUE(h.WaitUntilShown("ShareButton", 3.0f));
   ASSERT_TRUE(h.TapObject("ShareButton"));
-  ASSERT_EQ(sheet.requests.size(), 1u);
+  ASSERT_TRUE(h.WaitUntilShown("PopUpShare", 1.0f));
   EXPECT_TRUE(ReadPngHeader(SharedFile()));
+  h.Key(ml::Key::Escape);
+  h.Step();
+  EXPECT_FALSE(h.Find("ShareSheet"));
+  EXPECT_TRUE(GameHarness::Logged("Share result: NotShared, selected app: "));
+  EXPECT_FALSE(h.Shown("SettingsPanel")) << "the back press closed the sheet and did no more";
   h.StepSeconds(1.0f);
   EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(1)) << "sharing is not Next";
 }
