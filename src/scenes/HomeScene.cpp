@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+
 #include "decor/HomeDecor.h"
 #include "economy/NewDailyReward.h"
 #include "economy/UIController.h"
@@ -191,15 +193,17 @@ void BuildHomeScene(ml::Engine& engine) {
     if (game) game->Exitgame();
   };
 #endif
-  GameObject* settings = BuildSettingsPanel(ui, *hud, {}, std::move(quit));
+  // The settings panel is built further down, over the home controls; the gear opens it.
+  auto settings = std::make_shared<ml::Ref<GameObject>>();
   kit::MakeButton(ui, c,
                   {.name = "SettingsButton",
                    .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
                    .icon = kit::UiIcon("gear"),
                    .iconSize = 84,
                    .onClick = [settings] {
+                     if (!*settings) return;
                      if (const auto& h = UIController::instance) h->PauseGame();
-                     settings->SetActive(true);
+                     (*settings)->SetActive(true);
                    }});
 
   // The places of the controls that join the home screen: the daily reward at the top left,
@@ -284,7 +288,6 @@ void BuildHomeScene(ml::Engine& engine) {
   LevelPicker picker = BuildLevelPicker(ui, *loader);
   GameObject* chapters = BuildChapterSlides(ui, picker);
   picker.slider->gameObject().SetParent(c);
-  settings->SetParent(c);
 
   kit::PopUp noReward = kit::MakePopUp(ui, {.name = "PopUpNoReward",
                                             .cardSize = {860, 600},
@@ -305,6 +308,9 @@ void BuildHomeScene(ml::Engine& engine) {
   // The decor shop and its panels, then the daily reward, which opens by itself over everything on
   // a day with a claim due.
   BuildHomeDecor(ui);
+  // Settings over every home control and panel, so its veil takes every touch while it is open;
+  // the daily reward and the quit prompt can still come over it.
+  *settings = BuildSettingsPanel(ui, *hud, {}, std::move(quit));
   economy::NewDailyReward* daily = BuildDailyReward(ui);
   BuildQuitPrompt(ui, exit);
   exit->closeTopmost =

@@ -1,6 +1,7 @@
 // The home scene, played through taps: Play opens the newest level, the level picker opens
 // the playable levels and refuses the locked ones, the videos set their reward, the level
-// screen leads home, and every scene load is logged.
+// screen leads home, every pop-up and panel takes the touches meant for the controls under it,
+// and every scene load is logged.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "levels/ScrollSnapRect.h"
 #include "platform/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -96,6 +98,70 @@ TEST_F(Home, TheVideoButtonsAskForTheirRewards) {
       h.TapObject("RewardedAdOverlay/Close");
     }
     ASSERT_EQ(h.Find("RewardedAdOverlay"), nullptr) << c.button;
+  }
+}
+
+// Whether `obj` is `root` or inside it.
+bool Within(const ml::GameObject* obj, const ml::GameObject* root) {
+  for (; obj; obj = obj->parent())
+    if (obj == root) return true;
+  return false;
+}
+
+TEST_F(Home, WithSettingsOpenPlayStaysPut) {
+  Open(0, {1, 2});
+  ASSERT_TRUE(h.TapObject("SettingsButton"));
+  h.Step();
+  ASSERT_TRUE(h.Shown("SettingsPanel"));
+  ASSERT_TRUE(h.TapObject("PlayButton"));
+  h.Step(10);
+  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex) << "Play under the veil";
+  EXPECT_TRUE(h.Shown("SettingsPanel"));
+  ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/Close"));
+  h.Step();
+  EXPECT_FALSE(h.Shown("SettingsPanel"));
+  ASSERT_TRUE(h.TapObject("PlayButton"));
+  h.Step(10);
+  EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(2));
+}
+
+// Each pop-up and panel of the home screen, once open, is what a touch on any home control
+// reaches.
+TEST_F(Home, EveryOpenPanelCoversTheHomeControls) {
+  const char* controls[] = {"SettingsButton",  "DailyButton",  "ShareSlot",
+                            "CoinVideoButton", "GiftVideoButton", "DecorShopButton",
+                            "PlayButton",      "LevelsButton", "ChaptersButton"};
+  const struct {
+    const char* panel;
+    std::vector<const char*> taps;  // empty: the back key
+  } cases[] = {
+      {"SettingsPanel", {"SettingsButton"}},
+      {"DailyReward", {"DailyButton"}},
+      {"homeDecorPanel", {"DecorShopButton"}},
+      {"skinPanel", {"DecorShopButton", "InkButton"}},
+      {"levelPicker", {"LevelsButton"}},
+      {"ChapterPanel", {"ChaptersButton"}},
+      {"QuitPrompt", {}},
+  };
+  for (const auto& c : cases) {
+    Open(0, {1, 2});
+    std::vector<ml::Vec2> points;
+    for (const char* control : controls) {
+      auto p = h.ScreenPointOf(control);
+      ASSERT_TRUE(p) << control;
+      points.push_back(*p);
+    }
+    if (c.taps.empty()) h.Key(ml::Key::Escape);
+    for (const char* tap : c.taps) {
+      ASSERT_TRUE(h.TapObject(tap)) << c.panel << " via " << tap;
+      h.StepSeconds(0.6f);  // the slides and the daily reward's growth end
+    }
+    h.Step();
+    const ml::GameObject* panel = h.Find(c.panel);
+    ASSERT_TRUE(panel && panel->activeInHierarchy()) << c.panel;
+    for (size_t i = 0; i < points.size(); ++i)
+      EXPECT_TRUE(Within(ml::EventSystem::current().Raycast(points[i]), panel))
+          << controls[i] << " is live over " << c.panel;
   }
 }
 
