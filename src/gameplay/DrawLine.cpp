@@ -72,6 +72,9 @@ void DrawLine::Update() {
 }
 
 void DrawLine::CreateLine() {
+  // A line left on screen by a stroke that ended while a pop-up held the game goes now,
+  // before it is lost track of.
+  if (currentLine) engine().Destroy(currentLine.get());
   currentLine = engine().Instantiate(linePrefab, nullptr, ml::Vec3{});
   lineRenderer = currentLine->GetComponent<ml::LineRenderer>();
   if (!lineRenderer) ml::Log::Error("The line template {} has no line renderer", linePrefab.name);

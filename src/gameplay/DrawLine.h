@@ -10,7 +10,8 @@
 //
 // Stroke step, every frame, for the first touch only:
 //   won or paused            -> nothing at all (a touch that ends now is not judged)
-//   touch began              -> CreateLine(): the ink starts at the finger-down point
+//   touch began              -> CreateLine(): a line still on screen goes; the new ink
+//                               starts at the finger-down point
 //   touch moved, over the UI -> nothing this frame
 //   touch moved elsewhere    -> UpdateLine(p) when p is > 0.001 from the last point; it
 //                               counts towards the length when its time slot has come

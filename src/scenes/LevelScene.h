@@ -7,7 +7,7 @@
 // "hiddenPart", "hintImage", "maleAnim"/"femaleAnim"/"vicarAnim", "pointsParent",
 // "DrawLine", "DetectShapes", "GameManager", "HitEffect", "FinalEffect", "tick", "Ting",
 // "Hand", and on the canvas "Canvas", "NextLevel", "HintButton", "CoinVideoButton",
-// "SkipVideoButton", "RestartButton", "SettingsButton", "Eraser", "SettingsPanel",
+// "SkipVideoButton", "RestartButton", "SettingsButton", "SettingsPanel",
 // "PopUpNoMoney", "PopUpNoReward", "PopUpWatchAds", "PopUpCompleteChapter", "coin10",
 // "rateUs" (each pop-up's buttons are named inside it).
 

@@ -8,7 +8,7 @@
 
 #include "economy/UIController.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/LineDestroy.h"
+#include "gameplay/DetectShapes.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
@@ -51,6 +51,22 @@ std::function<void()> OnHud(F f) {
     if (UIController::instance) f(*UIController::instance);
   };
 }
+
+// Controls that can do nothing more once the level is won go out of the way, in the frame
+// after the win.
+class HideWhenWon : public ml::Component {
+ public:
+  ml::Ref<gameplay::DetectShapes> detector;
+  std::vector<ml::Ref<GameObject>> controls;
+
+ protected:
+  void Update() override {
+    if (!detector || !detector->IsChange) return;
+    for (const auto& control : controls)
+      if (control) control->SetActive(false);
+    SetEnabled(false);
+  }
+};
 
 void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
               gameplay::GameManager& manager) {
@@ -98,8 +114,9 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                    .iconSize = 84,
                    .onClick = OnScreen([](canvasmanager& s) { s.OpenSettings(); })});
 
-  // Five across the bottom, 190 wide: hint, coin video, eraser, skip video, and the
-  // next-level control in the middle.
+  // Across the bottom, 190 wide: hint, coin video in the middle, skip video. After a win
+  // they go (HideWhenWon below, and the GameManager), and a big Next takes the middle.
+  // No eraser: a line goes by itself when the finger lifts, so there is never one to rub out.
   const Vec2 tile{190, 170};
   // The controls that spend coins or start a video are press buttons: a double tap acts once.
   screen.hintButton =
@@ -112,14 +129,10 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
   screen.addRewardedCoin =
       kit::MakePressButton(ui, c,
                            {.name = "CoinVideoButton",
-                            .place = {.anchor = {0, 0}, .at = {320, 125}, .size = tile},
+                            .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = tile},
                             .icon = kit::UiIcon("video"),
                             .caption = "+20",
                             .onClick = OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); })});
-  GameObject* eraser = kit::MakeCard(
-      c, {.name = "Eraser", .place = {.anchor = {1, 0}, .at = {-320, 125}, .size = tile}});
-  kit::MakeIcon(eraser, {.place = {.size = {110, 110}}, .sprite = kit::Art("eraser")});
-  eraser->AddComponent<gameplay::LineDestroy>();
   kit::MakePressButton(ui, c,
                        {.name = "SkipVideoButton",
                         .place = {.anchor = {1, 0}, .at = {-115, 125}, .size = tile},
@@ -130,9 +143,10 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
   shell::AnimateButton* next =
       kit::MakePressButton(ui, c,
                            {.name = "NextLevel",
-                            .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = {210, 170}},
+                            .place = {.anchor = {0.5f, 0}, .at = {0, 130}, .size = {560, 190}},
                             .color = colour::kGreen,
                             .caption = "Next",
+                            .captionSize = font::kTitle,
                             .onClick = OnScreen([](canvasmanager& s) { s.NextLevel(); })});
   // Sharing the won picture, above Next and shown with it.
   MakeShareButton(ui, &next->gameObject(), "ShareButton",
@@ -317,6 +331,10 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
   screen->settingButton =
       BuildSettingsPanel(ui, *hud, [e] { e->LoadScene(levels::kHomeBuildIndex); });
   BuildPopUps(ui, *hud, *screen, manager);
+  auto* won = ui.canvas->AddComponent<HideWhenWon>();
+  won->detector = objects.detector;
+  for (const char* name : {"HintButton", "CoinVideoButton", "SkipVideoButton"})
+    if (GameObject* control = ui.canvas->Find(name)) won->controls.emplace_back(control);
 }
 
 }  // namespace scenes

@@ -8,10 +8,12 @@
 #include "scenes/LevelPlayer.h"
 
 #include "gameplay/DrawLine.h"
+#include "gameplay/LineDestroy.h"
 #include "gameplay/LevelFixture.h"
 #include "gameplay/MissFeedback.h"
 #include "platform/Camera.h"
 #include "platform/LineRenderer.h"
+#include "platform/ui/UiBuild.h"
 #include "platform/services/Vibration.h"
 
 namespace {
@@ -191,11 +193,34 @@ TEST_F(Stroke, AStrokeEndingUnderAPopUpStaysUntilTheNextTouchEnds) {
   EXPECT_EQ(Collector(h).lineLength, 0);
 }
 
-TEST_F(Stroke, TheEraserRemovesTheLineOfTheStrokeInProgress) {
+TEST_F(Stroke, ALineLeftUnderAPopUpGoesWhenTheNextStrokeBegins) {
   fixture::Boot(h, 5);
   Drag({-1.5f, 1.5f}, {0.0f, 1.5f}, 20);
+  SecondFinger(*h.ScreenPointOf("HintButton"));
+  ASSERT_TRUE(h.WaitUntilShown("PopUpNoMoney", 0.5f));
+  h.Up();
   ASSERT_EQ(LinesOnScreen(), 1);
-  SecondFinger(*h.ScreenPointOf("Eraser"));
+  // The back key closes the pop-up: no touch ends to take the old line away.
+  h.Key(ml::Key::Escape);
+  ASSERT_FALSE(h.Shown("PopUpNoMoney"));
+  EXPECT_EQ(LinesOnScreen(), 1);
+  Drag({-1.5f, -1.5f}, {0.0f, -1.5f}, 10);
+  EXPECT_EQ(LinesOnScreen(), 1) << "only the new stroke's line";
+  h.Up();
+  EXPECT_EQ(LinesOnScreen(), 0);
+}
+
+TEST_F(Stroke, AnEraserRemovesTheLineOfTheStrokeInProgress) {
+  fixture::Boot(h, 5);
+  // The level screen carries none; a screen may put one on any control.
+  ml::RectTransform* eraser =
+      ml::AddBox(h.Find("Canvas"), "TestEraser", {.at = {0, -300}, .size = {200, 200}});
+  ml::AddImage(&eraser->gameObject(), {}, ml::Color{1, 1, 1, 1});
+  eraser->gameObject().AddComponent<gameplay::LineDestroy>();
+  h.Step();
+  Drag({-1.5f, 1.5f}, {0.0f, 1.5f}, 20);
+  ASSERT_EQ(LinesOnScreen(), 1);
+  SecondFinger(*h.ScreenPointOf("TestEraser"));
   EXPECT_EQ(LinesOnScreen(), 0);
   // The stroke is still judged when it ends.
   h.Up();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "gameplay/LevelFixture.h"
@@ -13,6 +14,7 @@
 #include "platform/Settings.h"
 #include "platform/services/RewardedAdOverlay.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -74,6 +76,27 @@ TEST_F(LevelScreen, AMoveCutShortByHidingTheScreenLeavesNextWorkingOneLevelOn) {
   ASSERT_TRUE(h.TapObject("NextLevel"));
   h.StepSeconds(0.6f);
   EXPECT_EQ(h.engine().activeSceneIndex(), 5) << "one level on, not two";
+}
+
+TEST_F(LevelScreen, AfterAWinABigCentredNextAndNothingThatCanNoLongerAct) {
+  Boot(4, 50);
+  EXPECT_EQ(h.Find("Eraser"), nullptr) << "no eraser on the level screen";
+  for (const char* control : {"HintButton", "CoinVideoButton", "SkipVideoButton"})
+    EXPECT_TRUE(h.Shown(control)) << control;
+  fixture::DrawSolution(h);
+  ASSERT_TRUE(h.WaitUntilShown("NextLevel", 1.0f));
+  for (const char* control : {"HintButton", "CoinVideoButton", "SkipVideoButton"}) {
+    EXPECT_FALSE(h.Shown(control)) << control;
+    EXPECT_FALSE(h.TapObject(control)) << control;
+  }
+  EXPECT_EQ(Save().intToSave, 50) << "nothing bought by a tap where the hint was";
+  // Centred across the screen, and wider than a third of it.
+  const ml::Vec2 at = *h.ScreenPointOf("NextLevel");
+  EXPECT_NEAR(at.x, static_cast<float>(h.size().w) * 0.5f, 1.0f);
+  auto* rect = h.Find("NextLevel")->GetComponent<ml::RectTransform>();
+  EXPECT_GT(rect->sizeDelta.x, 1080.0f / 3.0f);
+  EXPECT_TRUE(h.Shown("RestartButton")) << "playing it again still works";
+  if (std::getenv("ML_TEST_SCREENSHOTS")) h.SaveCapture("level-won-next.png");
 }
 
 TEST_F(LevelScreen, RestartReloadsTheSameLevel) {
