@@ -49,7 +49,9 @@ ShowFps* ShowFps::AddIfRequested(ml::Engine& engine) {
   // Over everything, the video overlay too.
   root->AddComponent<ml::Canvas>()->sortingOrder = 31000;
   engine.DontDestroyOnLoad(root);
-  const ml::Place place{.anchor = {0, 0}, .at = {16, 16}, .size = {250, 64}, .pivot = {0, 0}};
+  // A thin strip at the top edge, in the middle: every screen keeps its controls clear of it
+  // (a corner would cover a price or a button).
+  const ml::Place place{.anchor = {0.5f, 1}, .at = {0, 0}, .size = {220, 48}, .pivot = {0.5f, 1}};
   ml::AddPicture(root, {.name = "FpsBackground",
                         .place = place,
                         .color = ml::Color::Hex(0x000000, 0.55f),
@@ -57,7 +59,7 @@ ShowFps* ShowFps::AddIfRequested(ml::Engine& engine) {
   ml::Text* label = ml::AddLabel(root, {.name = "FpsLabel",
                                         .place = place,
                                         .text = "FPS: 0",
-                                        .fontSize = 40,
+                                        .fontSize = 32,
                                         .color = ml::Color::Hex(0xFFFFFF),
                                         .align = ml::TextAnchor::MiddleCenter,
                                         .bold = true});
