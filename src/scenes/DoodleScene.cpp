@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 
 #include "decor/InkColours.h"
@@ -48,6 +49,14 @@ ml::Sprite Paper() {
   return ml::Sprite::FromSvg("doodle-paper", svg, kPaperSize);
 }
 
+// Keeps the ink on the paper: a finger that runs off it draws along the paper's edge (the
+// recognizer still follows the finger itself), so no ink covers the labels or the controls.
+ml::Vec2 OnPaper(ml::Vec2 at) {
+  const ml::Vec2 half{kPaperSize.x / 2 - kInkWidth / 2, kPaperSize.y / 2 - kInkWidth / 2};
+  return {std::clamp(at.x, kPaperCentre.x - half.x, kPaperCentre.x + half.x),
+          std::clamp(at.y, kPaperCentre.y - half.y, kPaperCentre.y + half.y)};
+}
+
 // Joins the recognizer to the pad: switches it on, draws the ink of each press, asks for the
 // shape when the finger lifts and writes its name, and takes the back key.
 class DoodlePad : public ml::Component {
@@ -79,7 +88,7 @@ class DoodlePad : public ml::Component {
     if (drawing_ && ink && cam && (input.pointerHeld() || input.pointerReleased())) {
       const int n = ink->positionCount();
       ink->SetPositionCount(n + 1);
-      ink->SetPosition(n, ml::Vec3(cam->ScreenToWorldPoint(input.pointerPosition())));
+      ink->SetPosition(n, ml::Vec3(OnPaper(cam->ScreenToWorldPoint(input.pointerPosition()))));
     }
     if (input.pointerReleased()) {
       recognizer->detection("");
