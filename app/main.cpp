@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,6 +27,25 @@
 #include "scenes/Gallery.h"
 #include "scenes/GameScenes.h"
 #include "shell/ShowFps.h"
+
+// At the end of the frame loop the process ends without taking the game apart. Not under
+// the sanitizers, whose leak check runs when the game has been taken apart in order, and not
+// where the page or the system owns the process.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ML_END_AT_ONCE 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define ML_END_AT_ONCE 0
+#endif
+#endif
+#ifndef ML_END_AT_ONCE
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+#define ML_END_AT_ONCE 0
+#else
+#define ML_END_AT_ONCE 1
+#endif
+#endif
 
 namespace {
 
@@ -269,7 +289,15 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+#if ML_END_AT_ONCE
+  // Saves, preferences and logs are written as they change, so nothing is left to keep:
+  // the system takes back the memory, the window and the sound device at once, and nothing
+  // waits for a sound device still opening or frees caches one by one.
+  std::fflush(nullptr);
+  std::_Exit(status);
+#else
   // Quitting does not wait for the sound thread: the system closes the sound device.
   if (auto* audio = engine.Get<ml::AudioSystem>()) audio->LeaveOpenAtExit();
   return status;
+#endif
 }
