@@ -81,8 +81,10 @@ void BM_RenderFrame(benchmark::State& state) {
   const std::string svg =
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" )"
       R"(r="28" fill="#F6C28B" stroke="#3B2A4A" stroke-width="6"/></svg>)";
+  ml::SpriteRenderer* first = nullptr;
   for (int i = 0; i < 200; ++i) {
     auto* s = engine.CreateObject("sprite")->AddComponent<ml::SpriteRenderer>();
+    if (!first) first = s;
     s->sprite = ml::Sprite::FromSvg("dot", svg, {0.3f, 0.3f});
     s->transform().localPosition = {-1.8f + 0.18f * static_cast<float>(i % 20),
                                     -3.2f + 0.6f * static_cast<float>(i / 20)};
@@ -94,7 +96,16 @@ void BM_RenderFrame(benchmark::State& state) {
     line->SetPosition(i, {-1.8f + 3.6f * t, 2.0f * std::sin(t * 25.0f)});
   }
   engine.Step(1.0f / 60.0f);
-  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  world.backend->Present();
+  // A frame that repeats the one before need not be drawn again, so one dot moves by a
+  // pixel and back: every timed frame is new and drawn whole.
+  float nudge = 0.004f;
+  for (auto _ : state) {
+    first->transform().localPosition.x += nudge;
+    nudge = -nudge;
+    engine.Step(1.0f / 60.0f);
+    world.backend->Present();
+  }
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 

@@ -31,6 +31,7 @@ struct Screen {
   std::unique_ptr<ml::Backend> backend;
   std::unique_ptr<ml::Engine> engine;
   std::vector<ml::Text*> labels;
+  ml::Image* background = nullptr;
   int clicks = 0;
 
   explicit Screen(bool draw) {
@@ -47,7 +48,8 @@ struct Screen {
     canvas->AddComponent<ml::Canvas>();
     ml::GameObject* panel = canvas->AddChild("Panel");
     panel->AddComponent<ml::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {1040, 1800});
-    panel->AddComponent<ml::Image>()->color = ml::Color::Hex(0xF4EFE6);
+    background = panel->AddComponent<ml::Image>();
+    background->color = ml::Color::Hex(0xF4EFE6);
     for (int i = 0; i < 100; ++i) {
       ml::GameObject* c = panel->AddChild(fmt::format("Level {}", i + 1));
       c->AddComponent<ml::RectTransform>()->Place({0, 1},
@@ -79,7 +81,15 @@ void BM_DrawHundredControls(benchmark::State& state) {
     state.SkipWithError("no offscreen backend");
     return;
   }
-  for (auto _ : state) s.engine->Step(1.0f / 60.0f);
+  // A frame that repeats the one before need not be drawn again, so the panel's colour
+  // flips by one step of blue: every timed frame is new and drawn whole.
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    s.background->color = ml::Color::Hex(flip ? 0xF4EFE7 : 0xF4EFE6);
+    s.engine->Step(1.0f / 60.0f);
+    s.backend->Present();
+  }
   state.counters["graphics"] = s.engine->Get<ml::CanvasSystem>()->drawnGraphics();
 }
 BENCHMARK(BM_DrawHundredControls)->Unit(benchmark::kMillisecond);
@@ -96,6 +106,7 @@ void BM_DrawHundredControlsNewTexts(benchmark::State& state) {
     ++n;
     for (ml::Text* t : s.labels) t->text = std::to_string(n % 1000);
     s.engine->Step(1.0f / 60.0f);
+    s.backend->Present();
   }
 }
 BENCHMARK(BM_DrawHundredControlsNewTexts)->Unit(benchmark::kMillisecond);
