@@ -1,4 +1,5 @@
-// The home screen's decor: the room's five pieces in "Room/RoomBackdrop", the shop button in its
+// The home screen's decor: the room's five pieces in "Room/RoomBackdrop" (and the wall carried on
+// above the room, "wallAbove", for phones taller than it), the shop button in its
 // slot, the shop panel that slides in from the left with an item card per item, the ink colour
 // panel that slides in from the right, and the no-money pop-up.
 
@@ -7,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "decor/HomeDecor.h"
 #include "decor/InkColours.h"
@@ -206,6 +208,27 @@ void BuildInkChoices(GameObject* list) {
   }
 }
 
+// The strip of wall above the room, on a phone taller than the room's pictures: it shows the
+// chosen wall's pattern carried on upward, and follows the wall when another one is chosen.
+class WallAbove : public ml::Component {
+ public:
+  ml::Ref<ml::Image> wall;
+  ml::Ref<ml::Image> strip;
+  std::vector<ml::Sprite> walls;   // the wall's looks, item by item
+  std::vector<ml::Sprite> strips;  // the strip of each
+
+ protected:
+  void Update() override {
+    if (!wall || !strip || wall->sprite.path == shown_) return;
+    shown_ = wall->sprite.path;
+    for (size_t i = 0; i < walls.size() && i < strips.size(); ++i)
+      if (walls[i].path == shown_) strip->sprite = strips[i];
+  }
+
+ private:
+  std::string shown_;
+};
+
 }  // namespace
 
 HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
@@ -230,6 +253,17 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
                                                  .color = colour::kWhite,
                                                  .raycastTarget = false});
     }
+    auto* above = under->AddComponent<WallAbove>();
+    above->wall = decor->wallObj;
+    above->walls = decor->wallList;
+    for (int i = 0; i < kItemsPerPiece; ++i)
+      above->strips.push_back(RoomArt(fmt::format("wall-{}-above", i)));
+    above->strip = ml::AddPicture(
+        under, {.name = "wallAbove",
+                .place = {.anchor = {0.5f, 1}, .size = {1080, 840}, .pivot = {0.5f, 0}},
+                .sprite = above->strips[0],
+                .color = colour::kWhite,
+                .raycastTarget = false});
   }
 
   // The choose sound: silent until a second after the scene opens, so the replayed choices

@@ -50,10 +50,15 @@ class PlayCaption : public ml::Component {
 };
 
 constexpr Vec2 kCharacter{300, 433};
+// The room's pictures are drawn for this rectangle. It keeps that shape, standing on the bottom
+// of the screen: a taller phone shows more wall above it, never a stretched room.
+constexpr Vec2 kRoom{1080, 1920};
 
 // The room: a fixed backdrop with Leo and Mia in front of the sofa.
 GameObject* BuildRoom(GameObject* canvas) {
-  GameObject* room = &ml::AddBox(canvas, "Room", {.fill = true})->gameObject();
+  GameObject* room =
+      &ml::AddBox(canvas, "Room", {.anchor = {0.5f, 0}, .size = kRoom, .pivot = {0.5f, 0}})
+           ->gameObject();
   ml::AddPicture(room, {.name = "RoomBackdrop",
                         .place = {.fill = true},
                         .sprite = ml::Sprite::FromFile("art/home/room.svg", {1, 1}),
@@ -149,8 +154,8 @@ void BuildQuitPrompt(const kit::Screen& ui, shell::ExitManager* exit) {
 
 }  // namespace
 
-std::vector<ArtPiece> HomeArt(Vec2 canvas) {
-  std::vector<ArtPiece> out = {{ml::Sprite::FromFile("art/home/room.svg", {1, 1}), canvas},
+std::vector<ArtPiece> HomeArt(Vec2 /*canvas*/) {
+  std::vector<ArtPiece> out = {{ml::Sprite::FromFile("art/home/room.svg", {1, 1}), kRoom},
                                {HappyCharacter("leo"), kCharacter},
                                {HappyCharacter("mia"), kCharacter}};
   for (const ArtPiece& p : PickerArt()) out.push_back(p);

@@ -1,7 +1,7 @@
 // The home scene, played through taps: Play opens the newest level, the level picker opens
 // the playable levels and refuses the locked ones, the videos set their reward, the level
 // screen leads home, every pop-up and panel takes the touches meant for the controls under it,
-// and every scene load is logged.
+// the room keeps its shape on a tall phone, and every scene load is logged.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -175,6 +176,51 @@ TEST_F(Home, TheLevelScreenSettingsLeadHome) {
   ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/Home"));
   h.Step();
   EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex);
+}
+
+// The room's pictures keep the shape they are drawn in on a phone taller than them: the room
+// stands on the bottom of the screen and the chosen wall goes on above it, up to the top.
+TEST(HomeRoom, KeepsItsShapeOnATallPhoneAndTheChosenWallGoesOnAbove) {
+  for (ml::Size size : {ml::Size{540, 960}, ml::Size{1080, 2340}}) {
+    SCOPED_TRACE(size.h);
+    mltest::GameHarness h{mltest::HarnessOptions{.size = size, .loadScene = false}};
+    h.WriteSave({.savedInt = 100, .savedList = {1}});
+    ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
+    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.Step(2);
+    auto bounds = [&](const char* name) {
+      return h.Find(name)->GetComponent<ml::RectTransform>()->screenBounds();
+    };
+    for (const char* piece : {"wallObj", "floorObj", "windowObj", "carpetObj", "sofaObj"}) {
+      const ml::Rect b = bounds(piece);
+      EXPECT_NEAR(b.h / b.w, 1920.0f / 1080.0f, 0.01f) << piece;
+      EXPECT_NEAR(b.y, 0.0f, 1.0f) << piece << " stands on the bottom";
+    }
+    const ml::Rect wall = bounds("wallObj");
+    const ml::Rect above = bounds("wallAbove");
+    EXPECT_NEAR(above.y, wall.y + wall.h, 1.0f) << "the strip starts where the room ends";
+    EXPECT_GE(above.y + above.h, static_cast<float>(size.h)) << "and reaches the top";
+
+    // Bought and chosen in the shop, another wall goes on above the room too.
+    ASSERT_TRUE(h.TapObject("DecorShopButton"));
+    h.StepSeconds(0.6f);
+    ASSERT_TRUE(h.TapObject("Canvas/homeDecorPanel/homeDecorList/WallRow/WallItem2/Buy"));
+    h.StepSeconds(0.3f);
+    ASSERT_TRUE(h.TapObject("ClosehomeDecorPanel"));
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(h.Find("wallAbove")->GetComponent<ml::Image>()->sprite.path,
+              "art/room/wall-2-above.svg");
+    if (size.h > 2 * size.w) {
+      // The top left corner, clear of the controls, shows the wall's top colour.
+      int w = 0, rows = 0;
+      const std::vector<uint8_t> rgb = h.Capture(w, rows);
+      const size_t at = (static_cast<size_t>(8) * static_cast<size_t>(w) + 8) * 3;
+      ASSERT_GT(rgb.size(), at + 2);
+      EXPECT_NEAR(rgb[at], 0xF0, 3);
+      EXPECT_NEAR(rgb[at + 1], 0xEA, 3);
+      EXPECT_NEAR(rgb[at + 2], 0xFA, 3);
+    }
+  }
 }
 
 }  // namespace
