@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "scenes/HomeParts.h"
 #include "shell/NormalButton.h"
 
@@ -77,6 +78,21 @@ void AddDay(NewDailyReward& daily, GameObject* grid, int p, ml::Vec2 at, bool wi
   daily.ticks.emplace_back(tick);
 }
 
+// The claim button is hidden by making its picture clear; its word goes with it, so the card
+// never shows "Claim" alone (after a claim, while the panel closes, or opened again that day).
+class ClaimCaption : public ml::Component {
+ public:
+  ml::Ref<ml::Image> button;
+  ml::Ref<ml::Text> caption;
+
+  void Follow() {
+    if (button && caption) caption->color.a = button->color.a;
+  }
+
+ protected:
+  void Update() override { Follow(); }
+};
+
 }  // namespace
 
 NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
@@ -120,6 +136,7 @@ NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
   AddDay(*daily, grid, 6, {0, -680}, true);
 
   ml::Ref<NewDailyReward> ref(daily);
+  auto caption = std::make_shared<ml::Ref<ClaimCaption>>();
   // A press button: a double tap claims once.
   shell::AnimateButton* claim =
       kit::MakePressButton(ui, panel,
@@ -130,10 +147,11 @@ NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
                             .paintFill = true,
                             .caption = "Claim",
                             .captionSize = font::kBigButton,
-                            .onClick = [ref] {
+                            .onClick = [ref, caption] {
                               if (!ref) return;
                               ref->OpenDailySound();
                               ref->RewardClicked();
+                              if (*caption) (*caption)->Follow();
                               ref->ClosePanel2();
                             }});
   // Until a claim is due the claim button is invisible and takes no touches.
@@ -141,6 +159,12 @@ NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
     image->color = economy::kClaimHidden;
   claim->interactable = false;
   daily->timerButton = claim;
+  auto* follow = claim->gameObject().AddComponent<ClaimCaption>();
+  follow->button = claim->gameObject().GetComponent<ml::Image>();
+  if (GameObject* word = claim->gameObject().Find("Caption"))
+    follow->caption = word->GetComponent<ml::Text>();
+  follow->Follow();
+  *caption = follow;
 
   // "Don't show this again" and its undo, one shown at a time.
   GameObject* hideButton = nullptr;

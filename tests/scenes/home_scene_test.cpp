@@ -1,7 +1,8 @@
 // The home scene, played through taps: Play opens the newest level, the level picker opens
 // the playable levels and refuses the locked ones, the videos set their reward, the level
 // screen leads home, every pop-up and panel takes the touches meant for the controls under it,
-// the room keeps its shape on a tall phone, and every scene load is logged.
+// the claim button's word goes with it, the room keeps its shape on a tall phone, and every
+// scene load is logged.
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,27 @@ TEST_F(Home, EveryOpenPanelCoversTheHomeControls) {
       EXPECT_TRUE(Within(ml::EventSystem::current().Raycast(points[i]), panel))
           << controls[i] << " is live over " << c.panel;
   }
+}
+
+// The claim button's word goes with its button: on the card after a claim, while the panel
+// closes, and when it is opened again the same day, no "Claim" is drawn without its button.
+TEST_F(Home, TheClaimWordGoesWithItsButton) {
+  h.WriteSave({.savedList = {1}});
+  h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+  h.StepSeconds(0.6f);  // a claim is due: the calendar opens by itself
+  const ml::Image& button = *h.Find("ClaimButton")->GetComponent<ml::Image>();
+  const ml::Text& word = *h.Find("Canvas/DailyReward/dailyPanel/ClaimButton/Caption")->GetComponent<ml::Text>();
+  ASSERT_GT(button.drawnColor().a, 0.5f);
+  EXPECT_GT(word.drawnColor().a, 0.5f);
+  ASSERT_TRUE(h.TapObject("ClaimButton"));
+  for (int frame = 0; frame < 100; ++frame) {  // the claim, the coins, the panel closing
+    h.Step();
+    EXPECT_LE(word.drawnColor().a, button.drawnColor().a + 0.01f) << "frame " << frame;
+  }
+  ASSERT_TRUE(h.TapObject("DailyButton"));
+  h.StepSeconds(0.6f);
+  EXPECT_EQ(button.drawnColor().a, 0.0f) << "claimed today";
+  EXPECT_EQ(word.drawnColor().a, 0.0f);
 }
 
 TEST_F(Home, TheLevelScreenSettingsLeadHome) {
