@@ -64,6 +64,21 @@ PointerEvent* EventSystem::Find(int pointerId, PointerButton button) {
   return nullptr;
 }
 
+bool EventSystem::DropAsRepeatTap(const PointerEvent& e, GameObject* target) {
+  if (e.button != PointerButton::Primary) return false;
+  const float radius =
+      multiTapRadius * Canvas::ScaleFor(engine_.screenSize(), {1080.0f, 1920.0f});
+  const bool repeat = lastTap_.valid && e.pressTime - lastTap_.time < multiTapTime &&
+                      Distance(e.pressPosition, lastTap_.at) <= radius;
+  if (repeat && target && lastTap_.target != target) {
+    lastTap_.time = e.pressTime;
+    return true;
+  }
+  if (repeat && !target) return false;  // a tap beside every control keeps the guard as it is
+  lastTap_ = {target != nullptr, e.pointerId, e.pressPosition, e.pressTime, Ref<GameObject>(target)};
+  return false;
+}
+
 void EventSystem::Press(PointerEvent& e) {
   e.hit = Raycast(e.position);
   e.pressPosition = e.position;
@@ -71,6 +86,18 @@ void EventSystem::Press(PointerEvent& e) {
   e.delta = {};
   e.eligibleForClick = true;
   e.dragging = false;
+  {
+    GameObject* down = HandlerOf<PointerDownHandler>(e.hit.get());
+    GameObject* target = down ? down : HandlerOf<PointerClickHandler>(e.hit.get());
+    if (!target) target = HandlerOf<DragHandler>(e.hit.get());
+    if (DropAsRepeatTap(e, target)) {
+      // The object under the finger still counts as a control (drawing ignores the touch).
+      e.pressed = nullptr;
+      e.dragged = nullptr;
+      e.eligibleForClick = false;
+      return;
+    }
+  }
   e.dragged = e.button == PointerButton::Primary ? HandlerOf<DragHandler>(e.hit.get()) : nullptr;
   Execute<InitializeDragHandler>(e.dragged, [&](auto& h) { h.OnInitializePotentialDrag(e); });
   GameObject* down = HandlerOf<PointerDownHandler>(e.hit.get());
@@ -88,6 +115,8 @@ void EventSystem::Move(PointerEvent& e, Vec2 position) {
     float threshold = dragThreshold * Canvas::ScaleFor(engine_.screenSize(), {1080.0f, 1920.0f});
     if (Distance(position, e.pressPosition) < threshold) return;
     e.dragging = true;
+    if (lastTap_.valid && lastTap_.pointerId == e.pointerId && lastTap_.time == e.pressTime)
+      lastTap_.valid = false;
     Execute<BeginDragHandler>(e.dragged, [&](auto& h) { h.OnBeginDrag(e); });
     // The drag takes the pointer: the pressed control lets go and will not be clicked.
     if (e.pressed != e.dragged) {

@@ -14,6 +14,14 @@
 //               the nearest click handler under the pointer and no drag took the press;
 //               a drag target that was dragging gets OnEndDrag
 //   cancelled   as going up, without the click
+// A second tap of a quick double tap that lands on a different control than the first one
+// took is dropped whole (no down, up, click or drag): the first tap opened or closed
+// something, and what appeared under the finger was not what the player aimed at. It is
+// a press within `multiTapTime` seconds (real time) of the previous tap's press and within
+// `multiTapRadius` canvas units of it; a tap on the same control goes through (press buttons
+// guard their own repeats), and so does any press elsewhere or later. A dropped tap extends
+// the guard, so the third tap of a triple tap is dropped too. A press that became a drag
+// guards nothing.
 // Only the primary button drags; secondary and middle buttons go down, up and click.
 // Handlers are components that are enabled on shown objects; every such component on the
 // chosen object hears the event.
@@ -35,6 +43,8 @@ class EventSystem : public EngineSystem {
   static EventSystem& current();
 
   float dragThreshold = 10.0f;  // canvas units a pointer moves before a drag begins
+  float multiTapTime = 0.4f;     // seconds from one tap's press in which a second is guarded
+  float multiTapRadius = 100.0f;  // canvas units around a tap that its guard covers
 
   // The object of the topmost raycast target under a screen point (y up), or nullptr.
   GameObject* Raycast(Vec2 screen) const;
@@ -53,9 +63,23 @@ class EventSystem : public EngineSystem {
   void Move(PointerEvent& e, Vec2 position);
   void Release(PointerEvent& e, bool cancelled);
 
+  // Whether a press on `target` is the second tap of a double tap that the first tap's
+  // control did not take (see above); records the tap otherwise.
+  bool DropAsRepeatTap(const PointerEvent& e, GameObject* target);
+
+  // The last primary tap that went down on a control, for the double-tap guard.
+  struct LastTap {
+    bool valid = false;
+    int pointerId = 0;
+    Vec2 at;            // screen pixels
+    double time = 0.0;  // real seconds since start-up of its press (or of the last dropped one)
+    Ref<GameObject> target;
+  };
+
   Engine& engine_;
   CanvasSystem& canvases_;
   std::vector<PointerEvent> pointers_;
+  LastTap lastTap_;
 };
 
 }  // namespace ml
