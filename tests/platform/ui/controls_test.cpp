@@ -156,4 +156,40 @@ TEST(Slider, PressAndDragSetTheValueAndPlaceFillAndHandle) {
   EXPECT_EQ(values.size(), 2u);
 }
 
+// A quick second tap at the same spot reaches only the control the first tap took: what the
+// first one uncovered or opened under the finger is left alone, while a tap elsewhere, a later
+// tap and a repeat on the same control all go through.
+TEST(Button, ADoubleTapDoesNotReachWhatTheFirstTapUncovered) {
+  mltest::UiScene ui;
+  auto* under =
+      ui.Rect("Under", {0, 0}, {540, 960}, {300, 120})->gameObject().AddComponent<ml::Button>();
+  ml::RectTransform* overRect = ui.Rect("Over", {0, 0}, {540, 960}, {300, 120});
+  auto* over = overRect->gameObject().AddComponent<ml::Button>();
+  auto* far = ui.Rect("Far", {0, 0}, {540, 300}, {300, 120})->gameObject().AddComponent<ml::Button>();
+  int underClicks = 0, overClicks = 0, farClicks = 0;
+  under->onClick.AddListener([&] { ++underClicks; });
+  over->onClick.AddListener([&] {
+    ++overClicks;
+    over->gameObject().SetActive(false);
+  });
+  far->onClick.AddListener([&] { ++farClicks; });
+  ui.game.Step();
+  const Vec2 spot = ui.Window({540, 960});
+  const Vec2 elsewhere = ui.Window({540, 300});
+
+  ui.game.Tap(spot.x, spot.y);
+  ui.game.Tap(spot.x, spot.y);
+  ui.game.Step(8);
+  ui.game.Tap(spot.x, spot.y);  // a third tap of the same burst
+  EXPECT_EQ(overClicks, 1);
+  EXPECT_EQ(underClicks, 0) << "the uncovered button took a tap of the double tap";
+  ui.game.Tap(elsewhere.x, elsewhere.y);
+  EXPECT_EQ(farClicks, 1) << "a tap on another place goes through at once";
+  ui.game.Tap(elsewhere.x, elsewhere.y);
+  EXPECT_EQ(farClicks, 2) << "a repeat on the same button goes through";
+  ui.game.StepSeconds(0.5f);
+  ui.game.Tap(spot.x, spot.y);
+  EXPECT_EQ(underClicks, 1) << "a deliberate tap a moment later reaches it";
+}
+
 }  // namespace
