@@ -70,6 +70,15 @@ class RenderDevice {
 
   // The finished frame as 24-bit RGB rows, top first.
   virtual bool ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) = 0;
+
+  // Ends the frame begun by the last Clear. True when it is new on the renderer and must be
+  // shown; false when it repeats the frame already on screen call for call (then nothing
+  // was drawn), or when no frame was begun. A device that does not compare frames draws
+  // every one.
+  virtual bool FinishFrame() { return true; }
+  // The next frame is drawn even if it repeats the last one (the window was uncovered,
+  // resized or shown again).
+  virtual void Redraw() {}
 };
 
 // Draws a textured rectangle given by its four corners (bottom-left, bottom-right,

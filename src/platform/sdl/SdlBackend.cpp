@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "platform/Backend.h"
@@ -141,6 +143,10 @@ class WindowBackend final : public Backend {
       return false;
     }
     device_ = std::make_unique<SdlRenderDevice>(renderer_);
+#ifdef __EMSCRIPTEN__
+    // A page shows only what each animation frame drew: draw every one.
+    device_->SetSkipUnchanged(false);
+#endif
     return true;
   }
   ~WindowBackend() override {
@@ -155,9 +161,36 @@ class WindowBackend final : public Backend {
     Size output = device_->OutputSize();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    while (SDL_PollEvent(&ev)) Translate(ev, engine, output, {ww, wh});
+    while (SDL_PollEvent(&ev)) {
+      // What the window system showed may be gone or stretched: draw the next frame afresh.
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED &&
+          ev.window.event != SDL_WINDOWEVENT_ENTER && ev.window.event != SDL_WINDOWEVENT_LEAVE)
+        device_->Redraw();
+      Translate(ev, engine, output, {ww, wh});
+    }
   }
-  void Present() override { SDL_RenderPresent(renderer_); }
+  void Present() override {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    if (device_->FinishFrame()) {
+      SDL_RenderPresent(renderer_);
+      next_ = Clock::now() + kFrame;
+      return;
+    }
+#ifndef __EMSCRIPTEN__
+    // The screen already shows this frame: rest until input comes or the next frame is due,
+    // as long as showing it would have waited.
+    for (;;) {
+      const auto now = Clock::now();
+      if (now >= next_) break;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_ - now).count();
+      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(1, left))) &&
+          InputWaiting())
+        return;  // the next frame comes now, a little early, and keeps its due time
+    }
+    next_ = std::max(next_ + kFrame, Clock::now());
+#endif
+  }
   bool windowed() const override { return true; }
   void OpenUrl(const std::string& url) override {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open {}: {}", url, SDL_GetError());
@@ -166,9 +199,26 @@ class WindowBackend final : public Backend {
   BackendMedia CreateMedia() override { return CreateSdlMedia(/*audioInBackground=*/true); }
 
  private:
+  // True when an event waits that the game uses. The pointer passing over the window with no
+  // button held means nothing to it: those are dropped here, so that they do not end the wait.
+  static bool InputWaiting() {
+    SDL_Event events[16];
+    const int n = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < n; ++i) {
+      const SDL_Event& ev = events[i];
+      if (ev.type != SDL_MOUSEMOTION ||
+          (ev.motion.which != SDL_TOUCH_MOUSEID && (ev.motion.state & SDL_BUTTON_LMASK)))
+        return true;
+    }
+    if (n <= 0) return false;
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    return false;
+  }
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderDevice> device_;
+  std::chrono::steady_clock::time_point next_{};  // when the next frame is due
 };
 
 class OffscreenBackend final : public Backend {
@@ -189,7 +239,8 @@ class OffscreenBackend final : public Backend {
     Size output = device_->OutputSize();
     while (SDL_PollEvent(&ev)) Translate(ev, engine, output, output);
   }
-  void Present() override {}
+  // Nothing is shown offscreen; a frame that repeats the last one is not drawn again.
+  void Present() override { device_->FinishFrame(); }
   bool windowed() const override { return false; }
   // Offscreen there is nobody to show a page to.
   void OpenUrl(const std::string& url) override {

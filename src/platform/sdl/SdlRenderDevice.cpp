@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -15,6 +16,20 @@ namespace {
 
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+bool operator==(const SDL_Color& a, const SDL_Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+bool operator==(const SDL_FRect& a, const SDL_FRect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+bool operator==(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 bool IsSvg(const std::string& path) {
@@ -33,6 +48,8 @@ SdlRenderDevice::~SdlRenderDevice() {
 }
 
 void SdlRenderDevice::DropAllTextures() {
+  // What the renderer shows may have drawn these: the next frame is drawn afresh.
+  shownKnown_ = false;
   for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
   textures_.clear();
   opaque_.clear();
@@ -48,8 +65,10 @@ Size SdlRenderDevice::OutputSize() const {
 }
 
 void SdlRenderDevice::Clear(Color c) {
-  // A new frame. After a scene change (or a resize), what the new scene's first frame did
-  // not draw is let go once that frame is done.
+  // A new frame; the one before it ends first when nobody ended it.
+  if (open_) Settle();
+  // After a scene change (or a resize), what the new scene's first frame did not draw is let
+  // go once that frame is done.
   Size out = OutputSize();
   if (lastOutput_.w > 0 && out != lastOutput_) sweepState_ = 1;
   lastOutput_ = out;
@@ -62,9 +81,134 @@ void SdlRenderDevice::Clear(Color c) {
     sweepState_ = 2;
   }
   frameStart_ = useClock_ + 1;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-  SDL_RenderClear(renderer_);
+  frame_.Reset(out);
+  open_ = true;
+  drawn_ = false;
+  exact_ = true;
+  Call call;
+  call.kind = Call::Kind::Clear;
+  call.color = ToSdl(c);
+  Note(call);
+}
+
+// ---------------------------------------------------------------- frames
+
+bool SdlRenderDevice::Call::operator==(const Call& o) const {
+  return kind == o.kind && flag == o.flag && color == o.color && texture == o.texture &&
+         rect == o.rect && clip == o.clip && angle == o.angle && firstVertex == o.firstVertex &&
+         vertexCount == o.vertexCount && firstIndex == o.firstIndex &&
+         indexCount == o.indexCount;
+}
+
+bool SdlRenderDevice::Frame::Same(const Frame& o) const {
+  // SDL_Vertex is five floats and four bytes, without padding: compared byte for byte.
+  return output == o.output && calls == o.calls && vertices.size() == o.vertices.size() &&
+         (vertices.empty() ||
+          std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) ==
+              0) &&
+         indices == o.indices;
+}
+
+bool SdlRenderDevice::Frame::Uses(TextureId id) const {
+  return std::any_of(calls.begin(), calls.end(),
+                     [id](const Call& c) { return c.texture == id; });
+}
+
+void SdlRenderDevice::Open() {
+  if (open_) return;
+  // Drawing with no frame begun goes straight onto the renderer, as before a first Clear.
+  frame_.Reset(OutputSize());
+  open_ = true;
+  drawn_ = true;
+  exact_ = false;
+}
+
+void SdlRenderDevice::Note(const Call& call) {
+  Open();
+  if (target_) {
+    // Drawing into a target changes what calls already noted would show: the frame goes onto
+    // the renderer now, call by call from here, and counts as new.
+    Flush();
+    exact_ = false;
+  }
+  frame_.calls.push_back(call);
+  if (drawn_) Execute(frame_.calls.back());
+}
+
+void SdlRenderDevice::Execute(const Call& c) {
+  SDL_Texture* tex = nullptr;
+  if (c.texture) {
+    auto it = textures_.find(c.texture);
+    if (it == textures_.end()) return;
+    tex = it->second;
+  }
+  switch (c.kind) {
+    case Call::Kind::Clear:
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderClear(renderer_);
+      break;
+    case Call::Kind::Triangles:
+      if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer_, tex, frame_.vertices.data() + c.firstVertex,
+                         static_cast<int>(c.vertexCount),
+                         c.indexCount ? frame_.indices.data() + c.firstIndex : nullptr,
+                         static_cast<int>(c.indexCount));
+      break;
+    case Call::Kind::Copy:
+      SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(tex, c.color.a);
+      SDL_SetTextureBlendMode(tex, c.flag ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      if (c.angle == 0.0)
+        SDL_RenderCopyF(renderer_, tex, nullptr, &c.rect);
+      else
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &c.rect, c.angle, nullptr, SDL_FLIP_NONE);
+      break;
+    case Call::Kind::Fill:
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderFillRectF(renderer_, &c.rect);
+      break;
+    case Call::Kind::Clip:
+      SDL_RenderSetClipRect(renderer_, c.flag ? &c.clip : nullptr);
+      break;
+  }
+}
+
+void SdlRenderDevice::Flush() {
+  if (!open_ || drawn_) return;
+  SDL_Texture* target = nullptr;
+  if (target_) {
+    auto it = textures_.find(target_);
+    if (it != textures_.end()) target = it->second;
+    // The noted calls are for the screen.
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+  for (const Call& c : frame_.calls) Execute(c);
+  if (target_) SDL_SetRenderTarget(renderer_, target);
+  drawn_ = true;
+}
+
+bool SdlRenderDevice::Settle() {
+  if (!open_) return false;
+  const bool same = skipUnchanged_ && !drawn_ && exact_ && shownKnown_ && !redraw_ &&
+                    frame_.Same(shown_);
+  if (same) {
+    // The renderer holds this very frame already: nothing to draw or show.
+    open_ = false;
+    ++framesSkipped_;
+    return false;
+  }
+  Flush();
+  open_ = false;
+  ++framesDrawn_;
+  redraw_ = false;
+  shownKnown_ = exact_;
+  if (exact_) std::swap(shown_, frame_);
+  return true;
+}
+
+bool SdlRenderDevice::FinishFrame() {
+  return Settle();
 }
 
 void SdlRenderDevice::SceneChanged() {
@@ -280,6 +424,8 @@ TextureId SdlRenderDevice::CreateTexture(int w, int h, const uint8_t* rgba) {
 void SdlRenderDevice::DestroyTexture(TextureId id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
+  // A picture the open frame draws reaches the renderer before it goes.
+  if (open_ && !drawn_ && frame_.Uses(id)) Flush();
   SDL_DestroyTexture(it->second);
   textures_.erase(it);
   opaque_.erase(id);
@@ -297,32 +443,30 @@ Size SdlRenderDevice::TextureSize(TextureId id) const {
 void SdlRenderDevice::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                                     TextureId texture) {
   if (vertices.empty()) return;
-  SDL_Texture* tex = nullptr;
-  if (texture) {
-    auto it = textures_.find(texture);
-    if (it == textures_.end()) return;
-    tex = it->second;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  }
+  if (texture && !textures_.contains(texture)) return;
+  Open();
   const float height = static_cast<float>(OutputSize().h);
-  scratch_.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& v = vertices[i];
-    scratch_[i].position = {v.position.x, height - v.position.y};
-    scratch_[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b),
-                         ToByte(v.color.a)};
-    scratch_[i].tex_coord = {v.uv.x, v.uv.y};
+  Call call;
+  call.kind = Call::Kind::Triangles;
+  call.texture = texture;
+  call.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
+  call.vertexCount = static_cast<uint32_t>(vertices.size());
+  call.firstIndex = static_cast<uint32_t>(frame_.indices.size());
+  call.indexCount = static_cast<uint32_t>(indices.size());
+  for (const Vertex& v : vertices) {
+    SDL_Vertex& out = frame_.vertices.emplace_back();
+    out.position = {v.position.x, height - v.position.y};
+    out.color = ToSdl(v.color);
+    out.tex_coord = {v.uv.x, v.uv.y};
   }
-  SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()),
-                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+  frame_.indices.insert(frame_.indices.end(), indices.begin(), indices.end());
+  Note(call);
 }
 
 void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegrees, Color tint) {
   auto it = textures_.find(texture);
   if (it == textures_.end() || dst.w <= 0.0f || dst.h <= 0.0f) return;
   SDL_Texture* tex = it->second;
-  SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-  SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
   const float height = static_cast<float>(OutputSize().h);
   SDL_FRect r{dst.x, height - dst.y - dst.h, dst.w, dst.h};
   const bool upright = angleDegrees == 0.0f;
@@ -341,15 +485,15 @@ void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegree
   }
   // A fully opaque picture drawn upright and untinted in alpha covers what is below it:
   // copying it without blending gives the same pixels for less work.
-  const bool copy = upright && ToByte(tint.a) == 255 && opaque_.contains(texture);
-  SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (upright) {
-    SDL_RenderCopyF(renderer_, tex, nullptr, &r);
-    return;
-  }
+  Call call;
+  call.kind = Call::Kind::Copy;
+  call.flag = upright && ToByte(tint.a) == 255 && opaque_.contains(texture);
+  call.color = ToSdl(tint);
+  call.texture = texture;
+  call.rect = r;
   // A positive SDL angle turns clockwise on screen; the engine's angles turn the other way.
-  SDL_RenderCopyExF(renderer_, tex, nullptr, &r, -static_cast<double>(angleDegrees), nullptr,
-                    SDL_FLIP_NONE);
+  call.angle = upright ? 0.0 : -static_cast<double>(angleDegrees);
+  Note(call);
 }
 
 TextureId SdlRenderDevice::CreateTarget(int w, int h, Color clear) {
@@ -375,30 +519,37 @@ bool SdlRenderDevice::SetTarget(TextureId target) {
     if (it == textures_.end()) return false;
     tex = it->second;
   }
-  return SDL_SetRenderTarget(renderer_, tex) == 0;
+  if (SDL_SetRenderTarget(renderer_, tex) != 0) return false;
+  target_ = target;
+  return true;
 }
 
 void SdlRenderDevice::FillRect(Rect rect, Color c) {
   if (rect.w <= 0.0f || rect.h <= 0.0f || c.a <= 0.0f) return;
   const float height = static_cast<float>(OutputSize().h);
-  SDL_FRect r{rect.x, height - rect.y - rect.h, rect.w, rect.h};
-  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-  SDL_RenderFillRectF(renderer_, &r);
+  Call call;
+  call.kind = Call::Kind::Fill;
+  call.color = ToSdl(c);
+  call.rect = {rect.x, height - rect.y - rect.h, rect.w, rect.h};
+  Note(call);
 }
 
 void SdlRenderDevice::SetClip(std::optional<Rect> clip) {
-  if (!clip) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
+  Call call;
+  call.kind = Call::Kind::Clip;
+  if (clip) {
+    const float height = static_cast<float>(OutputSize().h);
+    call.flag = true;
+    call.clip = {static_cast<int>(std::floor(clip->x)),
+                 static_cast<int>(std::floor(height - clip->y - clip->h)),
+                 static_cast<int>(std::ceil(clip->w)), static_cast<int>(std::ceil(clip->h))};
   }
-  const float height = static_cast<float>(OutputSize().h);
-  SDL_Rect r{static_cast<int>(std::floor(clip->x)),
-             static_cast<int>(std::floor(height - clip->y - clip->h)),
-             static_cast<int>(std::ceil(clip->w)), static_cast<int>(std::ceil(clip->h))};
-  SDL_RenderSetClipRect(renderer_, &r);
+  Note(call);
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
+  // The frame being drawn is read as it will be shown.
+  Flush();
   Size s = OutputSize();
   w = s.w;
   h = s.h;

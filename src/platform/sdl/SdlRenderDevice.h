@@ -38,6 +38,13 @@ class SdlRenderDevice : public RenderDevice {
   bool ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) override;
 
   void SceneChanged() override;
+  bool FinishFrame() override;
+  void Redraw() override { redraw_ = true; }
+  // Off: every frame is drawn, as a browser page wants (it shows only what it was drawn).
+  void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+  // Frames put on the renderer and frames left out because they repeated the one on screen.
+  size_t framesDrawn() const { return framesDrawn_; }
+  size_t framesSkipped() const { return framesSkipped_; }
 
   SDL_Renderer* renderer() const { return renderer_; }
   void DropAllTextures();
@@ -61,6 +68,46 @@ class SdlRenderDevice : public RenderDevice {
     int sizesMade = 0;  // rasterisations since the picture was last released
   };
 
+  // One drawing call of a frame, noted as the renderer will be given it.
+  struct Call {
+    enum class Kind : uint8_t { Clear, Triangles, Copy, Fill, Clip };
+    Kind kind = Kind::Clear;
+    bool flag = false;  // Copy: without blending; Clip: a clip is set
+    SDL_Color color{};  // Clear and Fill: the colour; Copy: the tint
+    TextureId texture = 0;
+    SDL_FRect rect{};  // Copy: the destination; Fill: the rectangle
+    SDL_Rect clip{};
+    double angle = 0.0;  // Copy: SDL's clockwise angle; 0 draws upright
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    bool operator==(const Call& o) const;
+  };
+  // A frame's calls with the vertices and indices they draw.
+  struct Frame {
+    Size output{};
+    std::vector<Call> calls;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    void Reset(Size out) {
+      output = out;
+      calls.clear();
+      vertices.clear();
+      indices.clear();
+    }
+    bool Same(const Frame& o) const;
+    bool Uses(TextureId id) const;
+  };
+
+  // Adds a call to the open frame; it reaches the renderer at once when the frame is already
+  // there (or is being drawn into a target), else when the frame ends and is new.
+  void Note(const Call& call);
+  // Begins a frame drawn straight onto the renderer when drawing starts with no Clear.
+  void Open();
+  void Execute(const Call& call);
+  // Puts the open frame's noted calls on the renderer now.
+  void Flush();
+  // Ends the open frame: true when it was put on the renderer.
+  bool Settle();
+
   TextureId Adopt(SDL_Texture* tex);
   TextureId FromSurface(SDL_Surface* surface);
   // The raster of `key` to draw at pw x ph, making one with `make` when none will do.
@@ -83,7 +130,16 @@ class SdlRenderDevice : public RenderDevice {
   uint64_t sweepFrom_ = 0;
   Size lastOutput_{};
   std::map<std::string, bool> failed_;  // files already reported as unloadable
-  std::vector<SDL_Vertex> scratch_;
+  Frame frame_;  // the frame being drawn
+  Frame shown_;  // the last frame put on the renderer, when it is known exactly
+  bool open_ = false;   // a frame was begun and not ended
+  bool drawn_ = false;  // the open frame's calls are on the renderer already
+  bool exact_ = false;  // the open frame's calls say all it shows (nothing drawn into targets)
+  bool shownKnown_ = false;
+  bool redraw_ = false;
+  bool skipUnchanged_ = true;
+  TextureId target_ = 0;  // what SetTarget chose; 0 is the screen
+  size_t framesDrawn_ = 0, framesSkipped_ = 0;
   TextureId next_ = 1;
 };
 
