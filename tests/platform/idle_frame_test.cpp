@@ -102,15 +102,19 @@ TEST(IdleFrame, EveryKindOfChangeOnScreenIsDrawn) {
     std::array<uint8_t, 3> expect;
   };
   const std::vector<Case> cases = {
-      {"moved", [](Paper& p) { p.square->transform().SetPosition({0.6f, 0.0f}); }, {50, 100},
+      {"moved",
+       [](Paper& p) {
+         p.square->transform().SetPosition({0.6f, 0.0f});
+       },
+       {50, 100},
        kWhite},
-      {"tinted", [](Paper& p) { p.square->color = ml::Color::Hex(0x808080); }, {100, 100},
+      {"tinted",
+       [](Paper& p) { p.square->color = ml::Color::Hex(0x808080); },
+       {100, 100},
        {128, 0, 0}},
       {"hidden", [](Paper& p) { p.square->gameObject().SetActive(false); }, {100, 100}, kWhite},
       {"background",
-       [](Paper& p) {
-         p.game.engine().mainCamera()->backgroundColor = ml::Color::Hex(0x000000);
-       },
+       [](Paper& p) { p.game.engine().mainCamera()->backgroundColor = ml::Color::Hex(0x000000); },
        {10, 10},
        {0, 0, 0}},
   };

@@ -96,22 +96,19 @@ void SdlRenderDevice::Clear(Color c) {
 bool SdlRenderDevice::Call::operator==(const Call& o) const {
   return kind == o.kind && flag == o.flag && color == o.color && texture == o.texture &&
          rect == o.rect && clip == o.clip && angle == o.angle && firstVertex == o.firstVertex &&
-         vertexCount == o.vertexCount && firstIndex == o.firstIndex &&
-         indexCount == o.indexCount;
+         vertexCount == o.vertexCount && firstIndex == o.firstIndex && indexCount == o.indexCount;
 }
 
 bool SdlRenderDevice::Frame::Same(const Frame& o) const {
   // SDL_Vertex is five floats and four bytes, without padding: compared byte for byte.
   return output == o.output && calls == o.calls && vertices.size() == o.vertices.size() &&
-         (vertices.empty() ||
-          std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) ==
-              0) &&
+         (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(),
+                                          vertices.size() * sizeof(SDL_Vertex)) == 0) &&
          indices == o.indices;
 }
 
 bool SdlRenderDevice::Frame::Uses(TextureId id) const {
-  return std::any_of(calls.begin(), calls.end(),
-                     [id](const Call& c) { return c.texture == id; });
+  return std::any_of(calls.begin(), calls.end(), [id](const Call& c) { return c.texture == id; });
 }
 
 void SdlRenderDevice::Open() {
@@ -190,8 +187,8 @@ void SdlRenderDevice::Flush() {
 
 bool SdlRenderDevice::Settle() {
   if (!open_) return false;
-  const bool same = skipUnchanged_ && !drawn_ && exact_ && shownKnown_ && !redraw_ &&
-                    frame_.Same(shown_);
+  const bool same =
+      skipUnchanged_ && !drawn_ && exact_ && shownKnown_ && !redraw_ && frame_.Same(shown_);
   if (same) {
     // The renderer holds this very frame already: nothing to draw or show.
     open_ = false;

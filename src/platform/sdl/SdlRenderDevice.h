@@ -130,8 +130,8 @@ class SdlRenderDevice : public RenderDevice {
   uint64_t sweepFrom_ = 0;
   Size lastOutput_{};
   std::map<std::string, bool> failed_;  // files already reported as unloadable
-  Frame frame_;  // the frame being drawn
-  Frame shown_;  // the last frame put on the renderer, when it is known exactly
+  Frame frame_;                         // the frame being drawn
+  Frame shown_;         // the last frame put on the renderer, when it is known exactly
   bool open_ = false;   // a frame was begun and not ended
   bool drawn_ = false;  // the open frame's calls are on the renderer already
   bool exact_ = false;  // the open frame's calls say all it shows (nothing drawn into targets)
