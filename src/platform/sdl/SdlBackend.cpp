@@ -155,9 +155,7 @@ class WindowBackend final : public Backend {
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
-  RenderDevice& device() override {
-    return *device_;
-  }
+  RenderDevice& device() override { return *device_; }
   void PollEvents(Engine& engine) override {
     SDL_Event ev;
     Size output = device_->OutputSize();
@@ -193,9 +191,7 @@ class WindowBackend final : public Backend {
     next_ = std::max(next_ + kFrame, Clock::now());
 #endif
   }
-  bool windowed() const override {
-    return true;
-  }
+  bool windowed() const override { return true; }
   void OpenUrl(const std::string& url) override {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open {}: {}", url, SDL_GetError());
   }
