@@ -215,7 +215,10 @@ int main(int argc, char** argv) {
   }
 
   ml::Engine engine;
-  ml::Boot(engine, {.backend = backend.get(), .scenes = scenes::RegisterGameScenes});
+  // A window wider than a phone shows the game in its portrait middle, with bars.
+  ml::Boot(engine, {.backend = backend.get(),
+                    .playAspect = ml::kPortraitAspect,
+                    .scenes = scenes::RegisterGameScenes});
   // The system around the game last: in a browser it opens links in a new tab instead.
   ml::InstallHost(engine);
   if (!opt.gallery && !engine.scenes().Find(opt.scene)) {

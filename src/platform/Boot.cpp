@@ -11,6 +11,7 @@ namespace ml {
 
 void Boot(Engine& engine, const BootOptions& o) {
   Backend* backend = o.backend;
+  engine.SetPlayAspect(o.playAspect);
   if (backend && o.draw) {
     engine.SetDevice(&backend->device());
     engine.SetScreenSize(backend->device().OutputSize());

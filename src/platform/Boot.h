@@ -24,6 +24,9 @@ struct BootOptions {
   bool draw = true;
   // The screen size when nothing is drawn.
   Size screen{1080, 1920};
+  // The widest shape of the play area (platform/PlayArea.h); {0, 0}: the whole window. The
+  // game passes kPortraitAspect.
+  Size playAspect{};
   // Fills the scene table; the game passes scenes::RegisterGameScenes.
   std::function<void(SceneTable&)> scenes;
 };

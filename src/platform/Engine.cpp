@@ -69,12 +69,13 @@ void Engine::Step(float dt) {
   for (auto& t : tasks) t();
 
   for (const InputEvent& e : events_) {
-    if (e.type == InputEvent::Type::Resize) screen_ = {e.width, e.height};
+    if (e.type == InputEvent::Type::Resize) SetScreenSize({e.width, e.height});
     if (e.type == InputEvent::Type::Quit) quitRequested_ = true;
   }
-  if (device_) screen_ = device_->OutputSize();
+  if (device_) SetScreenSize(device_->OutputSize());
   std::vector<InputEvent> events;
   events.swap(events_);
+  MapIntoPlayArea(events);
   input_.BeginFrame(events, screen_.h);
   for (auto* s : SystemList()) s->InputStep(*this);
 
@@ -92,6 +93,41 @@ void Engine::Step(float dt) {
   }
   std::erase_if(routines_, [](const auto& r) { return !r->handle; });
   inFrame_ = false;
+}
+
+void Engine::SetScreenSize(Size window) {
+  window_ = window;
+  area_ = PlayAreaOf(window, playAspect_);
+  screen_ = {area_.w, area_.h};
+}
+
+void Engine::SetPlayAspect(Size widest) {
+  playAspect_ = widest;
+  SetScreenSize(window_);
+}
+
+void Engine::MapIntoPlayArea(std::vector<InputEvent>& events) {
+  if (area_.x == 0 && area_.y == 0 && barPointers_.empty()) return;
+  std::erase_if(events, [&](InputEvent& e) {
+    using T = InputEvent::Type;
+    if (e.type != T::PointerDown && e.type != T::PointerMove && e.type != T::PointerUp &&
+        e.type != T::PointerCancel)
+      return false;
+    e.x -= static_cast<float>(area_.x);
+    e.y -= static_cast<float>(area_.y);
+    const std::pair key{e.pointerId, e.button};
+    auto barred = std::find(barPointers_.begin(), barPointers_.end(), key);
+    if (e.type == T::PointerDown) {
+      const bool inBars = e.x < 0.0f || e.y < 0.0f || e.x >= static_cast<float>(area_.w) ||
+                          e.y >= static_cast<float>(area_.h);
+      if (inBars && barred == barPointers_.end()) barPointers_.push_back(key);
+      if (!inBars && barred != barPointers_.end()) barPointers_.erase(barred);
+      return inBars;
+    }
+    if (barred == barPointers_.end()) return false;
+    if (e.type == T::PointerUp || e.type == T::PointerCancel) barPointers_.erase(barred);
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------- objects
@@ -312,7 +348,22 @@ void Engine::OpenURL(const std::string& url) {
 
 void Engine::RenderFrame(RenderDevice& device) {
   Size screen = screen_;
-  screen_ = device.OutputSize();
+  if (&device == device_) {
+    // The window: the game is drawn in its play area, with bars beside it when it is wider.
+    const Size window = device.OutputSize();
+    const PixelRect a = PlayAreaOf(window, playAspect_);
+    screen_ = {a.w, a.h};
+    if (a == PixelRect{0, 0, window.w, window.h}) {
+      device.SetViewport(std::nullopt);
+    } else {
+      device.SetViewport(Rect{static_cast<float>(a.x), static_cast<float>(window.h - a.y - a.h),
+                              static_cast<float>(a.w), static_cast<float>(a.h)},
+                         barColor);
+    }
+  } else {
+    // Another device (a larger capture) is made in the play area's shape and is drawn whole.
+    screen_ = device.OutputSize();
+  }
   RenderWorld(device);
   for (auto* s : SystemList()) s->RenderUi(*this, device);
   screen_ = screen;

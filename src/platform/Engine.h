@@ -18,6 +18,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/PlayArea.h"
 #include "platform/RenderDevice.h"
 #include "platform/Routine.h"
 #include "platform/SceneTable.h"
@@ -69,8 +70,22 @@ class Engine {
   void SetTimeScale(float s) { time_.timeScale = s; }
   const Input& input() const { return input_; }
 
+  // The screen the game sees: the play area of the window (platform/PlayArea.h), in pixels.
   Size screenSize() const { return screen_; }
-  void SetScreenSize(Size s) { screen_ = s; }
+  // The window's size in pixels; the screen becomes its play area.
+  void SetScreenSize(Size window);
+  // The widest shape of the play area (width : height); {0, 0}, the default: the whole window.
+  // The game sets kPortraitAspect.
+  void SetPlayAspect(Size widest);
+  // Where the play area lies in the window (pixels, y down from the top-left corner).
+  PixelRect playArea() const { return area_; }
+  // A screen point (y up, play-area pixels) in window pixels (y down), as input events give it.
+  Vec2 ScreenToWindow(Vec2 screen) const {
+    return {static_cast<float>(area_.x) + screen.x,
+            static_cast<float>(area_.y + area_.h) - screen.y};
+  }
+  // The colour of the bars beside the play area of a window wider than it.
+  Color barColor = Color::Hex(0x000000);
   RenderDevice* device() const { return device_; }
   void SetDevice(RenderDevice* device) { device_ = device; }
   Color clearColor = Color::Hex(0x000000);
@@ -179,12 +194,19 @@ class Engine {
   void CompactComponents();
   void BuildScene(int buildIndex);
   void RenderWorld(RenderDevice& device);
+  // Moves pointer events from window pixels into the play area's; drops touches that go down
+  // in the bars, with everything they do after.
+  void MapIntoPlayArea(std::vector<InputEvent>& events);
 
   static Engine* current_;
 
   Time time_;
   Input input_;
   Size screen_{540, 960};
+  PixelRect area_{0, 0, 540, 960};
+  Size window_{540, 960};
+  Size playAspect_{};
+  std::vector<std::pair<int, PointerButton>> barPointers_;  // went down in the bars
   RenderDevice* device_ = nullptr;
   SceneTable scenes_;
   std::vector<std::unique_ptr<GameObject>> roots_;

@@ -56,6 +56,11 @@ class RenderDevice {
   virtual void FillRect(Rect rect, Color color) = 0;
   // Clips drawing to a rectangle of screen pixels, or not at all.
   virtual void SetClip(std::optional<Rect> clip) = 0;
+  // Draws into `area` of the output (pixels, y up) from now on, as if it were the whole
+  // screen: positions count from its bottom-left corner, drawing stays inside it, Clear
+  // paints the rest of the output `bars`, and ReadPixels reads only the area. Nothing: the
+  // whole output again.
+  virtual void SetViewport(std::optional<Rect> area, Color bars = {}) = 0;
 
   // A new scene is up: once its first frame is drawn, cached pictures it did not use go.
   virtual void SceneChanged() {}

@@ -36,7 +36,7 @@ bool LevelPlayer::WaitFor(const std::function<bool()>& done, float seconds) {
 ml::Vec2 LevelPlayer::WorldToWindow(ml::Vec2 world) const {
   ml::Camera* cam = engine_.mainCamera();
   ml::Vec2 s = cam ? cam->WorldToScreenPoint(world) : world;
-  return {s.x, static_cast<float>(engine_.screenSize().h) - s.y};
+  return engine_.ScreenToWindow(s);
 }
 
 ml::InputEvent LevelPlayer::Pointer(ml::InputEvent::Type type, ml::Vec2 window) const {
@@ -110,7 +110,7 @@ bool LevelPlayer::TapControl(std::string_view name) {
   if (!rt) return false;
   ml::RectPlacement p = rt->placement();
   ml::Vec2 centre = p.toScreen.Apply({p.rect.x + p.rect.w * 0.5f, p.rect.y + p.rect.h * 0.5f});
-  TapWindow({centre.x, static_cast<float>(engine_.screenSize().h) - centre.y});
+  TapWindow(engine_.ScreenToWindow(centre));
   return true;
 }
 

@@ -48,7 +48,9 @@ GameHarness::GameHarness(HarnessOptions o)
   std::string error;
   backend_ = ml::CreateOffscreenBackend(bo, error);
   if (!backend_) throw std::runtime_error("offscreen backend: " + error);
-  ml::Boot(*engine_, {.backend = backend_.get(), .scenes = scenes::RegisterGameScenes});
+  ml::Boot(*engine_, {.backend = backend_.get(),
+                      .playAspect = o.playAspect,
+                      .scenes = scenes::RegisterGameScenes});
   if (o.loadScene) engine_->LoadSceneNow(o.buildIndex);
 }
 

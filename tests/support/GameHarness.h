@@ -39,6 +39,9 @@ struct HarnessOptions {
   bool loadScene = true;  // false: boot an empty engine (for tests that build their own scene)
   // An existing data folder to use instead of a fresh one (a "restart" of the game).
   std::filesystem::path dataDir;
+  // The play area's widest shape: ml::kPortraitAspect plays a wide window as the game does,
+  // in its portrait middle with bars; {0, 0}, the default, makes the whole window the screen.
+  ml::Size playAspect{};
 };
 
 class GameHarness {
@@ -81,7 +84,10 @@ class GameHarness {
   void Drag(ml::Vec2 from, ml::Vec2 to, int frames = 10);
   void Tap(float x, float y);
   // The same in y-up screen pixels, as the engine reports positions.
-  void TapScreen(ml::Vec2 screen) { Tap(screen.x, static_cast<float>(size().h) - screen.y); }
+  void TapScreen(ml::Vec2 screen) {
+    const ml::Vec2 window = engine_->ScreenToWindow(screen);
+    Tap(window.x, window.y);
+  }
   // Taps the middle of a shown object found by name or path: a control by its rectangle, a
   // world object by its position. False (and no tap) when it is not found.
   bool TapObject(std::string_view path);

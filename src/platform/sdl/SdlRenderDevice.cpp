@@ -88,13 +88,37 @@ void SdlRenderDevice::Clear(Color c) {
   Call call;
   call.kind = Call::Kind::Clear;
   call.color = ToSdl(c);
+  if (viewport_) {
+    call.flag = true;
+    call.clip = *viewport_;
+    call.bars = bars_;
+  }
   Note(call);
+}
+
+float SdlRenderDevice::ScreenHeight() const {
+  if (viewport_ && !target_) return static_cast<float>(viewport_->h);
+  return static_cast<float>(OutputSize().h);
+}
+
+void SdlRenderDevice::SetViewport(std::optional<Rect> area, Color bars) {
+  bars_ = ToSdl(bars);
+  if (!area) {
+    viewport_.reset();
+    return;
+  }
+  const int outH = OutputSize().h;
+  const int w = static_cast<int>(std::lround(area->w));
+  const int h = static_cast<int>(std::lround(area->h));
+  viewport_ = SDL_Rect{static_cast<int>(std::lround(area->x)),
+                       outH - static_cast<int>(std::lround(area->y)) - h, w, h};
 }
 
 // ---------------------------------------------------------------- frames
 
 bool SdlRenderDevice::Call::operator==(const Call& o) const {
-  return kind == o.kind && flag == o.flag && color == o.color && texture == o.texture &&
+  return kind == o.kind && flag == o.flag && color == o.color && bars == o.bars &&
+         texture == o.texture &&
          rect == o.rect && clip == o.clip && angle == o.angle && firstVertex == o.firstVertex &&
          vertexCount == o.vertexCount && firstIndex == o.firstIndex && indexCount == o.indexCount;
 }
@@ -141,7 +165,21 @@ void SdlRenderDevice::Execute(const Call& c) {
   }
   switch (c.kind) {
     case Call::Kind::Clear:
+      // Set at every frame: SDL puts the viewport back to the whole window when it resizes.
+      SDL_RenderSetViewport(renderer_, nullptr);
       SDL_RenderSetClipRect(renderer_, nullptr);
+      if (c.flag) {
+        // The whole output takes the bars' colour; then the viewport takes the frame's.
+        SDL_SetRenderDrawColor(renderer_, c.bars.r, c.bars.g, c.bars.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetViewport(renderer_, &c.clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+        const SDL_Rect all{0, 0, c.clip.w, c.clip.h};
+        SDL_RenderFillRect(renderer_, &all);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        break;
+      }
       SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
       SDL_RenderClear(renderer_);
       break;
@@ -442,7 +480,7 @@ void SdlRenderDevice::DrawTriangles(std::span<const Vertex> vertices, std::span<
   if (vertices.empty()) return;
   if (texture && !textures_.contains(texture)) return;
   Open();
-  const float height = static_cast<float>(OutputSize().h);
+  const float height = ScreenHeight();
   Call call;
   call.kind = Call::Kind::Triangles;
   call.texture = texture;
@@ -464,7 +502,7 @@ void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegree
   auto it = textures_.find(texture);
   if (it == textures_.end() || dst.w <= 0.0f || dst.h <= 0.0f) return;
   SDL_Texture* tex = it->second;
-  const float height = static_cast<float>(OutputSize().h);
+  const float height = ScreenHeight();
   SDL_FRect r{dst.x, height - dst.y - dst.h, dst.w, dst.h};
   const bool upright = angleDegrees == 0.0f;
   if (upright) {
@@ -523,7 +561,7 @@ bool SdlRenderDevice::SetTarget(TextureId target) {
 
 void SdlRenderDevice::FillRect(Rect rect, Color c) {
   if (rect.w <= 0.0f || rect.h <= 0.0f || c.a <= 0.0f) return;
-  const float height = static_cast<float>(OutputSize().h);
+  const float height = ScreenHeight();
   Call call;
   call.kind = Call::Kind::Fill;
   call.color = ToSdl(c);
@@ -535,7 +573,7 @@ void SdlRenderDevice::SetClip(std::optional<Rect> clip) {
   Call call;
   call.kind = Call::Kind::Clip;
   if (clip) {
-    const float height = static_cast<float>(OutputSize().h);
+    const float height = ScreenHeight();
     call.flag = true;
     call.clip = {static_cast<int>(std::floor(clip->x)),
                  static_cast<int>(std::floor(height - clip->y - clip->h)),
@@ -547,9 +585,15 @@ void SdlRenderDevice::SetClip(std::optional<Rect> clip) {
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
   // The frame being drawn is read as it will be shown.
   Flush();
-  Size s = OutputSize();
-  w = s.w;
-  h = s.h;
+  // The viewport SDL holds now (it reads exactly that), so the size always fits the pixels.
+  SDL_Rect vp{};
+  SDL_RenderGetViewport(renderer_, &vp);
+  if (vp.w <= 0 || vp.h <= 0) {
+    const Size s = OutputSize();
+    vp = {0, 0, s.w, s.h};
+  }
+  w = vp.w;
+  h = vp.h;
   rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0;
 }

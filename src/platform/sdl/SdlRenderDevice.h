@@ -35,6 +35,7 @@ class SdlRenderDevice : public RenderDevice {
   TextureId CreateTarget(int w, int h, Color clear) override;
   bool SetTarget(TextureId target) override;
   void SetClip(std::optional<Rect> clip) override;
+  void SetViewport(std::optional<Rect> area, Color bars) override;
   bool ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) override;
 
   void SceneChanged() override;
@@ -72,11 +73,12 @@ class SdlRenderDevice : public RenderDevice {
   struct Call {
     enum class Kind : uint8_t { Clear, Triangles, Copy, Fill, Clip };
     Kind kind = Kind::Clear;
-    bool flag = false;  // Copy: without blending; Clip: a clip is set
+    bool flag = false;  // Copy: without blending; Clip: a clip is set; Clear: a viewport is set
     SDL_Color color{};  // Clear and Fill: the colour; Copy: the tint
+    SDL_Color bars{};   // Clear with a viewport: the colour of the output around it
     TextureId texture = 0;
     SDL_FRect rect{};  // Copy: the destination; Fill: the rectangle
-    SDL_Rect clip{};
+    SDL_Rect clip{};  // Clip: the clip; Clear with a viewport: the viewport (output pixels, y down)
     double angle = 0.0;  // Copy: SDL's clockwise angle; 0 draws upright
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     bool operator==(const Call& o) const;
@@ -116,6 +118,9 @@ class SdlRenderDevice : public RenderDevice {
   void ForgetRaster(TextureId id);
   void Sweep(uint64_t usedSince);
   void KeepInBudget();
+  // The height that y-up positions are turned over in: the viewport's on the screen, else the
+  // output's (or the target's).
+  float ScreenHeight() const;
 
   SDL_Renderer* renderer_;
   std::unordered_map<TextureId, SDL_Texture*> textures_;
@@ -139,6 +144,8 @@ class SdlRenderDevice : public RenderDevice {
   bool redraw_ = false;
   bool skipUnchanged_ = true;
   TextureId target_ = 0;  // what SetTarget chose; 0 is the screen
+  std::optional<SDL_Rect> viewport_;  // of the output, y down; none: the whole output
+  SDL_Color bars_{};
   size_t framesDrawn_ = 0, framesSkipped_ = 0;
   TextureId next_ = 1;
 };
