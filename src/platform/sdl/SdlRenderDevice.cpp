@@ -102,16 +102,21 @@ float SdlRenderDevice::ScreenHeight() const {
 }
 
 void SdlRenderDevice::SetViewport(std::optional<Rect> area, Color bars) {
+  // Between frames: a frame still open ends first, as the next Clear would end it.
+  if (open_) Settle();
   bars_ = ToSdl(bars);
-  if (!area) {
+  if (area) {
+    const int outH = OutputSize().h;
+    const int w = static_cast<int>(std::lround(area->w));
+    const int h = static_cast<int>(std::lround(area->h));
+    viewport_ = SDL_Rect{static_cast<int>(std::lround(area->x)),
+                         outH - static_cast<int>(std::lround(area->y)) - h, w, h};
+  } else {
     viewport_.reset();
-    return;
   }
-  const int outH = OutputSize().h;
-  const int w = static_cast<int>(std::lround(area->w));
-  const int h = static_cast<int>(std::lround(area->h));
-  viewport_ = SDL_Rect{static_cast<int>(std::lround(area->x)),
-                       outH - static_cast<int>(std::lround(area->y)) - h, w, h};
+  // The next frame's Clear sets it again (a frame left unchanged keeps what it shows); set now
+  // as well, so that what is read before then is the new area.
+  if (!target_) SDL_RenderSetViewport(renderer_, viewport_ ? &*viewport_ : nullptr);
 }
 
 // ---------------------------------------------------------------- frames
