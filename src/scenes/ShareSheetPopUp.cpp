@@ -157,14 +157,15 @@ void InstallShareSheet(ml::Engine& engine) {
   if (!system.service) system.service = std::make_unique<ShareSheetPopUp>(engine);
 }
 
-ml::Button* MakeShareButton(const kit::Screen& ui, ml::GameObject* parent, const char* name,
-                            ml::Place place) {
+shell::NormalButton* MakeShareButton(const kit::Screen& ui, ml::GameObject* parent,
+                                     const char* name, ml::Place place) {
   InstallShareSheet(ui.engine);
-  ml::Button* button = kit::MakeButton(
+  // A press button: a double tap captures and opens the sheet once.
+  shell::NormalButton* button = kit::MakePressButton(
       ui, parent, {.name = name, .place = place, .icon = kit::UiIcon("share"), .iconSize = 84});
   // On the control itself, so its capture lives exactly as long as the control is shown.
   ml::Ref<shell::SharingButton> sharing(button->gameObject().AddComponent<shell::SharingButton>());
-  button->onClick.AddListener([sharing] {
+  button->onClick().AddListener([sharing] {
     if (sharing) sharing->ClickShare();
   });
   return button;

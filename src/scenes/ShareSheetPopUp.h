@@ -22,6 +22,7 @@
 #include "platform/services/ShareDesktop.h"
 #include "platform/services/ShareSheet.h"
 #include "scenes/kit/Kit.h"
+#include "shell/NormalButton.h"
 
 namespace scenes {
 
@@ -47,7 +48,7 @@ class ShareSheetPopUp final : public ml::ShareSheetService {
 void InstallShareSheet(ml::Engine& engine);
 
 // The share control named `name`: a press captures this frame and shares it (SharingButton).
-ml::Button* MakeShareButton(const kit::Screen& ui, ml::GameObject* parent, const char* name,
-                            ml::Place place);
+shell::NormalButton* MakeShareButton(const kit::Screen& ui, ml::GameObject* parent,
+                                     const char* name, ml::Place place);
 
 }  // namespace scenes

@@ -99,6 +99,7 @@ TEST(Share, FromHomeTheWholeScreenGoesToTheSheetAsAnRgbPngAndTheAnswerIsLogged) 
   ml::ScriptedShareSheet& sheet = UseScriptedSheet(h);
 
   ASSERT_TRUE(h.TapObject("ShareButton"));
+  h.StepSeconds(0.1f);
   ASSERT_EQ(sheet.requests.size(), 1u) << "captured at the end of the tap's frame, then shown";
   const ml::ShareRequest& request = sheet.requests[0];
   ASSERT_EQ(request.files().size(), 1u);
@@ -120,6 +121,7 @@ TEST(Share, FromHomeTheWholeScreenGoesToTheSheetAsAnRgbPngAndTheAnswerIsLogged) 
   // A second share replaces the file and leaves no other behind.
   h.Step(20);
   ASSERT_TRUE(h.TapObject("ShareButton"));
+  h.StepSeconds(0.1f);
   ASSERT_EQ(sheet.requests.size(), 2u);
   ASSERT_TRUE(sheet.Answer(ml::ShareResult::Shared, "org.example.mail"));
   EXPECT_TRUE(GameHarness::Logged("Share result: Shared, selected app: org.example.mail"));
@@ -133,6 +135,7 @@ TEST(Share, AFileThatCannotBeWrittenShowsNoSheetAndSaysWhichFile) {
   // A folder where the file should be.
   fs::create_directories(SharedFile());
   ASSERT_TRUE(h.TapObject("ShareButton"));
+  h.StepSeconds(0.1f);
   h.Step();
   EXPECT_TRUE(sheet.requests.empty());
   EXPECT_EQ(ErrorLinesNaming(SharedFile().string()), 1);
