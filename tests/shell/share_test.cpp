@@ -98,6 +98,8 @@ TEST(Share, FromHomeTheWholeScreenGoesToTheSheetAsAnRgbPngAndTheAnswerIsLogged) 
   OpenHome(h);
   ml::ScriptedShareSheet& sheet = UseScriptedSheet(h);
 
+  h.StepSeconds(0.4f);  // past the last tap's press block
+
   ASSERT_TRUE(h.TapObject("ShareButton"));
   h.StepSeconds(0.1f);
   ASSERT_EQ(sheet.requests.size(), 1u) << "captured at the end of the tap's frame, then shown";
@@ -120,6 +122,7 @@ TEST(Share, FromHomeTheWholeScreenGoesToTheSheetAsAnRgbPngAndTheAnswerIsLogged) 
 
   // A second share replaces the file and leaves no other behind.
   h.Step(20);
+  h.StepSeconds(0.4f);  // past the last tap's press block
   ASSERT_TRUE(h.TapObject("ShareButton"));
   h.StepSeconds(0.1f);
   ASSERT_EQ(sheet.requests.size(), 2u);
@@ -134,6 +137,7 @@ TEST(Share, AFileThatCannotBeWrittenShowsNoSheetAndSaysWhichFile) {
   ml::ScriptedShareSheet& sheet = UseScriptedSheet(h);
   // A folder where the file should be.
   fs::create_directories(SharedFile());
+  h.StepSeconds(0.4f);  // past the last tap's press block
   ASSERT_TRUE(h.TapObject("ShareButton"));
   h.StepSeconds(0.1f);
   h.Step();
@@ -152,6 +156,7 @@ TEST(Share, TheDesktopSheetSavesCopiesInThePicturesFolderAndOpensTheFolder) {
 
   // Twice: the second copy takes a name of its own, the first one stays.
   for (int n = 1; n <= 2; ++n) {
+    h.StepSeconds(0.4f);  // past the last tap's press block
     ASSERT_TRUE(h.TapObject("ShareButton"));
     ASSERT_TRUE(h.WaitUntilShown("PopUpShare", 1.0f));
     ASSERT_TRUE(h.TapObject("SaveToPictures"));
@@ -182,6 +187,7 @@ TEST(Share, TheDesktopSheetSavesCopiesInThePicturesFolderAndOpensTheFolder) {
     opened.push_back(f);
     return true;
   };
+  h.StepSeconds(0.4f);  // past the last tap's press block
   ASSERT_TRUE(h.TapObject("ShareButton"));
   ASSERT_TRUE(h.WaitUntilShown("PopUpShare", 1.0f));
   ASSERT_TRUE(h.TapObject("OpenFolder"));
@@ -191,11 +197,13 @@ TEST(Share, TheDesktopSheetSavesCopiesInThePicturesFolderAndOpensTheFolder) {
   h.Step();
 
   // Cancel answers NotShared; a sheet closed by leaving the scene does too.
+  h.StepSeconds(0.4f);  // past the last tap's press block
   ASSERT_TRUE(h.TapObject("ShareButton"));
   ASSERT_TRUE(h.WaitUntilShown("PopUpShare", 1.0f));
   ASSERT_TRUE(h.TapObject("CancelShare"));
   h.Step();
   EXPECT_FALSE(h.Find("ShareSheet"));
+  h.StepSeconds(0.4f);  // past the last tap's press block
   ASSERT_TRUE(h.TapObject("ShareButton"));
   ASSERT_TRUE(h.WaitUntilShown("PopUpShare", 1.0f));
   h.engine().LoadScene(levels::kHomeBuildIndex);
@@ -317,6 +325,7 @@ TEST(Share, TheWonLevelOffersSharingBesideNextAndBackClosesTheSheet) {
   EXPECT_FALSE(h.Shown("ShareButton"));
   fixture::DrawSolution(h);
   ASSERT_TRUE(h.WaitUntilShown("ShareButton", 3.0f));
+  h.StepSeconds(0.4f);  // past the last tap's press block
   ASSERT_TRUE(h.TapObject("ShareButton"));
   ASSERT_TRUE(h.WaitUntilShown("PopUpShare", 1.0f));
   EXPECT_TRUE(ReadPngHeader(SharedFile()));
