@@ -27,7 +27,8 @@ WorldBox TutorialHand::PictureBox(ml::Vec2 tip) const {
 }
 
 bool TutorialHand::CoversAFace(const WorldBox& box) const {
-  return std::any_of(faces.begin(), faces.end(), [&](const WorldBox& f) { return box.Overlaps(f); });
+  return std::any_of(faces.begin(), faces.end(),
+                     [&](const WorldBox& f) { return box.Overlaps(f); });
 }
 
 void TutorialHand::Start() {

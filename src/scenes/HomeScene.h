@@ -8,9 +8,9 @@
 // "PlayButton/Level"), "LevelsButton", "ChaptersButton", "SettingsButton", "SettingsPanel",
 // "CoinVideoButton", "GiftVideoButton", "PopUpNoReward", the empty places
 // "DailyRewardSlot", "DecorShopSlot" and "ShareSlot" (the share control "ShareButton" in it)
-// for the controls that join the home screen, and the panels "levelPicker" (pages "LevelPages", buttons "Level1" ...
-// "Level100", "PrevPage", "NextPage", "PageIcons", "CloseLevels", its coin label
-// "PickerCoinText") and "ChapterPanel" (slides "Slides/Chapter1" ... "Chapter10", dots
+// for the controls that join the home screen, and the panels "levelPicker" (pages "LevelPages",
+// buttons "Level1" ... "Level100", "PrevPage", "NextPage", "PageIcons", "CloseLevels", its coin
+// label "PickerCoinText") and "ChapterPanel" (slides "Slides/Chapter1" ... "Chapter10", dots
 // "Dots/Dot1" ..., "SlideLeft", "SlideRight", "ChapterBar", "CloseChapters").
 
 namespace ml {

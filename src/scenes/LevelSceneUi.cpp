@@ -7,8 +7,8 @@
 #include <string>
 
 #include "economy/UIController.h"
-#include "gameplay/GameManager.h"
 #include "gameplay/DetectShapes.h"
+#include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"

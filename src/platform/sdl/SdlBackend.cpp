@@ -155,7 +155,9 @@ class WindowBackend final : public Backend {
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
-  RenderDevice& device() override { return *device_; }
+  RenderDevice& device() override {
+    return *device_;
+  }
   void PollEvents(Engine& engine) override {
     SDL_Event ev;
     Size output = device_->OutputSize();
@@ -191,12 +193,16 @@ class WindowBackend final : public Backend {
     next_ = std::max(next_ + kFrame, Clock::now());
 #endif
   }
-  bool windowed() const override { return true; }
+  bool windowed() const override {
+    return true;
+  }
   void OpenUrl(const std::string& url) override {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open {}: {}", url, SDL_GetError());
   }
   // Sound comes up beside the first frames: a player sees the level at once.
-  BackendMedia CreateMedia() override { return CreateSdlMedia(/*audioInBackground=*/true); }
+  BackendMedia CreateMedia() override {
+    return CreateSdlMedia(/*audioInBackground=*/true);
+  }
 
  private:
   // True when an event waits that the game uses. The pointer passing over the window with no

@@ -123,9 +123,9 @@ void SdlRenderDevice::SetViewport(std::optional<Rect> area, Color bars) {
 
 bool SdlRenderDevice::Call::operator==(const Call& o) const {
   return kind == o.kind && flag == o.flag && color == o.color && bars == o.bars &&
-         texture == o.texture &&
-         rect == o.rect && clip == o.clip && angle == o.angle && firstVertex == o.firstVertex &&
-         vertexCount == o.vertexCount && firstIndex == o.firstIndex && indexCount == o.indexCount;
+         texture == o.texture && rect == o.rect && clip == o.clip && angle == o.angle &&
+         firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
+         firstIndex == o.firstIndex && indexCount == o.indexCount;
 }
 
 bool SdlRenderDevice::Frame::Same(const Frame& o) const {

@@ -143,7 +143,7 @@ class SdlRenderDevice : public RenderDevice {
   bool shownKnown_ = false;
   bool redraw_ = false;
   bool skipUnchanged_ = true;
-  TextureId target_ = 0;  // what SetTarget chose; 0 is the screen
+  TextureId target_ = 0;              // what SetTarget chose; 0 is the screen
   std::optional<SDL_Rect> viewport_;  // of the output, y down; none: the whole output
   SDL_Color bars_{};
   size_t framesDrawn_ = 0, framesSkipped_ = 0;

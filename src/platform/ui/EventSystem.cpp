@@ -66,8 +66,7 @@ PointerEvent* EventSystem::Find(int pointerId, PointerButton button) {
 
 bool EventSystem::DropAsRepeatTap(const PointerEvent& e, GameObject* target) {
   if (e.button != PointerButton::Primary) return false;
-  const float radius =
-      multiTapRadius * Canvas::ScaleFor(engine_.screenSize(), {1080.0f, 1920.0f});
+  const float radius = multiTapRadius * Canvas::ScaleFor(engine_.screenSize(), {1080.0f, 1920.0f});
   const bool repeat = lastTap_.valid && e.pressTime - lastTap_.time < multiTapTime &&
                       Distance(e.pressPosition, lastTap_.at) <= radius;
   if (repeat && target && lastTap_.target != target) {
@@ -75,7 +74,8 @@ bool EventSystem::DropAsRepeatTap(const PointerEvent& e, GameObject* target) {
     return true;
   }
   if (repeat && !target) return false;  // a tap beside every control keeps the guard as it is
-  lastTap_ = {target != nullptr, e.pointerId, e.pressPosition, e.pressTime, Ref<GameObject>(target)};
+  lastTap_ = {target != nullptr, e.pointerId, e.pressPosition, e.pressTime,
+              Ref<GameObject>(target)};
   return false;
 }
 

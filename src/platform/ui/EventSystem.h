@@ -42,8 +42,8 @@ class EventSystem : public EngineSystem {
   // The event system of the live engine (installed on first use).
   static EventSystem& current();
 
-  float dragThreshold = 10.0f;  // canvas units a pointer moves before a drag begins
-  float multiTapTime = 0.4f;     // seconds from one tap's press in which a second is guarded
+  float dragThreshold = 10.0f;    // canvas units a pointer moves before a drag begins
+  float multiTapTime = 0.4f;      // seconds from one tap's press in which a second is guarded
   float multiTapRadius = 100.0f;  // canvas units around a tap that its guard covers
 
   // The object of the topmost raycast target under a screen point (y up), or nullptr.
