@@ -1,5 +1,7 @@
 #include "economy/AdManager.h"
 
+#include <fmt/format.h>
+
 #include "economy/UIController.h"
 #include "economy/Wallet.h"
 #include "levels/canvasmanager.h"
@@ -22,6 +24,19 @@ void GrantVideoCoins() {
 }
 
 }  // namespace
+
+std::string GrantOf(int kind) {
+  switch (kind) {
+    case kRewardCoins:
+    case kRewardGift:
+    case kRewardChapter:
+      return fmt::format("{} coins", kVideoRewardCoins);
+    case kRewardSkip:
+      return "a level skip";
+    default:
+      return "nothing (no reward is pending)";
+  }
+}
 
 ml::Ref<AdManager> AdManager::instance;
 std::unique_ptr<ml::RewardedAd> AdManager::rewardedAd_Coin;
@@ -177,7 +192,11 @@ void AdManager::HandleRewardedAdLoaded() {
 }
 
 void AdManager::HandleUserEarnedReward(const std::string& type, double amount) {
-  ml::Log::Info("HandleRewardedAdRewarded event received for {} {}", amount, type);
+  // The line names what the pending kind grants: the service reports the amount it was set up
+  // with (20 coins) even for a video that skips a level.
+  (void)type;
+  (void)amount;
+  ml::Log::Info("HandleRewardedAdRewarded event received for {}", GrantOf(rewardedAdsIndex));
   StartRoutine(EarnReward());
 }
 

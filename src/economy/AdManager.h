@@ -46,6 +46,10 @@ inline constexpr float kRewardDelay = 0.3f;
 // Seconds of game time between a close (or RequestAllAds) and the reload.
 inline constexpr float kReloadDelay = 0.1f;
 
+// What a watched video of pending kind `kind` grants, in words for the log ("20 coins",
+// "a level skip").
+std::string GrantOf(int kind);
+
 class AdManager : public ml::Component {
  public:
   // The one live AdManager of the run.

@@ -225,8 +225,12 @@ TEST_F(Ads, ChapterRewardLoadsTheNextLevelHalfASecondLater) {
 TEST_F(Ads, SkipRewardRecordsTheLevelAndMovesOnWithoutCoins) {
   Boot(3);
   Press("Canvas/SkipVideoButton");
-  Watch(service->Latest(kSkip));
+  // The service reports its 20 coins for every video; the log says what was granted.
+  service->RaiseReward(service->Latest(kSkip), {"coins", 20});
+  service->RaiseClosed(service->Latest(kSkip));
   h.Step();
+  EXPECT_TRUE(h.Logged("HandleRewardedAdRewarded event received for a level skip"));
+  EXPECT_FALSE(h.Logged("HandleRewardedAdRewarded event received for 20 coins"));
   h.StepSeconds(0.35f);
   EXPECT_EQ(h.engine().activeSceneIndex(), 4);
   const auto& levels = persistence::SaveSystem::instance->playableLevelList;

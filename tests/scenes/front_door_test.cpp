@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/AdManager.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/LevelLoader.h"
 #include "levels/LevelNumbers.h"
@@ -110,6 +111,34 @@ TEST_F(FrontDoor, AFirstRunWalksFromTheStoryIntoLevelOne) {
   h.StepSeconds(0.1f);  // Play acts a tenth after the press
   h.Step();
   EXPECT_EQ(Scene(), levels::LevelBuildIndex(1));
+}
+
+// The story's Play leads into level 1, whose coin video sits where Play was: a tap meant for
+// Play (the second of a double tap, or one that arrives while the level opens) does nothing
+// there; a tap once the level has been on screen a moment plays the video.
+TEST_F(FrontDoor, ATapMeantForTheStorysPlayDoesNothingInLevelOne) {
+  h.WriteSave({.savedInt = 0, .savedList = {1}});
+  h.engine().LoadSceneNow(kStoryBuildIndex);
+  h.StepSeconds(3.0f);
+  ASSERT_TRUE(h.TapObject("NextButton"));
+  h.StepSeconds(3.2f);
+  const std::optional<ml::Vec2> play = h.ScreenPointOf("PlayButton");
+  ASSERT_TRUE(play);
+  h.TapScreen(*play);
+  h.StepSeconds(0.15f);
+  ASSERT_EQ(Scene(), levels::LevelBuildIndex(1));
+  ASSERT_TRUE(h.Find("CoinVideoButton"));
+  const auto& ads = economy::AdManager::instance;
+  ASSERT_TRUE(ads);
+  // 0.45 s after the press on Play, 0.35 s after level 1 replaced the story.
+  h.StepSeconds(0.25f);
+  h.TapScreen(*play);
+  h.StepSeconds(0.3f);
+  EXPECT_EQ(ads->rewardedAdsIndex, 0) << "the tap meant for Play asked for a video";
+  h.StepSeconds(1.0f);
+  h.TapScreen(*play);
+  h.StepSeconds(0.3f);
+  EXPECT_EQ(ads->rewardedAdsIndex, economy::kRewardCoins) << "a later tap is the player's own";
 }
 
 TEST(FrontDoorRuns, TheFinaleLeadsHomeAndBackToLevelOne) {

@@ -79,6 +79,12 @@ bool EventSystem::DropAsRepeatTap(const PointerEvent& e, GameObject* target) {
   return false;
 }
 
+void EventSystem::OnObjectDestroyed(GameObject& obj) {
+  // The tapped control goes (with its scene, most often): its guard starts again now.
+  if (lastTap_.valid && lastTap_.target.get() == &obj)
+    lastTap_.time = std::max(lastTap_.time, engine_.time().realtimeSinceStartup);
+}
+
 void EventSystem::Press(PointerEvent& e) {
   e.hit = Raycast(e.position);
   e.pressPosition = e.position;

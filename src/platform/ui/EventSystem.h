@@ -21,7 +21,9 @@
 // `multiTapRadius` canvas units of it; a tap on the same control goes through (press buttons
 // guard their own repeats), and so does any press elsewhere or later. A dropped tap extends
 // the guard, so the third tap of a triple tap is dropped too. A press that became a drag
-// guards nothing.
+// guards nothing. When the tapped control goes away (its tap led into another scene), the
+// guard runs from that moment instead: a tap where it was, aimed at the scene it belonged to
+// and arriving while the next one opens, does nothing there.
 // Only the primary button drags; secondary and middle buttons go down, up and click.
 // Handlers are components that are enabled on shown objects; every such component on the
 // chosen object hears the event.
@@ -56,6 +58,7 @@ class EventSystem : public EngineSystem {
   const PointerEvent* pointer(int pointerId, PointerButton button = PointerButton::Primary) const;
 
   void InputStep(Engine& engine) override;
+  void OnObjectDestroyed(GameObject& obj) override;
 
  private:
   PointerEvent* Find(int pointerId, PointerButton button);
