@@ -41,31 +41,22 @@ void DrawLine::Update() {
     ml::Vec2 p = ToWorld(touch.position);
     // A touch that began while drawing was blocked has no line and records nothing.
     if (!fingerPositions.empty() && lineRenderer &&
-        ml::Distance(p, fingerPositions.back()) > kMinimumMovement) {
-      // The ink follows every movement; the length counts a point only in its time slot.
+        ml::Distance(p, sampler_.tip()) > kMinimumMovement) {
       UpdateLine(p);
-      const double now = engine().time().time;
-      if (now - lastRecordTime_ >= kRecordInterval) {
-        ++recordedPoints_;
-        lastRecordTime_ =
-            now - lastRecordTime_ > 2.0 * kRecordSlot ? now : lastRecordTime_ + kRecordSlot;
-      }
-      shapesDetector->lineLength = recordedPoints_ / 2;
+      shapesDetector->lineLength = sampler_.length();
     }
   }
 
   if (touch.phase == ml::TouchPhase::Ended) {
     // What the judgment clears, kept to say why a lost stroke lost.
     const int marked = shapesDetector->pointsAdded, length = shapesDetector->lineLength;
-    const bool moved = recordedPoints_ > 0 && !fingerPositions.empty();
+    const bool moved = sampler_.recordedCount() > 0 && !fingerPositions.empty();
     shapesDetector->CheckPointMethod();
-    if (missFeedback && !shapesDetector->IsChange && moved) {
-      // The ink as drawn, from where the finger went down (the first of the two seeds).
-      std::vector<ml::Vec2> ink(fingerPositions.begin() + 1, fingerPositions.end());
-      missFeedback->Show(ink, lineRenderer ? lineRenderer->width : 0.045f, ToWorld(touch.position),
+    if (missFeedback && !shapesDetector->IsChange && moved)
+      missFeedback->Show(Ink(), lineRenderer ? lineRenderer->width : 0.045f,
+                         ToWorld(touch.position),
                          MissOf(marked, shapesDetector->pointsToCollect, length,
                                 shapesDetector->totalLineLength, moved));
-    }
     fingerPositions.clear();
     if (currentLine) engine().Destroy(currentLine.get());
   }
@@ -79,15 +70,12 @@ void DrawLine::CreateLine() {
   lineRenderer = currentLine->GetComponent<ml::LineRenderer>();
   if (!lineRenderer) ml::Log::Error("The line template {} has no line renderer", linePrefab.name);
   fingerPositions.clear();
-  // The first movement always records, however soon it follows the touch (events that
-  // queued up during a stall arrive in quick frames).
-  lastRecordTime_ = -kNoRecordYet;
-  recordedPoints_ = 0;
-  // Two equal seeds for the movement test. The ink starts under the finger, where it went
-  // down; this point is drawn only, never counted towards the stroke's length.
+  // Two equal seeds; the ink starts under the finger, where it went down. This point is
+  // drawn only, never counted towards the stroke's length.
   ml::Vec2 p = ToWorld(engine().input().GetTouch(0).position);
   fingerPositions.push_back(p);
   fingerPositions.push_back(p);
+  sampler_.Begin(p);
   if (lineRenderer) {
     lineRenderer->SetPositionCount(1);
     lineRenderer->SetPosition(0, ml::Vec3(p));
@@ -95,11 +83,23 @@ void DrawLine::CreateLine() {
 }
 
 void DrawLine::UpdateLine(ml::Vec2 newFingerPos) {
-  fingerPositions.push_back(newFingerPos);
+  newPositions_.clear();
+  sampler_.MoveTo(newFingerPos, newPositions_);
+  fingerPositions.insert(fingerPositions.end(), newPositions_.begin(), newPositions_.end());
   if (!lineRenderer) return;
-  int count = lineRenderer->positionCount() + 1;
-  lineRenderer->SetPositionCount(count);
-  lineRenderer->SetPosition(count - 1, ml::Vec3(newFingerPos));
+  // The recorded positions go in front of the tip, which then moves to the finger.
+  int count = lineRenderer->positionCount();
+  int base = count > 1 ? count - 1 : count;
+  lineRenderer->SetPositionCount(base + static_cast<int>(newPositions_.size()) + 1);
+  for (ml::Vec2 q : newPositions_) lineRenderer->SetPosition(base++, ml::Vec3(q));
+  lineRenderer->SetPosition(base, ml::Vec3(newFingerPos));
+}
+
+std::vector<ml::Vec2> DrawLine::Ink() const {
+  if (fingerPositions.empty()) return {};
+  std::vector<ml::Vec2> ink(fingerPositions.begin() + 1, fingerPositions.end());
+  if (ml::Distance(ink.back(), sampler_.tip()) > 0.0f) ink.push_back(sampler_.tip());
+  return ink;
 }
 
 }  // namespace gameplay

@@ -19,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 
 #include "levels/SvgGeometry.h"
 #include "platform/Paths.h"
@@ -71,10 +72,11 @@ constexpr std::array<std::pair<std::string_view, Reaction>, 6> kReactions = {
      {"spin", Reaction::Spin},
      {"cheer", Reaction::Cheer}}};
 
-// Whether an id names an alternative stroke: "alt" followed by a whole number.
-bool IsAltId(std::string_view id) {
-  if (id.size() <= 3 || !id.starts_with("alt")) return false;
-  return std::all_of(id.begin() + 3, id.end(), [](char c) { return c >= '0' && c <= '9'; });
+// Whether an id is `prefix` followed by a whole number ("alt2", "wrong1").
+bool IsNumberedId(std::string_view id, std::string_view prefix) {
+  if (id.size() <= prefix.size() || !id.starts_with(prefix)) return false;
+  return std::all_of(id.begin() + static_cast<ptrdiff_t>(prefix.size()), id.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Whether an id names a motion layer: "win-" followed by letters, digits, '-' or '_'.
@@ -140,7 +142,8 @@ class Parser {
   std::vector<pugi::xml_node> defs_;
   std::vector<pugi::xml_attribute> namespaces_;
   pugi::xml_node solution_;
-  std::map<long, pugi::xml_node> alts_;  // by number
+  std::map<long, pugi::xml_node> alts_;    // by number
+  std::map<long, pugi::xml_node> wrongs_;  // by number
 };
 
 std::string_view Trim(std::string_view s) {
@@ -349,16 +352,23 @@ void Parser::CheckAuthoringRules(const pugi::xml_node& root) {
       if (id == kSolution) {
         if (solution_) Fail("there are two elements with id=\"solution\"", &c);
         solution_ = c;
-      } else if (IsAltId(id)) {
-        std::string digits(id.substr(3));
-        long number = digits.size() > 6 ? -1 : std::stol(digits);
-        if (number < 1)
-          Fail(fmt::format("the alternative stroke id=\"{}\" needs a number from 1 to 999999", id),
-               &c);
-        if (alts_.contains(number))
-          Fail(fmt::format("there are two alternative strokes numbered {} (id=\"{}\")", number, id),
-               &c);
-        alts_[number] = c;
+      } else {
+        // Numbered strokes: alt1, alt2, ... the other natural strokes; wrong1, wrong2, ...
+        // the plausible wrong answers.
+        for (auto [prefix, kind, strokes] :
+             {std::tuple{std::string_view("alt"), "alternative", &alts_},
+              std::tuple{std::string_view("wrong"), "wrong", &wrongs_}}) {
+          if (!IsNumberedId(id, prefix)) continue;
+          std::string digits(id.substr(prefix.size()));
+          long number = digits.size() > 6 ? -1 : std::stol(digits);
+          if (number < 1)
+            Fail(fmt::format("the {} stroke id=\"{}\" needs a number from 1 to 999999", kind, id),
+                 &c);
+          if (strokes->contains(number))
+            Fail(fmt::format("there are two {} strokes numbered {} (id=\"{}\")", kind, number, id),
+                 &c);
+          (*strokes)[number] = c;
+        }
       }
       walk(c);
     }
@@ -390,7 +400,9 @@ void Parser::ReadCheckpoints(const pugi::xml_node& layer) {
 
 bool Parser::IsStroke(const pugi::xml_node& n) const {
   if (n == solution_) return true;
-  return std::any_of(alts_.begin(), alts_.end(), [&](const auto& a) { return a.second == n; });
+  auto is = [&](const auto& a) { return a.second == n; };
+  return std::any_of(alts_.begin(), alts_.end(), is) ||
+         std::any_of(wrongs_.begin(), wrongs_.end(), is);
 }
 
 std::vector<ml::Vec2> Parser::ReadStroke(const pugi::xml_node& path, const std::string& what) {
@@ -569,9 +581,10 @@ LayerArt Parser::MakeLayer(const std::string& key, const std::vector<pugi::xml_n
       holder.attribute("style") = std::regex_replace(style, kHidden, "$1").c_str();
     }
   }
-  // The solution and checkpoints are never drawn.
+  // The solution, the other strokes and the checkpoints are never drawn.
   for (pugi::xpath_node x : svg.select_nodes(".//*[@id]"))
-    if (std::string_view id = x.node().attribute("id").value(); id == kSolution || IsAltId(id))
+    if (std::string_view id = x.node().attribute("id").value();
+        id == kSolution || IsNumberedId(id, "alt") || IsNumberedId(id, "wrong"))
       x.node().parent().remove_child(x.node());
 
   StringWriter w;
@@ -713,6 +726,9 @@ LevelFile Parser::Parse() {
   for (const auto& [number, path] : alts_)
     level_.alternatives.push_back(
         ReadStroke(path, fmt::format("alternative stroke alt{}", number)));
+  for (const auto& [number, path] : wrongs_)
+    level_.wrongStrokes.push_back(
+        {fmt::format("wrong{}", number), ReadStroke(path, fmt::format("wrong stroke wrong{}", number))});
 
   auto layerArt = [&](std::string_view id) {
     pugi::xml_node g = layers[std::string(id)];

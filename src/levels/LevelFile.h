@@ -131,6 +131,14 @@ struct LevelFile {
   // Other strokes a player would naturally draw (`alt1`, `alt2`, ...), in number order;
   // world units, flattened like the solution. Never drawn; the level checker proves they win.
   std::vector<std::vector<ml::Vec2>> alternatives;
+  // Plausible wrong answers (`wrong1`, `wrong2`, ...: the frown retraced, one arc for a bow),
+  // in number order with their ids; flattened like the solution, never drawn. The level
+  // checker proves they lose.
+  struct NamedStroke {
+    std::string id;
+    std::vector<ml::Vec2> points;
+  };
+  std::vector<NamedStroke> wrongStrokes;
 
   // SVG user units -> world units.
   ml::Vec2 ToWorld(ml::Vec2 svg) const;

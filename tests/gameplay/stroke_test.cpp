@@ -53,83 +53,104 @@ class Stroke : public ::testing::Test {
   ml::RecordingVibration vibration;
 };
 
-TEST_F(Stroke, LengthIsHalfTheRecordedPointsRoundedDown) {
+// World units for n recorded positions and half a step more (clear of a step's boundary).
+float Steps(float n) { return (n + 0.5f) * gameplay::kStrokeStep; }
+
+TEST_F(Stroke, LengthIsHalfThePositionsRecordedAStepApartWhateverTheMoves) {
   fixture::Boot(h, 5);
-  for (auto [moves, length] : {std::pair{7, 3}, {8, 4}, {9, 4}}) {
-    // Away from the checkpoints, so every stroke is a short lost one.
-    Drag({-1.5f, 1.5f}, {1.5f, 1.5f}, moves);
-    EXPECT_EQ(Collector(h).lineLength, length) << moves << " moves";
-    h.Up();
-    EXPECT_EQ(Collector(h).lineLength, 0) << "cleared by the judgment";
-  }
+  for (auto [steps, length] : {std::pair{7, 3}, {8, 4}, {9, 4}})
+    for (int moves : {1, 3, 40}) {
+      // Away from the checkpoints, so every stroke is a short lost one.
+      Drag({-1.5f, 1.5f}, {-1.5f + Steps(steps), 1.5f}, moves);
+      EXPECT_EQ(Collector(h).lineLength, length) << steps << " steps in " << moves << " moves";
+      h.Up();
+      EXPECT_EQ(Collector(h).lineLength, 0) << "cleared by the judgment";
+    }
 }
 
-TEST_F(Stroke, RecordsOnlyMovementsOfMoreThanAThousandthOfAUnit) {
+TEST_F(Stroke, TheInkFollowsEveryMovementWhileOnlyPositionsAStepApartCount) {
   fixture::Boot(h, 5);
   auto* drawer = gameplay::DrawLine::Instance.get();
   ml::Vec2 at = h.WorldToWindow({0.0f, 1.5f});
   h.Down(at.x, at.y);
   // The ink's first point is the finger-down point; it counts for nothing.
-  EXPECT_EQ(drawer->lineRenderer->positionCount(), 1);
-  EXPECT_NEAR(drawer->lineRenderer->GetPosition(0).x, 0.0f, 1e-3f);
+  ASSERT_EQ(drawer->lineRenderer->positionCount(), 1);
   EXPECT_NEAR(drawer->lineRenderer->GetPosition(0).y, 1.5f, 1e-3f);
-  // 0.0009 world units a frame: never more than 0.001 from the last point... until the
-  // second such step, which is 0.0018 away and records one point.
-  const float px = 0.0009f * 135.0f;
-  h.Move(at.x + px, at.y);
+  constexpr float kPx = 135.0f;  // pixels a world unit on the harness's screen
+  auto tipX = [&] {
+    return drawer->lineRenderer->GetPosition(drawer->lineRenderer->positionCount() - 1).x;
+  };
+  // Under a thousandth of a unit: nothing at all.
+  h.Move(at.x + 0.0009f * kPx, at.y);
   EXPECT_EQ(drawer->lineRenderer->positionCount(), 1);
-  h.Move(at.x + 2 * px, at.y);
+  // Within a step: the ink's tip follows the finger, the length stays 0.
+  h.Move(at.x + Steps(0) * kPx, at.y);
   EXPECT_EQ(drawer->lineRenderer->positionCount(), 2);
-  // A finger held still records nothing.
-  h.Step(5);
+  EXPECT_NEAR(tipX(), Steps(0), 1e-3f);
+  h.Step(5);  // a finger held still
   EXPECT_EQ(drawer->lineRenderer->positionCount(), 2);
-  h.Move(at.x + 2 * px + 0.0011f * 135.0f, at.y);
-  EXPECT_EQ(drawer->lineRenderer->positionCount(), 3);
-  EXPECT_EQ(Collector(h).lineLength, 1) << "two recorded points; the down point is not one";
+  // One quick movement 4.5 steps on fills in the four positions on its way.
+  h.Move(at.x + Steps(4) * kPx, at.y);
+  EXPECT_EQ(drawer->lineRenderer->positionCount(), 1 + 4 + 1) << "down point, four, the tip";
+  EXPECT_NEAR(drawer->lineRenderer->GetPosition(2).x, 2 * gameplay::kStrokeStep, 1e-3f);
+  EXPECT_NEAR(tipX(), Steps(4), 1e-3f);
+  EXPECT_EQ(Collector(h).lineLength, 2);
   h.Up();
 }
 
-TEST(StrokeDisplay, TheSameStrokeHasTheSameLengthAndWinsAtSixtyOneTwentyAndOneFortyFourHertz) {
-  // Across the fixture's three checkpoints at a careful 1.5 units a second: 3 units in 2 s,
-  // 120 points at 60 Hz, length 60 of the budget of 80. Recording every frame at 120 Hz
-  // would double it and lose.
-  for (int hz : {60, 120, 144}) {
-    mltest::GameHarness g{mltest::HarnessOptions{.loadScene = false}};
-    fixture::Boot(g, 5);
-    const float dt = 1.0f / static_cast<float>(hz);
-    const int moves = 2 * hz;
-    auto pointer = [&](ml::InputEvent::Type type, float t) {
-      ml::Vec2 w = g.WorldToWindow({-1.5f + 3.0f * t, 0.0f});
-      g.engine().PushEvent({type, 0, ml::PointerButton::Primary, w.x, w.y});
-      g.Step(1, dt);
-    };
-    pointer(ml::InputEvent::Type::PointerDown, 0.0f);
-    for (int i = 1; i <= moves; ++i)
-      pointer(ml::InputEvent::Type::PointerMove, static_cast<float>(i) / static_cast<float>(moves));
-    EXPECT_NEAR(Collector(g).lineLength, 60, 1) << hz << " Hz";
-    pointer(ml::InputEvent::Type::PointerUp, 1.0f);
-    EXPECT_TRUE(Collector(g).IsChange) << hz << " Hz";
-  }
+TEST(StrokeLength, TheSameStrokeMeasuresTheSameAtAnySpeedRateAndRest) {
+  // Across the fixture's first two checkpoints: 2 units, 120 positions, length 60. When
+  // the length counted frames, a slow finger, a fast display or a rest ran over the budget,
+  // and a quick scribble cost almost nothing.
+  for (float speed : {0.5f, 1.5f, 5.0f})
+    for (int hz : {60, 120, 144})
+      for (bool rest : {false, true}) {
+        mltest::GameHarness g{mltest::HarnessOptions{.loadScene = false}};
+        fixture::Boot(g, 5);
+        const float dt = 1.0f / static_cast<float>(hz);
+        auto pointer = [&](ml::InputEvent::Type type, ml::Vec2 world, float jitterPx = 0.0f) {
+          ml::Vec2 w = g.WorldToWindow(world);
+          g.engine().PushEvent({type, 0, ml::PointerButton::Primary, w.x + jitterPx, w.y});
+          g.Step(1, dt);
+        };
+        const int moves = static_cast<int>(2.0f / speed * static_cast<float>(hz));
+        auto at = [&](int i) {
+          return ml::Vec2{-1.4f + 2.0f * static_cast<float>(i) / static_cast<float>(moves), 0.0f};
+        };
+        pointer(ml::InputEvent::Type::PointerDown, at(0));
+        for (int i = 1; i <= moves; ++i) {
+          pointer(ml::InputEvent::Type::PointerMove, at(i));
+          if (rest && i == moves / 2)  // 3 s still, as a touch screen reports it: +-1 pixel
+            for (int k = 0; k < 3 * hz; ++k)
+              pointer(ml::InputEvent::Type::PointerMove, at(i), k % 2 ? 1.0f : -1.0f);
+        }
+        const std::string what = fmt::format("{} units/s at {} Hz{}", speed, hz, rest ? ", rest" : "");
+        EXPECT_NEAR(Collector(g).lineLength, 60, 1) << what;
+        pointer(ml::InputEvent::Type::PointerUp, at(moves));
+        EXPECT_TRUE(Collector(g).IsChange) << what;
+      }
 }
 
 TEST(StrokeJudgment, BudgetAndCheckpointCountAreInclusiveBounds) {
   // Through the first two checkpoints at -1 and 0 (the third at +1 is out of reach).
   struct Case {
-    int pointsToCollect, budget, moves;
+    int pointsToCollect, budget, moves;  // moves: positions recorded
     bool wins;
   };
+  // 1.1 units record 66 positions: length 33; 67 positions also give 33, 68 give 34.
   const Case cases[] = {
-      {2, 20, 40, true},   // length 20 of 20
-      {2, 20, 41, true},   // length 20 (41 / 2)
-      {2, 20, 42, false},  // length 21
-      {3, 80, 40, false},  // two of three checkpoints
-      {1, 80, 40, true},   // more checkpoints than needed
+      {2, 33, 66, true},   // length 33 of 33
+      {2, 33, 67, true},   // length 33 (67 / 2)
+      {2, 33, 68, false},  // length 34
+      {3, 80, 66, false},  // two of three checkpoints
+      {1, 80, 66, true},   // more checkpoints than needed
   };
   for (const Case& c : cases) {
     mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};
     fixture::Boot(game, 5, {c.pointsToCollect, c.budget});
-    ml::Vec2 a = game.WorldToWindow({-1.05f, 0.0f}), b = game.WorldToWindow({0.05f, 0.0f});
-    game.Drag(a, b, c.moves);
+    ml::Vec2 a = game.WorldToWindow({-1.05f, 0.0f});
+    ml::Vec2 b = game.WorldToWindow({-1.05f + Steps(static_cast<float>(c.moves)), 0.0f});
+    game.Drag(a, b, 40);
     EXPECT_EQ(Collector(game).IsChange, c.wins)
         << c.pointsToCollect << " to collect, budget " << c.budget << ", " << c.moves << " moves";
   }
@@ -149,10 +170,10 @@ TEST_F(Stroke, ACheckpointPassedTwiceCountsOnce) {
 
 TEST_F(Stroke, ALostStrokeVibratesOnlyWhenLongerThanThree) {
   fixture::Boot(h, 5);
-  Drag({-1.5f, 1.5f}, {1.5f, 1.5f}, 7);  // length 3
+  Drag({-1.5f, 1.5f}, {-1.5f + Steps(7), 1.5f}, 7);  // length 3
   h.Up();
   EXPECT_TRUE(vibration.requests.empty());
-  Drag({-1.5f, 1.5f}, {1.5f, 1.5f}, 8);  // length 4
+  Drag({-1.5f, 1.5f}, {-1.5f + Steps(8), 1.5f}, 8);  // length 4
   h.Up();
   EXPECT_EQ(vibration.requests, std::vector<int>{30});
   // With the vibration setting off, nothing.
@@ -246,7 +267,7 @@ TEST_F(Stroke, CheckpointsMarkedUnderAPopUpCountTowardsTheNextJudgment) {
 
 TEST_F(Stroke, MovesOverAControlRecordNothingAndLiftingThereStillJudges) {
   fixture::Boot(h, 5);
-  Drag({-1.5f, 1.5f}, {0.0f, 1.5f}, 10);  // length 5
+  Drag({-1.5f, 1.5f}, {-1.5f + Steps(10), 1.5f}, 10);  // length 5
   auto* drawer = gameplay::DrawLine::Instance.get();
   const int recorded = drawer->lineRenderer->positionCount();
   ml::Vec2 hint = *h.ScreenPointOf("HintButton");
@@ -294,9 +315,9 @@ TEST(StrokeMiss, ALostStrokeSaysWhyAndFadesAndATapOrAWinSaysNothing) {
     std::vector<ml::Vec2> stroke;  // world points
     const char* word;              // "" for nothing shown
   };
-  // The fixture's checkpoints sit at x -1, 0 and 1 on y 0; its budget is 80.
+  // The fixture's checkpoints sit at x -1, 0 and 1 on y 0; its budget is 100.
   std::vector<ml::Vec2> zigzag;
-  for (int i = 0; i < 12; ++i) zigzag.push_back({i % 2 ? 1.5f : -1.5f, 0.0f});
+  for (int i = 0; i < 5; ++i) zigzag.push_back({i % 2 ? 1.5f : -1.5f, 0.0f});
   const Case cases[] = {
       {"above the checkpoints", {{-1.5f, 1.0f}, {1.5f, 1.0f}}, "Missed a spot"},
       {"back and forth over them", zigzag, "Too long"},

@@ -131,6 +131,9 @@ TEST(LevelFile, NamesTheFileAndTheProblemForBrokenFiles) {
        "two alternative strokes numbered 1"},
       {Level(ok, R"(<path id="alt1" d="M0 0 L1 1 M5 5 L6 6"/>)"),
        "alternative stroke alt1 path has 2 separate strokes"},
+      {Level(ok, R"(<path id="wrong2" d="M0 0 L1 1"/><path id="wrong02" d="M0 0 L2 2"/>)"),
+       "two wrong strokes numbered 2"},
+      {Level(ok, R"(<path id="wrong0" d="M0 0 L1 1"/>)"), "needs a number from 1 to 999999"},
       {Level(ok, R"(<g id="win-kite" motion="dance"/>)"),
        "line 12: motion=\"dance\" is not a motion the game knows (bob, swing"},
       {Level(ok, R"(<g id="win-kite"/>)"), "the motion layer \"win-kite\" has no motion="},
@@ -188,10 +191,12 @@ TEST(LevelFile, NamesTheFileAndTheProblemForBrokenFiles) {
   EXPECT_EQ(error, "/nonexistent/001.svg: cannot be opened");
 }
 
-TEST(LevelFile, ReadsAlternativeStrokesInNumberOrderAndDrawsNoneOfThem) {
-  // alt2 comes first in the file and alt1 sits inside a layer: both are found, in number order.
+TEST(LevelFile, ReadsAlternativeAndWrongStrokesInNumberOrderAndDrawsNoneOfThem) {
+  // alt2 comes first in the file and alt1 sits inside a layer: both are found, in number order;
+  // so are the wrong strokes, with their ids.
   std::string text = Level(R"(pointsToCollect="2" totalLineLength="40")",
-                           R"(<path id="alt2" d="M 270 1350 L 810 1350"/>)");
+                           R"(<path id="alt2" d="M 270 1350 L 810 1350"/>)"
+                           R"(<path id="wrong3" d="M 0 0 L 10 0"/><path id="wrong1" d="M 0 5 L 9 5"/>)");
   text.replace(text.find("</g>\n  <g id=\"maleAnim\""), 4,
                R"(<path id="alt1" d="M 270 0 L 810 0"/></g>)");
   std::string error;
@@ -201,6 +206,10 @@ TEST(LevelFile, ReadsAlternativeStrokesInNumberOrderAndDrawsNoneOfThem) {
   EXPECT_NEAR(level->alternatives[0].front().y, 2.5f, 1e-5f);
   EXPECT_NEAR(level->alternatives[1].front().y, -2.5f, 1e-5f);
   EXPECT_NEAR(level->alternatives[1].back().x, 1.0f, 1e-5f);
+  ASSERT_EQ(level->wrongStrokes.size(), 2u);
+  EXPECT_EQ(level->wrongStrokes[0].id, "wrong1");
+  EXPECT_EQ(level->wrongStrokes[1].id, "wrong3");
+  EXPECT_FALSE(level->wrongStrokes[1].points.empty());
   EXPECT_EQ(level->hiddenPart.svg.find("alt1"), std::string::npos) << level->hiddenPart.svg;
   // The stroke does not stretch the layer's crop either (it spans y 0, far from the part).
   EXPECT_LT(level->hiddenPart.size.y, 30 * level->unitsPerSvg);
