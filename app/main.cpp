@@ -182,6 +182,11 @@ int main(int argc, char** argv) {
     if (lock == ml::DataLock::State::TakenByAnother) {
       ml::Log::Error(
           "Another Missing Line is running on {}: this one plays but saves nothing there", data);
+    } else if (lock == ml::DataLock::State::Unavailable) {
+      ml::Log::Error("{}: this game plays but saves nothing there", lockError);
+    } else if (lock == ml::DataLock::State::Held) {
+      for (const auto& stale : ml::RemoveStaleTemporaryFiles(data))
+        ml::Log::Info("Removed {}, left by a game that ended while saving", stale.string());
     } else if (!lockError.empty()) {
       ml::Log::Error("{}: playing on without the lock", lockError);
     }

@@ -6,12 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <limits>
+#include <system_error>
 
 namespace ml {
 namespace {
@@ -24,29 +29,64 @@ std::atomic<WriteObserver> g_observer{nullptr};
 
 }  // namespace
 
+std::size_t NameLimit(const std::filesystem::path& folder) {
+  errno = 0;
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  // No answer (the folder is missing, or the file system sets no limit): the usual 255 bytes.
+  return limit > 0 ? static_cast<std::size_t>(limit) : std::size_t{255};
+}
+
+std::string CutToBytes(std::string_view name, std::size_t bytes) {
+  if (name.size() <= bytes) return std::string(name);
+  std::size_t end = bytes;
+  // Never in the middle of a UTF-8 character: back over its continuation bytes.
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return std::string(name.substr(0, end));
+}
+
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-  return path.string() + ".tmp." + std::to_string(::getpid());
+  const std::string suffix = ".tmp." + std::to_string(::getpid());
+  const std::filesystem::path folder = path.parent_path();
+  const std::size_t limit = NameLimit(folder);
+  const std::string name = path.filename().string();
+  // A name already near the file system's limit keeps its start, so that the temporary file
+  // can always be made.
+  const std::size_t room = limit > suffix.size() ? limit - suffix.size() : 1;
+  return folder / (CutToBytes(name, room) + suffix);
 }
 
 namespace {
 
-bool WriteAndRename(const std::filesystem::path& path, std::span<const std::byte> bytes,
-                    std::string& error) {
-  std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
-  // A name of this process's own beside the target, so that two processes writing the same file
-  // (two game instances, the game and a tool) never write into one temporary file; the rename
-  // is atomic, so the file always holds one writer's whole record.
+// Makes `tmp` new, for this process alone: never through a link planted at its name, never
+// into a file that is already there. A file of that name left by an earlier process (a kill, a
+// process id used again) is removed first; anything else standing there fails the write.
+int CreateTemporary(const std::filesystem::path& tmp, std::string& error) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = ::open(tmp.c_str(), kFlags, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+    struct stat there {};
+    if (::lstat(tmp.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
+      errno = EISDIR;
+      break;
+    }
+    // Removing the name removes only the name: a link's target is never touched.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) break;
+  }
+  error = "cannot create " + tmp.string() + ": " + Errno();
+  return -1;
+}
+
+// Writes `bytes` to a new temporary file beside `path`, flushed to disk; its name, or empty
+// with `error` set.
+std::filesystem::path WriteTemporary(const std::filesystem::path& path,
+                                     std::span<const std::byte> bytes, std::string& error) {
+  // A name of this process's own beside the target, so that two processes writing the same
+  // file (two game instances, the game and a tool) never write into one temporary file.
   std::filesystem::path tmp = TemporaryPathFor(path);
-  if (!DataLock::WritesAllowed(path)) {
-    error = "another Missing Line is running on " + dir.string() + ", so this one does not write " +
-            path.filename().string();
-    return false;
-  }
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = "cannot create " + tmp.string() + ": " + Errno();
-    return false;
-  }
+  const int fd = CreateTemporary(tmp, error);
+  if (fd < 0) return {};
   const std::byte* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -56,7 +96,7 @@ bool WriteAndRename(const std::filesystem::path& path, std::span<const std::byte
       error = "cannot write " + tmp.string() + ": " + Errno();
       ::close(fd);
       ::unlink(tmp.c_str());
-      return false;
+      return {};
     }
     p += n;
     left -= static_cast<size_t>(n);
@@ -65,27 +105,76 @@ bool WriteAndRename(const std::filesystem::path& path, std::span<const std::byte
     error = "cannot flush " + tmp.string() + " to disk: " + Errno();
     ::close(fd);
     ::unlink(tmp.c_str());
-    return false;
+    return {};
   }
   if (::close(fd) != 0) {
     error = "cannot close " + tmp.string() + ": " + Errno();
     ::unlink(tmp.c_str());
-    return false;
+    return {};
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = "cannot rename " + tmp.string() + " over " + path.string() + ": " + Errno();
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // The rename itself lives in the folder; flushing the folder makes it survive a power cut.
-  // The new file is in place whatever this returns, and some file systems cannot flush a
-  // folder, so it cannot fail the write.
+  return tmp;
+}
+
+// The rename or link itself lives in the folder; flushing the folder makes it survive a power
+// cut. The new file is in place whatever this returns, and some file systems cannot flush a
+// folder, so it cannot fail the write.
+void FlushFolder(const std::filesystem::path& dir) {
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+bool MayWrite(const std::filesystem::path& path, std::string& error) {
+  if (DataLock::WritesAllowed(path, error)) return true;
+  error += ", so this one does not write " + path.filename().string();
+  return false;
+}
+
+bool WriteAndRename(const std::filesystem::path& path, std::span<const std::byte> bytes,
+                    std::string& error) {
+  if (!MayWrite(path, error)) return false;
+  const std::filesystem::path tmp = WriteTemporary(path, bytes, error);
+  if (tmp.empty()) return false;
+  // The rename is atomic, so the file always holds one writer's whole record.
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = "cannot rename " + tmp.string() + " over " + path.string() + ": " + Errno();
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  FlushFolder(path.parent_path().empty() ? "." : path.parent_path());
   return true;
+}
+
+// Puts the complete `tmp` in place at `path` only while no file has that name.
+NewFile LinkIntoPlace(const std::filesystem::path& tmp, const std::filesystem::path& path,
+                      std::string& error) {
+  if (::link(tmp.c_str(), path.c_str()) == 0) {
+    ::unlink(tmp.c_str());
+    return NewFile::Written;
+  }
+  if (errno == EEXIST) {
+    ::unlink(tmp.c_str());
+    return NewFile::Exists;
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) {
+    error = "cannot put " + tmp.string() + " in place as " + path.string() + ": " + Errno();
+    ::unlink(tmp.c_str());
+    return NewFile::Failed;
+  }
+  // A file system without hard links: rename, after checking that the name is free.
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) == 0) {
+    ::unlink(tmp.c_str());
+    return NewFile::Exists;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = "cannot rename " + tmp.string() + " to " + path.string() + ": " + Errno();
+    ::unlink(tmp.c_str());
+    return NewFile::Failed;
+  }
+  return NewFile::Written;
 }
 
 }  // namespace
@@ -105,6 +194,82 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
                          std::string& error) {
   return WriteFileAtomically(
       path, std::span(reinterpret_cast<const std::byte*>(text.data()), text.size()), error);
+}
+
+NewFile WriteNewFile(const std::filesystem::path& path, std::span<const std::byte> bytes,
+                     std::string& error) {
+  NewFile result = NewFile::Failed;
+  if (MayWrite(path, error)) {
+    const std::filesystem::path tmp = WriteTemporary(path, bytes, error);
+    if (!tmp.empty()) result = LinkIntoPlace(tmp, path, error);
+    if (result == NewFile::Written)
+      FlushFolder(path.parent_path().empty() ? "." : path.parent_path());
+  }
+  if (result == NewFile::Exists) return result;
+  const bool ok = result == NewFile::Written;
+  if (WriteObserver observer = g_observer.load()) observer(path, ok, ok ? std::string() : error);
+  return result;
+}
+
+bool AppendToFile(const std::filesystem::path& path, std::string_view text, std::string& error) {
+  if (!MayWrite(path, error)) return false;
+  // Without waiting and without following a link: a FIFO, a device or a link named like the
+  // file is refused, never waited on.
+  const int fd =
+      ::open(path.c_str(),
+             O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    error = errno == ENXIO || errno == ELOOP || errno == EISDIR
+                ? path.string() + " is not a regular file"
+                : "cannot open " + path.string() + ": " + Errno();
+    return false;
+  }
+  const auto fail = [&](std::string why) {
+    error = std::move(why);
+    ::close(fd);
+    return false;
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail("cannot inspect " + path.string() + ": " + Errno());
+  if (!S_ISREG(info.st_mode)) return fail(path.string() + " is not a regular file");
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail("cannot write " + path.string() + ": " + Errno());
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    error = "cannot close " + path.string() + ": " + Errno();
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::filesystem::path> RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> removed;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t at = name.rfind(".tmp.");
+    if (at == std::string::npos || at == 0) continue;
+    const std::string_view digits = std::string_view(name).substr(at + 5);
+    long long pid = 0;
+    const auto [end_, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (err != std::errc() || end_ != digits.data() + digits.size() || digits.empty() || pid <= 0 ||
+        pid > std::numeric_limits<pid_t>::max())
+      continue;
+    // Only a writer that is gone: a live one (this game, a tool) is about to rename its file.
+    if (pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) removed.push_back(it->path());
+  }
+  return removed;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error,

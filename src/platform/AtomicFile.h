@@ -2,24 +2,48 @@
 // Writing a file so that a crash at any instant leaves either the old complete file or
 // the new complete one: write a temporary file in the same folder, flush it to disk,
 // rename it over the old one, then flush the folder. The temporary file is PATH.tmp.PID, one
-// per process, so that writers in two processes never share one.
-// Used by the preference store, the save file and the tools; needs nothing but the C library.
+// per process, so that writers in two processes never share one; it is always created anew
+// (never opened through a link planted at its name, never into a file already there), and a
+// name near the file system's limit is shortened for it. One writer per file in a process.
+// Used by the preference store, the save file, screenshots and the tools; needs nothing but the
+// C library.
 
 #include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ml {
 
 // The temporary file this process writes PATH through.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+// The longest file name, in bytes, that `folder`'s file system takes (255 when it does not say).
+std::size_t NameLimit(const std::filesystem::path& folder);
+// `name` cut to at most `bytes` bytes, never inside a UTF-8 character.
+std::string CutToBytes(std::string_view name, std::size_t bytes);
 
 // Returns true on success; otherwise `error` says why and the old file is untouched.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
                          std::string& error);
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
                          std::string& error);
+
+// Writes a file that must not replace another: crash-safe like WriteFileAtomically, but put in
+// place only while no file has that name (Exists then, and nothing is written).
+enum class NewFile { Written, Exists, Failed };
+NewFile WriteNewFile(const std::filesystem::path& path, std::span<const std::byte> bytes,
+                     std::string& error);
+
+// Appends `text` to a regular file, made when missing (a log). A FIFO, a device or a link named
+// like the file is refused at once, never waited on. False with `error` set when it cannot.
+bool AppendToFile(const std::filesystem::path& path, std::string_view text, std::string& error);
+
+// Removes the temporary files in `folder` whose writing process is gone (a kill mid-write
+// leaves one); a live writer's, this process's and folders are left. The paths removed.
+// Only for a folder this process holds the lock on (DataLock.h).
+std::vector<std::filesystem::path> RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
 // Told of every atomic write once it is over: `ok` false, with `error`, when it failed. A
 // storage that needs one more step to keep a file (a browser's, which keeps the files in

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/UserFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +18,7 @@ std::optional<fs::path> g_override;
 
 fs::path FromEnv(const char* var, const char* fallbackUnderHome) {
   if (const char* v = std::getenv(var); v && *v) return fs::path(v) / "missing-line";
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : "/tmp") / fallbackUnderHome / "missing-line";
+  return UserFolder() / fallbackUnderHome / "missing-line";
 }
 
 std::string Ensure(const fs::path& dir) {

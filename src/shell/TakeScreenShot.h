@@ -6,12 +6,16 @@
 // The number is the preference "number" (0 when absent), one more after every capture, for
 // the app's lifetime on the device. Both keys in one frame make two files, G's first. The
 // capture is taken at the end of the frame; one that fails logs one error line naming the
-// file, and the game goes on.
+// file, and the game goes on. An existing file is never replaced: when the number's name is
+// taken (the preferences were reset, the counter stands at its largest) the next free number
+// is used. A product name too long for the file system is shortened to fit.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/Component.h"
 #include "platform/Input.h"
+#include "platform/Routine.h"
 
 namespace shell {
 
@@ -23,6 +27,10 @@ std::string ProductName();
 // `name` made fit to be part of a file name: '/', '\', NUL and other control characters, a
 // run of dots and a leading dot each become '_'. Anything else stays as it is.
 std::string SafeFileName(const std::string& name);
+// The file name of screenshot `n`: the product's safe name, shortened so that the whole name
+// fits in `limit` bytes, then `kind`, `resolution`, "-", n, ".png".
+std::string ScreenShotFileName(const std::string& product, const std::string& kind,
+                               const std::string& resolution, long long n, std::size_t limit);
 
 class takeScreenShot : public ml::Component {
  public:
@@ -34,6 +42,7 @@ class takeScreenShot : public ml::Component {
 
  private:
   void Capture(const char* kind, int multiple);
+  ml::Routine CaptureAtEndOfFrame(std::string kind, std::string size, int multiple);
 };
 
 }  // namespace shell

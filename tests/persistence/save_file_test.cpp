@@ -292,4 +292,47 @@ TEST(DataLock, ASecondGameOnTheFolderWritesNothingThereAndSaysWhy) {
   ::close(ready[1]);
 }
 
+TEST(DataLock, ALockThatCannotBeTakenWritesNothingThereAndSaysWhy) {
+  // Planted at the lock's name, each of these once let two games both write the folder.
+  const struct {
+    const char* planted;
+    void (*plant)(const fs::path& lock, const fs::path& elsewhere);
+  } cases[] = {
+      {"a folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }},
+      {"a link to a file",
+       [](const fs::path& lock, const fs::path& elsewhere) {
+         savetest::WriteBytes(elsewhere / "x", {});
+         fs::create_symlink(elsewhere / "x", lock);
+       }},
+      {"a link to nowhere",
+       [](const fs::path& lock, const fs::path& elsewhere) {
+         fs::create_symlink(elsewhere / "nowhere", lock);
+       }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir, elsewhere;
+    const fs::path file = dir / "MyGameSaveData.dat";
+    ASSERT_TRUE(SaveFile::Write(file, MidGame()).ok);
+    const auto before = savetest::ReadBytes(file);
+    c.plant(dir / ml::DataLock::kFileName, elsewhere.path());
+
+    std::string error;
+    EXPECT_EQ(ml::DataLock::Acquire(dir.path(), error), ml::DataLock::State::Unavailable)
+        << c.planted;
+    EXPECT_THAT(error, HasSubstr("cannot lock " + (dir / ml::DataLock::kFileName).string()));
+    SaveData next = MidGame();
+    next.savedInt = 999;
+    const auto result = SaveFile::Write(file, next);
+    EXPECT_FALSE(result.ok) << c.planted;
+    EXPECT_THAT(result.reason, HasSubstr("lock")) << c.planted;
+    EXPECT_THAT(result.reason, HasSubstr("cannot be taken")) << c.planted;
+    EXPECT_EQ(savetest::ReadBytes(file), before) << c.planted;
+    EXPECT_FALSE(fs::exists(elsewhere / "nowhere")) << "the link is never followed";
+    // Files elsewhere are still written.
+    TempDir other;
+    EXPECT_TRUE(SaveFile::Write(other / "MyGameSaveData.dat", next).ok);
+    ml::DataLock::Release();
+  }
+}
+
 }  // namespace

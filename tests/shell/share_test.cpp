@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/LevelNumbers.h"
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
@@ -143,6 +146,46 @@ TEST(Share, AFileThatCannotBeWrittenShowsNoSheetAndSaysWhichFile) {
   h.Step();
   EXPECT_TRUE(sheet.requests.empty());
   EXPECT_EQ(ErrorLinesNaming(SharedFile().string()), 1);
+}
+
+TEST(Share, APlantedLinkBesideThePictureNeverRedirectsIt) {
+  // The share control's picture and the developer's G key, each with a link planted at the
+  // old ".part" name and at this process's temporary name, pointing at a file of the player's.
+  const struct {
+    const char* what;
+    std::function<fs::path(GameHarness&)> file;  // where the picture goes
+    std::function<void(GameHarness&)> take;
+  } pictures[] = {
+      {"the shared picture", [](GameHarness&) { return SharedFile(); },
+       [](GameHarness& h) {
+         h.StepSeconds(0.4f);  // past the last tap's press block
+         EXPECT_TRUE(h.TapObject("ShareButton"));
+         h.StepSeconds(0.1f);
+       }},
+      {"a developer screenshot",
+       [](GameHarness& h) { return h.dataDir() / "Missing Line_ScreenShot-270X480-0.png"; },
+       [](GameHarness& h) { h.Key(ml::Key::G); }},
+  };
+  for (const auto& picture : pictures) {
+    for (const char* planted : {".part", ".tmp"}) {
+      mltest::TempDir elsewhere;
+      GameHarness h{mltest::HarnessOptions{.size = {270, 480}, .loadScene = false}};
+      OpenHome(h);
+      UseScriptedSheet(h);
+      const fs::path victim = elsewhere.path() / "notes.txt";
+      std::ofstream(victim) << "the player's notes";
+      const fs::path target = picture.file(h);
+      fs::create_symlink(victim, planted == std::string(".part")
+                                     ? fs::path(target.string() + ".part")
+                                     : ml::TemporaryPathFor(target));
+      picture.take(h);
+      std::string notes, error;
+      ASSERT_TRUE(ml::ReadWholeFile(victim, notes, error));
+      EXPECT_EQ(notes, "the player's notes") << picture.what << ", link at " << planted;
+      EXPECT_TRUE(ReadPngHeader(target)) << picture.what << ", link at " << planted;
+      EXPECT_FALSE(fs::is_symlink(target));
+    }
+  }
 }
 
 TEST(Share, TheDesktopSheetSavesCopiesInThePicturesFolderAndOpensTheFolder) {
@@ -300,23 +343,61 @@ TEST_F(ScreenShotKeys, GAndHWriteNumberedFilesOfTheScreenAndOfFiveTimesIt) {
   EXPECT_TRUE(fs::exists(Data("Missing Line_ScreenShot-108X192-4.png")));
 }
 
-TEST_F(ScreenShotKeys, AnUnsafeProductNameIsMadeSafeAndAFailedCaptureIsOneLine) {
+TEST_F(ScreenShotKeys, AnUnsafeOrOverlongProductNameIsMadeSafeAndAFailedCaptureIsOneLine) {
   std::ofstream(Data("settings.json")) << R"({"productName": "../up/\u0001x..y"})";
   ml::Settings::Reload();
   h.Key(ml::Key::G);
   EXPECT_TRUE(fs::exists(Data("___up__x__y_ScreenShot-108X192-0.png")));
   EXPECT_FALSE(fs::exists(h.dataDir().parent_path() / "up"));
 
-  // A name too long for the file system: one error line naming the file, and the game goes on.
+  // A name too long for the file system is shortened to fit, and the shot is taken.
   const std::string longName(300, 'L');
   std::ofstream(Data("settings.json")) << R"({"productName": ")" << longName << R"("})";
   ml::Settings::Reload();
+  h.Key(ml::Key::G);
+  const std::string tail = "_ScreenShot-108X192-1.png";
+  const std::string fitted = std::string(ml::NameLimit(h.dataDir()) - tail.size(), 'L') + tail;
+  EXPECT_TRUE(ReadPngHeader(Data(fitted))) << "a file of the longest name the folder takes";
+
+  // A capture that cannot be written: one error line naming the file, and the game goes on.
+  std::ofstream(Data("settings.json")) << R"({"productName": "Shot"})";
+  ml::Settings::Reload();
+  fs::create_directory(ml::TemporaryPathFor(Data("Shot_ScreenShot-108X192-2.png")));
   ml::Log::ClearCaptured();
   h.Key(ml::Key::G);
-  EXPECT_EQ(ErrorLinesNaming(longName + "_ScreenShot-108X192-1.png"), 1);
-  EXPECT_EQ(ml::Prefs::GetInt("number"), 2);
+  EXPECT_EQ(ErrorLinesNaming("Shot_ScreenShot-108X192-2.png"), 1);
+  EXPECT_EQ(ml::Prefs::GetInt("number"), 3);
   h.Step(5);
   EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex);
+}
+
+TEST_F(ScreenShotKeys, AnEarlierScreenshotIsNeverReplaced) {
+  const auto bytes = [](const fs::path& file) {
+    std::string text, error;
+    ml::ReadWholeFile(file, text, error);
+    return text;
+  };
+  h.Key(ml::Key::G);
+  h.Key(ml::Key::G);
+  const std::string first = bytes(Data("Missing Line_ScreenShot-108X192-0.png"));
+  ASSERT_FALSE(first.empty());
+
+  // The preferences reset: the counter starts again at 0, and the shot takes the next free name.
+  ml::Prefs::DeleteAll();
+  h.Key(ml::Key::G);
+  EXPECT_EQ(bytes(Data("Missing Line_ScreenShot-108X192-0.png")), first);
+  EXPECT_TRUE(ReadPngHeader(Data("Missing Line_ScreenShot-108X192-2.png")));
+  EXPECT_EQ(ml::Prefs::GetInt("number"), 3);
+
+  // The counter at its largest, its name taken: the shot goes past it, the counter stays.
+  ml::Prefs::SetInt("number", INT_MAX);
+  std::ofstream(Data("Missing Line_ScreenShot-108X192-2147483647.png")) << "kept";
+  h.Key(ml::Key::G);
+  EXPECT_EQ(bytes(Data("Missing Line_ScreenShot-108X192-2147483647.png")), "kept");
+  EXPECT_TRUE(ReadPngHeader(Data("Missing Line_ScreenShot-108X192-2147483648.png")));
+  EXPECT_EQ(ml::Prefs::GetInt("number"), INT_MAX);
+  h.Key(ml::Key::G);
+  EXPECT_TRUE(ReadPngHeader(Data("Missing Line_ScreenShot-108X192-2147483649.png")));
 }
 
 TEST(Share, TheWonLevelOffersSharingBesideNextAndBackClosesTheSheet) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -88,6 +89,21 @@ bool ScreenCapture::SavePng(Engine& engine, const Picture& picture, const std::s
   return SavePng(*media, picture, path, error);
 }
 
+bool ScreenCapture::EncodePng(Engine& engine, const Picture& picture, std::vector<std::byte>& png,
+                              std::string& error) {
+  CaptureMedia* media = MediaOf(engine);
+  if (!media) {
+    error = "no PNG encoder is installed";
+    return false;
+  }
+  if (picture.w <= 0 || picture.h <= 0 ||
+      picture.rgb.size() < static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h) * 3) {
+    error = "the picture is empty";
+    return false;
+  }
+  return media->EncodePng(picture, png, error);
+}
+
 bool ScreenCapture::SavePng(CaptureMedia& media, const Picture& picture, const std::string& path,
                             std::string& error) {
   if (picture.w <= 0 || picture.h <= 0 ||
@@ -95,21 +111,10 @@ bool ScreenCapture::SavePng(CaptureMedia& media, const Picture& picture, const s
     error = "the picture is empty";
     return false;
   }
-  // The old file stays whole until the new one is: write beside it, then rename over it.
-  std::string part = path + ".part";
-  if (!media.EncodePng(part, picture, error)) {
-    std::error_code ec;
-    std::filesystem::remove(part, ec);
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, path, ec);
-  if (ec) {
-    error = ec.message();
-    std::filesystem::remove(part, ec);
-    return false;
-  }
-  return true;
+  std::vector<std::byte> png;
+  if (!media.EncodePng(picture, png, error)) return false;
+  // The old file stays whole until the new one is: written beside it, then renamed over it.
+  return WriteFileAtomically(path, std::span<const std::byte>(png), error);
 }
 
 bool ScreenCapture::SaveScreen(Engine& engine, const std::string& path, int multiple) {

@@ -9,6 +9,7 @@
 // the offscreen devices that the backend hands the engine (the CaptureSystem), as does PNG
 // encoding.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,8 +36,9 @@ class CaptureMedia {
   virtual ~CaptureMedia() = default;
   // A device drawing into a fresh picture of `size` pixels; nullptr with `error` set.
   virtual std::unique_ptr<RenderDevice> CreateOffscreenDevice(Size size, std::string& error) = 0;
-  // Writes `picture` to `path` as PNG; false with `error` set.
-  virtual bool EncodePng(const std::string& path, const Picture& picture, std::string& error) = 0;
+  // `picture` as a PNG file's bytes; false with `error` set.
+  virtual bool EncodePng(const Picture& picture, std::vector<std::byte>& png,
+                         std::string& error) = 0;
 };
 
 // The engine's captures: the media the backend handed over.
@@ -59,12 +61,16 @@ class ScreenCapture {
   // The same, logging nothing: false with `error` set to the reason.
   static bool ReadScreen(Engine& engine, int multiple, Picture& out, std::string& error);
   // Writes a picture as PNG through the engine's capture media, replacing any file of that
-  // name only once the new one is complete. False with `error` set when it cannot.
+  // name only once the new one is complete (AtomicFile.h: the temporary file is made anew,
+  // never through a link). False with `error` set when it cannot.
   static bool SavePng(Engine& engine, const Picture& picture, const std::string& path,
                       std::string& error);
   // The same through a backend's capture media directly, for a picture made without an engine.
   static bool SavePng(CaptureMedia& media, const Picture& picture, const std::string& path,
                       std::string& error);
+  // The picture as PNG bytes, to be written by the caller; false with `error` set.
+  static bool EncodePng(Engine& engine, const Picture& picture, std::vector<std::byte>& png,
+                        std::string& error);
   // Reads the screen (at a multiple of its size) and writes it; logs the outcome, a failure
   // as one error line naming the file.
   static bool SaveScreen(Engine& engine, const std::string& path, int multiple = 1);

@@ -49,8 +49,8 @@ class SdlCaptureMedia final : public CaptureMedia {
   std::unique_ptr<RenderDevice> CreateOffscreenDevice(Size size, std::string& error) override {
     return CreateSdlOffscreenDevice(size, error);
   }
-  bool EncodePng(const std::string& path, const Picture& p, std::string& error) override {
-    return SavePng(path, p.rgb, p.w, p.h, error);
+  bool EncodePng(const Picture& p, std::vector<std::byte>& png, std::string& error) override {
+    return ml::EncodePng(p.rgb, p.w, p.h, png, error);
   }
 };
 

@@ -1,0 +1,97 @@
+// The data folder as the real game meets it at start: a lock it cannot take makes it play
+// without saving, and the temporary files that killed games left behind are swept once the
+// lock is held. The game binary, offscreen, on a folder of the test's own.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "persistence/SaveFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/DataLock.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using persistence::SaveFile;
+using ::testing::HasSubstr;
+
+struct Ran {
+  int status = -1;
+  std::string err;
+};
+
+Ran Game(const fs::path& data, const std::string& args) {
+  const fs::path err = data.parent_path() / "stderr";
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 " +
+                          std::string(ML_GAME_BINARY) + " --offscreen --data-dir '" +
+                          data.string() + "' " + args + " 2>'" + err.string() + "' >/dev/null";
+  Ran r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::string error;
+  ml::ReadWholeFile(err, r.err, error);
+  return r;
+}
+
+persistence::SaveData OneLevelPlayed() {
+  persistence::SaveData record;
+  record.savedInt = 40;
+  record.savedList = {1};
+  return record;
+}
+
+TEST(DataFolder, AGameThatCannotLockTheFolderPlaysLevelOneButSavesNothing) {
+  mltest::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  fs::create_directories(data / ml::DataLock::kFileName);  // a folder where the lock goes
+  const fs::path save = SaveFile::In(data.string());
+  ASSERT_TRUE(SaveFile::Write(save, OneLevelPlayed()).ok);
+
+  const Ran r = Game(data, "--autoplay --levels 1-1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("cannot lock " + (data / ml::DataLock::kFileName).string()));
+  EXPECT_THAT(r.err, HasSubstr("plays but saves nothing"));
+  // The win was played, and nothing of it was written over the save.
+  EXPECT_THAT(r.err, HasSubstr("Game data could not be saved"));
+  const auto read = SaveFile::Read(save);
+  ASSERT_EQ(read.status, SaveFile::ReadStatus::Loaded) << read.reason;
+  EXPECT_EQ(read.data, OneLevelPlayed());
+}
+
+TEST(DataFolder, TemporaryFilesOfKilledGamesAreSweptAtTheNextStart) {
+  mltest::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  fs::create_directories(data);
+  ASSERT_TRUE(SaveFile::Write(SaveFile::In(data.string()), OneLevelPlayed()).ok);
+  // Two games killed mid-save, and one writer still running (this test).
+  std::vector<fs::path> stale;
+  for (int i = 0; i < 2; ++i) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    stale.push_back(data / ("MyGameSaveData.dat.tmp." + std::to_string(gone)));
+    std::ofstream(stale.back()) << "torn";
+  }
+  const fs::path live = data / ("MyGameSaveData.dat.tmp." + std::to_string(::getpid()));
+  std::ofstream(live) << "being written";
+
+  const Ran r = Game(data, "--frames 3");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const fs::path& file : stale) {
+    EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_THAT(r.err, HasSubstr("Removed " + file.string()));
+  }
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_EQ(SaveFile::Read(SaveFile::In(data.string())).data, OneLevelPlayed());
+}
+
+}  // namespace
