@@ -1,5 +1,6 @@
 #include "gameplay/direction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -27,7 +28,7 @@ const std::array<DirectionPattern, kDirectionPatternCount> kDirectionPatterns = 
     {"1 4 3 2 ", ""},
     {"2 3 4 1 ", ""},
     {"4 1 4 1 ", "W"},
-    {"3 2 3 2 ", ""},
+    {"3 2 3 2 ", "W"},
     {"1 4 1 4 ", "M"},
     {"2 3 2 3 ", "M"},
     {"3 4 3 4 ", "E"},
@@ -45,9 +46,16 @@ const std::array<DirectionPattern, kDirectionPatternCount> kDirectionPatterns = 
     {"3 2 ", "V"},
     {"1 2 ", ">"},
     {"1 4 ", "^"},
+    // An 8 as most people write it, from the top: round the top loop to the left (or to the
+    // right), down through the middle, round the bottom loop and back up.
+    {"3 4 3 2 1 2 ", "8"},
+    {"4 3 4 1 2 1 ", "8"},
 }};
 
 int DirectionCode(ml::Vec2 from, ml::Vec2 to) {
+  // Nearly straight across or up and down is no diagonal: no code.
+  const float dx = std::fabs(to.x - from.x), dy = std::fabs(to.y - from.y);
+  if (dx <= kAxisSlope * dy || dy <= kAxisSlope * dx) return 0;
   if (to.x > from.x && to.y > from.y) return 1;
   if (to.x < from.x && to.y > from.y) return 2;
   if (to.x < from.x && to.y < from.y) return 3;
@@ -148,14 +156,24 @@ void direction::Notedir(int a) {
   dir += DirectionCodeText(a);
 }
 
+float direction::StepPixels() const {
+  const ml::Size s = engine().screenSize();
+  return kStepShare * static_cast<float>(std::max(1, std::min(s.w, s.h)));
+}
+
 void direction::superwhile() {
   const ml::Vec2 p = PointerPixels();
   xaxis = p.x - x;
   yaxis = p.y - y;
+  // A finger's tremble and the pixel grid give no codes: a sample counts once it is a step
+  // away from the last one that did.
+  if (ml::Length(ml::Vec2{xaxis - rx, yaxis - ry}) < StepPixels()) return;
   const int k = DirectionCode({rx, ry}, {xaxis, yaxis});
-  if (k == 0) return;
+  // A stretch straight across or up and down moves the reference on without a code, so the
+  // next diagonal is judged from where it starts.
   rx = xaxis;
   ry = yaxis;
+  if (k == 0) return;
   if (k != dirr) {
     dirr = k;
     Notedir(k);

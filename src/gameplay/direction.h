@@ -5,11 +5,13 @@
 // detection() then shows that pattern on a label and names the shape ("V", "W", "8" ...).
 // It knows nothing of the levels and changes nothing in them.
 //
-// Codes, each comparing a sample with the last sample that gave one (screen pixels, y up):
+// Codes, each comparing a sample with the last sample that counted (screen pixels, y up):
 //   1 "1 "  right and up      2 "2 "  left and up
 //   3 "3 "  left and down     4 "4 "  right and down
-// A sample level with or plumb above that sample gives no code, and a run of samples with
-// the same code adds it once: a V drawn left to right is "4 1 ".
+// A sample counts once it is a step (3% of the screen's shorter side) from the last one that
+// did, so a finger's tremble gives no codes. A move within about 8 degrees of level or plumb
+// gives no code (and the next move is judged from its end), and a run of samples with the same
+// code adds it once: a V drawn left to right is "4 1 ".
 //
 // Recognition step, every frame while alive:
 //   waiting, pointer held   -> press point = pointer (whole pixels); dir, shapename emptied
@@ -42,9 +44,9 @@ struct DirectionPattern {
   std::string_view pattern;
   std::string_view name;
 };
-inline constexpr int kDirectionPatternCount = 37;
+inline constexpr int kDirectionPatternCount = 39;
 // The known patterns, in the order in which a match tries them. "1 2 " is there twice; the
-// second can never win over the first.
+// second can never win over the first. The last two are the 8 as it is written from the top.
 extern const std::array<DirectionPattern, kDirectionPatternCount> kDirectionPatterns;
 
 // Largest number of characters the codes may have beyond a pattern that they contain.
@@ -52,8 +54,15 @@ inline constexpr int kLargestSurplus = 4;
 // The surplus a match starts from: larger than any that counts.
 inline constexpr int kNoSurplusYet = 100;
 
-// The code of a movement from `from` to `to` (offsets in whole pixels): 1 to 4, or 0 when x
-// or y is unchanged.
+// How far a sample must be from the last one that counted: this share of the screen's shorter
+// side.
+inline constexpr float kStepShare = 0.03f;
+// A move whose smaller side is at most this share of its larger one (about 8 degrees) runs
+// straight across or up and down.
+inline constexpr float kAxisSlope = 0.14f;
+
+// The code of a movement from `from` to `to` (offsets in whole pixels): 1 to 4, or 0 when it
+// runs (nearly) straight across or up and down.
 int DirectionCode(ml::Vec2 from, ml::Vec2 to);
 // The text a code adds to the codes of a press ("1 " to "4 "); "" for anything else.
 std::string_view DirectionCodeText(int code);
@@ -130,6 +139,8 @@ class direction : public ml::Component {
  private:
   // The pointer in whole pixels.
   ml::Vec2 PointerPixels() const;
+  // The step a sample must move to count, in pixels.
+  float StepPixels() const;
 };
 
 }  // namespace gameplay

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "decor/InkColours.h"
 #include "gameplay/CameraScale.h"
@@ -38,7 +40,41 @@ constexpr float kInkWidth = 0.06f;
 
 constexpr const char* kFirstNote = "Try a V, a W, an M or an 8.";
 constexpr const char* kNoFit = "No shape fits that stroke; the last one stays.";
-constexpr const char* kNoFitYet = "No shape fits that stroke. Try a V, a W or an 8.";
+constexpr const char* kNoFitYet = "No shape fits that stroke. Try a V, a W, an M or an 8.";
+constexpr const char* kNoName = "That one has no name. Try a V, a W, an M or an 8.";
+
+// The shapes the pad suggests, each as it is drawn in one stroke from its dot, in a 100 x 100
+// box (y down).
+struct Guide {
+  const char* name;
+  std::vector<ml::Vec2> points;
+};
+std::vector<Guide> Guides() {
+  std::vector<ml::Vec2> eight;
+  // From the top, round the top loop to the left, through the middle, round the bottom.
+  for (int i = 0; i <= 48; ++i) {
+    const float t = 6.2831853f * static_cast<float>(i) / 48.0f;
+    eight.push_back({50.0f - 26.0f * std::sin(2.0f * t), 50.0f - 42.0f * std::cos(t)});
+  }
+  return {{"V", {{18, 18}, {50, 84}, {82, 18}}},
+          {"W", {{8, 20}, {28, 82}, {50, 38}, {72, 82}, {92, 20}}},
+          {"M", {{8, 82}, {28, 20}, {50, 64}, {72, 20}, {92, 82}}},
+          {"8", std::move(eight)}};
+}
+
+// A guide's picture: its line in the ink, a dot where the finger starts.
+ml::Sprite GuideSprite(const Guide& g) {
+  std::string points;
+  for (const ml::Vec2& p : g.points) points += fmt::format("{:.1f},{:.1f} ", p.x, p.y);
+  const std::string svg = fmt::format(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+      R"(<polyline points="{}" fill="none" stroke="#{:06X}" stroke-width="7" )"
+      R"(stroke-linecap="round" stroke-linejoin="round"/>)"
+      R"(<circle cx="{:.1f}" cy="{:.1f}" r="9" fill="#F27C8F" stroke="#{:06X}" stroke-width="3"/>)"
+      R"(</svg>)",
+      points, colour::kInkHex, g.points.front().x, g.points.front().y, colour::kInkHex);
+  return ml::Sprite::FromSvg(fmt::format("doodle-guide-{}", g.name), svg, {1, 1});
+}
 
 ml::Sprite Paper() {
   const std::string svg = fmt::format(
@@ -98,12 +134,16 @@ class DoodlePad : public ml::Component {
   }
 
  private:
+  // The name of the shape only; a stroke that fits nothing keeps the last name.
   void Show() {
     const bool matched = recognizer->max < gameplay::kNoSurplusYet;
+    const bool named = !recognizer->shapename.empty();
     if (nameLabel && !recognizer->final.empty())
-      nameLabel->text =
-          recognizer->shapename.empty() ? "A shape with no name" : recognizer->shapename;
-    if (noteLabel) noteLabel->text = matched ? "" : recognizer->final.empty() ? kNoFitYet : kNoFit;
+      nameLabel->text = named ? recognizer->shapename : "?";
+    if (noteLabel)
+      noteLabel->text = !matched ? (recognizer->final.empty() ? kNoFitYet : kNoFit)
+                        : named  ? ""
+                                 : kNoName;
   }
 
   bool drawing_ = false;
@@ -145,25 +185,28 @@ void BuildDoodleScene(ml::Engine& engine) {
                      .bold = false});
   ml::Text* name =
       kit::MakeLabel(c, {.name = "ShapeName",
-                         .place = {.anchor = {0.5f, 0}, .at = {0, 520}, .size = {1000, 150}},
+                         .place = {.anchor = {0.5f, 0}, .at = {0, 545}, .size = {1000, 150}},
                          .text = "?",
                          .fontSize = font::kGameTitle});
-  ml::Text* pattern =
-      kit::MakeLabel(c, {.name = "Pattern",
-                         .place = {.anchor = {0.5f, 0}, .at = {0, 410}, .size = {1000, 60}},
-                         .fontSize = font::kLead,
-                         .color = colour::kHeading,
-                         .bold = false});
+  // The shapes to try, each drawn from its dot.
+  GameObject* guides =
+      &ml::AddBox(c, "Guides", {.anchor = {0.5f, 0}, .at = {0, 400}, .size = {640, 110}})
+           ->gameObject();
+  const std::vector<Guide> shapes = Guides();
+  for (size_t i = 0; i < shapes.size(); ++i)
+    kit::MakeIcon(
+        guides, {.name = fmt::format("Guide{}", shapes[i].name),
+                 .place = {.at = {(static_cast<float>(i) - 1.5f) * 160.0f, 0}, .size = {100, 100}},
+                 .sprite = GuideSprite(shapes[i])});
   ml::Text* note =
       kit::MakeLabel(c, {.name = "Note",
-                         .place = {.anchor = {0.5f, 0}, .at = {0, 330}, .size = {1000, 60}},
+                         .place = {.anchor = {0.5f, 0}, .at = {0, 295}, .size = {1000, 60}},
                          .text = kFirstNote,
                          .fontSize = font::kBody,
                          .bold = false});
 
   GameObject* recognizerObj = engine.CreateObject("Direction");
   auto* recognizer = recognizerObj->AddComponent<direction>();
-  recognizer->pos = pattern;
   // After the recognizer, so that it sees each release after the recognizer has matched it.
   auto* pad = recognizerObj->AddComponent<DoodlePad>();
   pad->recognizer = recognizer;
@@ -174,33 +217,36 @@ void BuildDoodleScene(ml::Engine& engine) {
 
   ml::Engine* e = &engine;
   ml::Ref<direction> r(recognizer);
+  // Next only when the scene table has a scene after the pad: a control that can do nothing
+  // is not shown.
+  const bool next = engine.scenes().Find(engine.activeSceneIndex() + 1) != nullptr;
+  const float gap = next ? 330.0f : 165.0f;
   kit::MakeButton(ui, c,
                   {.name = "Back",
-                   .place = {.anchor = {0.5f, 0}, .at = {-330, 170}, .size = {280, 150}},
+                   .place = {.anchor = {0.5f, 0}, .at = {-gap, 170}, .size = {280, 150}},
                    .icon = kit::UiIcon("arrow-left"),
                    .caption = "Back",
                    .onClick = [e] { e->LoadScene(backTo); }});
-  kit::MakeButton(ui, c,
-                  {.name = "Again",
-                   .place = {.anchor = {0.5f, 0}, .at = {0, 170}, .size = {280, 150}},
-                   .color = colour::kTeal,
-                   .icon = kit::UiIcon("restart"),
-                   .caption = "Again",
-                   .onClick = [r] {
-                     if (r) r->restart();
-                   }});
-  ml::Button* next =
-      kit::MakeButton(ui, c,
-                      {.name = "Next",
-                       .place = {.anchor = {0.5f, 0}, .at = {330, 170}, .size = {280, 150}},
-                       .color = colour::kGreen,
-                       .icon = kit::UiIcon("arrow-right"),
-                       .caption = "Next",
-                       .onClick = [r] {
-                         if (r) r->next(0);
-                       }});
-  // The pad is the last scene there is: a Next that would lead nowhere is greyed out.
-  next->interactable = engine.scenes().Find(engine.activeSceneIndex() + 1) != nullptr;
+  kit::MakeButton(
+      ui, c,
+      {.name = "Again",
+       .place = {.anchor = {0.5f, 0}, .at = {next ? 0.0f : gap, 170}, .size = {280, 150}},
+       .color = colour::kTeal,
+       .icon = kit::UiIcon("restart"),
+       .caption = "Again",
+       .onClick = [r] {
+         if (r) r->restart();
+       }});
+  if (next)
+    kit::MakeButton(ui, c,
+                    {.name = "Next",
+                     .place = {.anchor = {0.5f, 0}, .at = {gap, 170}, .size = {280, 150}},
+                     .color = colour::kGreen,
+                     .icon = kit::UiIcon("arrow-right"),
+                     .caption = "Next",
+                     .onClick = [r] {
+                       if (r) r->next(0);
+                     }});
 }
 
 }  // namespace scenes

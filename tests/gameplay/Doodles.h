@@ -52,6 +52,34 @@ inline Path Circle() {
   }
   return out;
 }
+inline Path M() {
+  return Polyline({{60, 400}, {150, 600}, {270, 440}, {390, 600}, {480, 400}});
+}
+// An 8 as most people write it: from the top round the top loop to the left (or to the right),
+// down through the middle, round the bottom loop and back up to the top.
+inline Path EightFromTop(bool leftFirst, int frames = 120) {
+  Path out;
+  const float side = leftFirst ? -1.0f : 1.0f;
+  for (int i = 0; i <= frames; ++i) {
+    const float t = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(frames);
+    out.push_back({270.0f + side * 110.0f * std::sin(2.0f * t), 520.0f + 180.0f * std::cos(t)});
+  }
+  return out;
+}
+// The same stroke drawn from its other end.
+inline Path Reversed(Path p) {
+  return {p.rbegin(), p.rend()};
+}
+// A finger's tremble: each point moved by up to `pixels` either way, the same every run.
+inline Path Trembling(Path p, float pixels = 2.0f) {
+  unsigned seed = 12345u;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<float>((seed >> 16) % 2001u) / 1000.0f - 1.0f;
+  };
+  for (ml::Vec2& v : p) v = {v.x + pixels * next(), v.y + pixels * next()};
+  return p;
+}
 inline Path Horizontal() {
   return Polyline({{80, 500}, {460, 500}});
 }

@@ -121,12 +121,41 @@ TEST_F(Recognizer, AStrokeThatFitsNothingKeepsTheLastShape) {
     EXPECT_EQ(r->shapename, "V");
   }
   EXPECT_EQ(r->dir, "1 ");
-  // A W drawn from the right is a pattern with no name: it shows on the label and the name
-  // stays as the press left it, empty.
+  // A zig-zag climbing the screen is a pattern with no name: it shows on the label and the
+  // name stays as the press left it, empty.
+  DrawAndDetect(doodles::Polyline({{200, 300}, {300, 400}, {200, 500}, {300, 600}, {200, 700}}));
+  EXPECT_EQ(r->final, "1 2 1 2 ");
+  EXPECT_EQ(r->pos->text, "1 2 1 2 ");
+  EXPECT_EQ(r->shapename, "");
+  // A W drawn from the right is a W.
   DrawAndDetect(doodles::Polyline({{400, 600}, {300, 400}, {200, 600}, {100, 400}, {0, 600}}));
   EXPECT_EQ(r->final, "3 2 3 2 ");
-  EXPECT_EQ(r->pos->text, "3 2 3 2 ");
-  EXPECT_EQ(r->shapename, "");
+  EXPECT_EQ(r->shapename, "W");
+}
+
+// A finger's tremble and strokes nearly straight across or up and down give no codes of their
+// own: the drawn shape's codes are those of its diagonals.
+TEST_F(Recognizer, TrembleAndNearlyStraightStretchesGiveNoCodes) {
+  r->live();
+  struct Case {
+    const char* what;
+    doodles::Path path;
+    const char* codes;
+  };
+  const Case cases[] = {
+      {"trembling V", doodles::Trembling(doodles::V(), 3.0f), "4 1 "},
+      {"slow trembling V",
+       doodles::Trembling(doodles::Polyline({{100, 600}, {200, 400}, {300, 600}}, 120), 2.0f),
+       "4 1 "},
+      {"nearly level line", doodles::Polyline({{80, 500}, {460, 530}}), ""},
+      {"nearly plumb line, slowly", doodles::Polyline({{270, 300}, {290, 700}}, 100), ""},
+      // Down a plumb leg, then the V's second half: the leg adds nothing.
+      {"leg then diagonal", doodles::Polyline({{100, 700}, {100, 500}, {200, 700}}), "1 "},
+  };
+  for (const Case& c : cases) {
+    doodles::Draw(h, c.path);
+    EXPECT_EQ(r->dir, c.codes) << c.what;
+  }
 }
 
 TEST_F(Recognizer, PressesBeforeItIsSwitchedOnChangeNothing) {
