@@ -23,6 +23,7 @@
 
 #include <vector>
 
+#include "gameplay/StrokeLength.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -30,7 +31,6 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Template.h"
-#include "gameplay/StrokeLength.h"
 
 namespace gameplay {
 

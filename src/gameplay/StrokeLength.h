@@ -22,7 +22,9 @@ inline constexpr float kStrokeStep = 1.0f / 60.0f;
 inline constexpr int kMaxPositionsPerMove = 4096;
 
 // The stroke length for a number of recorded positions.
-inline int StrokeLengthOf(int recordedPositions) { return recordedPositions / 2; }
+inline int StrokeLengthOf(int recordedPositions) {
+  return recordedPositions / 2;
+}
 
 class StrokeSampler {
  public:

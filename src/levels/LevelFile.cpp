@@ -727,8 +727,8 @@ LevelFile Parser::Parse() {
     level_.alternatives.push_back(
         ReadStroke(path, fmt::format("alternative stroke alt{}", number)));
   for (const auto& [number, path] : wrongs_)
-    level_.wrongStrokes.push_back(
-        {fmt::format("wrong{}", number), ReadStroke(path, fmt::format("wrong stroke wrong{}", number))});
+    level_.wrongStrokes.push_back({fmt::format("wrong{}", number),
+                                   ReadStroke(path, fmt::format("wrong stroke wrong{}", number))});
 
   auto layerArt = [&](std::string_view id) {
     pugi::xml_node g = layers[std::string(id)];

@@ -29,9 +29,9 @@ namespace fixture {
 struct Level {
   int pointsToCollect = 2;
   int totalLineLength = 100;  // the solution, 3 units, measures 90
-  bool hint = true;   // has a hint picture
-  bool tutorial = false;  // shows the tutorial hand along the solution
-  std::string extra;  // more top-level elements (motion layers, alternative strokes)
+  bool hint = true;           // has a hint picture
+  bool tutorial = false;      // shows the tutorial hand along the solution
+  std::string extra;          // more top-level elements (motion layers, alternative strokes)
 };
 
 inline std::string Svg(const Level& l) {

@@ -8,13 +8,13 @@
 #include "scenes/LevelPlayer.h"
 
 #include "gameplay/DrawLine.h"
-#include "gameplay/LineDestroy.h"
 #include "gameplay/LevelFixture.h"
+#include "gameplay/LineDestroy.h"
 #include "gameplay/MissFeedback.h"
 #include "platform/Camera.h"
 #include "platform/LineRenderer.h"
-#include "platform/ui/UiBuild.h"
 #include "platform/services/Vibration.h"
+#include "platform/ui/UiBuild.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ class Stroke : public ::testing::Test {
 };
 
 // World units for n recorded positions and half a step more (clear of a step's boundary).
-float Steps(float n) { return (n + 0.5f) * gameplay::kStrokeStep; }
+float Steps(float n) {
+  return (n + 0.5f) * gameplay::kStrokeStep;
+}
 
 TEST_F(Stroke, LengthIsHalfThePositionsRecordedAStepApartWhateverTheMoves) {
   fixture::Boot(h, 5);
@@ -124,7 +126,8 @@ TEST(StrokeLength, TheSameStrokeMeasuresTheSameAtAnySpeedRateAndRest) {
             for (int k = 0; k < 3 * hz; ++k)
               pointer(ml::InputEvent::Type::PointerMove, at(i), k % 2 ? 1.0f : -1.0f);
         }
-        const std::string what = fmt::format("{} units/s at {} Hz{}", speed, hz, rest ? ", rest" : "");
+        const std::string what =
+            fmt::format("{} units/s at {} Hz{}", speed, hz, rest ? ", rest" : "");
         EXPECT_NEAR(Collector(g).lineLength, 60, 1) << what;
         pointer(ml::InputEvent::Type::PointerUp, at(moves));
         EXPECT_TRUE(Collector(g).IsChange) << what;

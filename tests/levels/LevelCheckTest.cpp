@@ -77,8 +77,7 @@ TEST(LevelCheck, PassesAFairLevelAndNamesTheStrokeThatMakesAnUnfairOneUnfair) {
       {"a wrong answer that wins",
        with([](Level& l) { l.alts += R"(<path id="wrong1" d="M 250 690 L 830 660"/>)"; }),
        "wrong1 wins: touched checkpoints 1, 2, 3 of 3"},
-      {"a bent piece that a straight chord wins",
-       with([](Level& l) {
+      {"a bent piece that a straight chord wins", with([](Level& l) {
          l.root = R"(pointsToCollect="2" totalLineLength="140")";
          l.solution = "M 250 675 L 540 580 L 830 675";
          l.alts = "";

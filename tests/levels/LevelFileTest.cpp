@@ -194,9 +194,10 @@ TEST(LevelFile, NamesTheFileAndTheProblemForBrokenFiles) {
 TEST(LevelFile, ReadsAlternativeAndWrongStrokesInNumberOrderAndDrawsNoneOfThem) {
   // alt2 comes first in the file and alt1 sits inside a layer: both are found, in number order;
   // so are the wrong strokes, with their ids.
-  std::string text = Level(R"(pointsToCollect="2" totalLineLength="40")",
-                           R"(<path id="alt2" d="M 270 1350 L 810 1350"/>)"
-                           R"(<path id="wrong3" d="M 0 0 L 10 0"/><path id="wrong1" d="M 0 5 L 9 5"/>)");
+  std::string text =
+      Level(R"(pointsToCollect="2" totalLineLength="40")",
+            R"(<path id="alt2" d="M 270 1350 L 810 1350"/>)"
+            R"(<path id="wrong3" d="M 0 0 L 10 0"/><path id="wrong1" d="M 0 5 L 9 5"/>)");
   text.replace(text.find("</g>\n  <g id=\"maleAnim\""), 4,
                R"(<path id="alt1" d="M 270 0 L 810 0"/></g>)");
   std::string error;

@@ -214,8 +214,9 @@ Result CheckLevel(const std::filesystem::path& file) {
     problems.push_back(fmt::format(
         "totalLineLength={} is {} the budget rule: it gives {} ({:g} x {:.2f} units + {:g}); "
         "keep within {}-{}",
-        budget, ratio < kBudgetLow ? "too tight for a natural stroke drawn a little longer under"
-                                   : "so loose that scribbles win, over",
+        budget,
+        ratio < kBudgetLow ? "too tight for a natural stroke drawn a little longer under"
+                           : "so loose that scribbles win, over",
         rule, kBudgetPerUnit, longest, kBudgetExtra,
         static_cast<int>(std::ceil(kBudgetLow * static_cast<float>(rule))),
         static_cast<int>(std::floor(kBudgetHigh * static_cast<float>(rule)))));
@@ -244,8 +245,8 @@ Result CheckLevel(const std::filesystem::path& file) {
       const Path s = reversed ? Reversed(*stroke) : *stroke;
       const std::string way = reversed ? " reversed" : "";
       for (float speed : kSpeeds) {
-        Outcome o = mustWin(fmt::format("{}{} at {:g} units/s", label, way, speed),
-                            checker.Play(s, speed));
+        Outcome o =
+            mustWin(fmt::format("{}{} at {:g} units/s", label, way, speed), checker.Play(s, speed));
         if (!reversed && speed == kCarefulSpeed) careful = o.length;
         slowest = std::max(slowest, o.length);
         quickest = quickest == 0 ? o.length : std::min(quickest, o.length);
@@ -273,7 +274,8 @@ Result CheckLevel(const std::filesystem::path& file) {
   }
   const Path scribble = Scribble(*level);
   if (!scribble.empty()) {
-    Outcome o = mustLose("a scribble over the checkpoints' area", checker.Play(scribble, kQuickSpeed));
+    Outcome o =
+        mustLose("a scribble over the checkpoints' area", checker.Play(scribble, kQuickSpeed));
     if (static_cast<int>(o.touched.size()) < checkpoints)
       problems.push_back(fmt::format("the checker's scribble touched only {} of {} checkpoints",
                                      o.touched.size(), checkpoints));
@@ -283,9 +285,9 @@ Result CheckLevel(const std::filesystem::path& file) {
   float bend = 0.0f;
   for (Vec2 p : level->solution) bend = std::max(bend, DistanceToSegment(p, a, b));
   if (bend > kChordBend) {
-    mustLose(fmt::format("the straight chord between the solution's ends (it bends {:.2f} away)",
-                         bend),
-             checker.Play({a, b}, kCarefulSpeed));
+    mustLose(
+        fmt::format("the straight chord between the solution's ends (it bends {:.2f} away)", bend),
+        checker.Play({a, b}, kCarefulSpeed));
     lost += fmt::format("; chord ({:.2f} bend) loses", bend);
   }
   constexpr float kInset = 0.05f;
@@ -300,8 +302,9 @@ Result CheckLevel(const std::filesystem::path& file) {
       break;
     }
   if (farShifts == 0)
-    problems.push_back("the solution cannot be shifted anywhere inside the picture to check "
-                       "that a stroke in the wrong place loses");
+    problems.push_back(
+        "the solution cannot be shifted anywhere inside the picture to check "
+        "that a stroke in the wrong place loses");
   lost += fmt::format("; {} shifts lose", farShifts);
   for (const auto& w : level->wrongStrokes) {
     mustLose(w.id, checker.Play(w.points, kCarefulSpeed));

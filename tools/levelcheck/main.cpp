@@ -5,7 +5,8 @@
 //   levelcheck FILE.svg ...    the files given
 //
 // One line per level (a failed level's problems follow it, one a line) and a summary; the
-// exit status is 1 when any level fails, 2 on a usage error. It plays in a throwaway data folder, so the player's progress is untouched.
+// exit status is 1 when any level fails, 2 on a usage error. It plays in a throwaway data folder,
+// so the player's progress is untouched.
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
       std::printf("%s\n", r.line.c_str());
     } else {
       std::printf("%s: FAILED (%zu problems)\n", f.filename().string().c_str(), r.problems.size());
-      for (const auto& p : r.problems) std::printf("  %s: %s\n", f.filename().string().c_str(), p.c_str());
+      for (const auto& p : r.problems)
+        std::printf("  %s: %s\n", f.filename().string().c_str(), p.c_str());
     }
     std::fflush(stdout);
     (r.ok ? passed : failed)++;
