@@ -69,16 +69,18 @@ SaveFile::ReadResult SaveFile::Read(const std::filesystem::path& path) {
   if (file.get() < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return result;
-    result.status = ReadStatus::Unreadable;
+    // Permission, a busy or failing disk, too many open files: nothing about what it holds.
+    result.status = ReadStatus::Inaccessible;
     result.reason = fmt::format("cannot open it: {}", Reason(error));
     return result;
   }
-  result.status = ReadStatus::Unreadable;
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) {
+    result.status = ReadStatus::Inaccessible;
     result.reason = fmt::format("cannot inspect it: {}", Reason(errno));
     return result;
   }
+  result.status = ReadStatus::Unreadable;
   if (!S_ISREG(info.st_mode)) {
     result.reason = "it is not a regular file";
     return result;
@@ -99,6 +101,7 @@ SaveFile::ReadResult SaveFile::Read(const std::filesystem::path& path) {
     const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
+      result.status = ReadStatus::Inaccessible;
       result.reason = fmt::format("cannot read it: {}", Reason(errno));
       return result;
     }

@@ -28,11 +28,19 @@ struct SaveFile {
   };
   static WriteResult Write(const std::filesystem::path& path, const SaveData& data);
 
-  enum class ReadStatus { Loaded, Missing, Unreadable };
+  enum class ReadStatus {
+    Loaded,
+    Missing,
+    // What it holds is not a save record (truncated, damaged, foreign, not a regular file).
+    Unreadable,
+    // It could not be read at all, which says nothing about what it holds (no permission, a
+    // disk error, too many open files): it may well be a good save.
+    Inaccessible,
+  };
   struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     SaveData data;
-    // Why the file could not be read (truncated, damaged, foreign, not a save record).
+    // Why the file could not be read.
     std::string reason;
   };
   static ReadResult Read(const std::filesystem::path& path);

@@ -72,6 +72,14 @@ void SaveSystem::Awake() {
 
 void SaveSystem::SaveGame() {
   const std::filesystem::path path = SavePath();
+  if (notRead_ == path) {
+    // A save that may be good could not be read: writing would replace it with this record.
+    ml::Log::Error(
+        "Game data not saved: {} could not be read when the game started, and a save "
+        "would replace it",
+        path.string());
+    return;
+  }
   if (keptOut_ == path) {
     // An unreadable file that could not be kept aside is still there: try again to keep it, and
     // never write over it while it is the only copy.
@@ -96,6 +104,14 @@ void SaveSystem::LoadGame() {
   SaveFile::ReadResult read = SaveFile::Read(path);
   if (read.status == SaveFile::ReadStatus::Missing) {
     ml::Log::Error("There is no save data!");
+    return;
+  }
+  if (read.status == SaveFile::ReadStatus::Inaccessible) {
+    ml::Log::Error("Game data could not be loaded from {}: {}", path.string(), read.reason);
+    ml::Log::Error(
+        "That says nothing about the save itself, so it is left where it is; playing on without "
+        "saving, and progress is kept until the game quits");
+    notRead_ = path;
     return;
   }
   if (read.status == SaveFile::ReadStatus::Unreadable) {

@@ -5,7 +5,9 @@
 //
 // A save that cannot be written logs why and leaves the previous file alone; a file that cannot
 // be read logs why, leaves the record as it was and is moved aside for support, never
-// overwritten by the next save.
+// overwritten by the next save. A file that cannot be opened or read at all (no permission, a
+// disk error) is not damaged as far as anyone knows: it stays where it is, and the run plays
+// on without saving.
 
 #include <filesystem>
 #include <vector>
@@ -53,6 +55,9 @@ class SaveSystem : public ml::Component {
   // An unreadable save file that could not be moved aside: no save writes over it until a later
   // attempt keeps it.
   std::filesystem::path keptOut_;
+  // A save file that could not be read at all (no permission, a disk error): it may be a good
+  // save, so it is left where it is and no save of this run writes over it.
+  std::filesystem::path notRead_;
 };
 
 }  // namespace persistence

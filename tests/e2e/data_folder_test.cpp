@@ -28,9 +28,10 @@ struct Ran {
   std::string err;
 };
 
-Ran Game(const fs::path& data, const std::string& args) {
+// `as`, when given, starts the game as another user (a setpriv command line).
+Ran Game(const fs::path& data, const std::string& args, const std::string& as = "") {
   const fs::path err = data.parent_path() / "stderr";
-  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 " +
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 " + as +
                           std::string(ML_GAME_BINARY) + " --offscreen --data-dir '" +
                           data.string() + "' " + args + " 2>'" + err.string() + "' >/dev/null";
   Ran r;
@@ -92,6 +93,38 @@ TEST(DataFolder, TemporaryFilesOfKilledGamesAreSweptAtTheNextStart) {
   }
   EXPECT_TRUE(fs::exists(live));
   EXPECT_EQ(SaveFile::Read(SaveFile::In(data.string())).data, OneLevelPlayed());
+}
+
+TEST(DataFolder, ASaveTheGameMayNotReadIsLeftAsItIsAndNothingIsSavedOverIt) {
+  mltest::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  fs::create_directories(data);
+  const fs::path save = SaveFile::In(data.string());
+  ASSERT_TRUE(SaveFile::Write(save, OneLevelPlayed()).ok);
+  const auto before = SaveFile::Read(save);
+  // The save may not be read by the player the game runs as: the superuser reads anything, so
+  // then the game runs as an unprivileged user, in a folder it may write but with a save
+  // owned by someone else.
+  std::string as;
+  if (::geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
+    fs::permissions(dir.path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(data, fs::perms::all);
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  fs::permissions(save, fs::perms::none);
+
+  const Ran r = Game(data, "--autoplay --levels 1-1", as);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Game data could not be loaded from " + save.string() +
+                               ": cannot open it: Permission denied"));
+  EXPECT_THAT(r.err, HasSubstr("so it is left where it is"));
+  EXPECT_THAT(r.err, HasSubstr("Game data not saved: "));
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(SaveFile::Read(save).data, OneLevelPlayed());
+  for (const auto& entry : fs::directory_iterator(data))
+    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
 
 namespace {
@@ -205,6 +208,50 @@ TEST_F(SaveSystemTest, AFileThatCannotBeReadIsReportedAndKeptForSupport) {
   save->SaveGame();
   EXPECT_EQ(savetest::ReadBytes(kept), cut);
   EXPECT_EQ(SaveFile::Read(file).status, SaveFile::ReadStatus::Loaded);
+}
+
+// Lowers the open-file limit so that the next open fails with "Too many open files", an
+// error that says nothing about the file, even for the superuser; puts it back at the end.
+class NoFreeFileDescriptors {
+ public:
+  NoFreeFileDescriptors() {
+    ::getrlimit(RLIMIT_NOFILE, &old_);
+    const int lowest = ::dup(0);
+    ::close(lowest);
+    rlimit low = old_;
+    low.rlim_cur = static_cast<rlim_t>(lowest);
+    ::setrlimit(RLIMIT_NOFILE, &low);
+  }
+  ~NoFreeFileDescriptors() { ::setrlimit(RLIMIT_NOFILE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+TEST_F(SaveSystemTest, ASaveItMayNotOpenIsLeftWhereItIsAndNothingIsSavedOverIt) {
+  fs::copy_file(savetest::Fixture("midgame.dat"), file);
+  const auto whole = savetest::ReadBytes(file);
+  SaveSystem* save = Make();
+  {
+    NoFreeFileDescriptors none;
+    save->LoadGame();
+  }
+  const std::string line = ErrorStarting("Game data could not be loaded from ");
+  EXPECT_THAT(line, HasSubstr(file.string()));
+  EXPECT_THAT(line, HasSubstr("Too many open files"));
+  EXPECT_TRUE(Error(
+      "That says nothing about the save itself, so it is left where it is; playing on without "
+      "saving, and progress is kept until the game quits"));
+
+  // The first run's record and a win are played, and none of it replaces the good save.
+  save->playableLevelList = {1, 2};
+  save->SaveGame();
+  EXPECT_FALSE(Info("Game data saved!"));
+  EXPECT_THAT(ErrorStarting("Game data not saved: "), HasSubstr(file.string()));
+  EXPECT_EQ(savetest::ReadBytes(file), whole);
+  for (const auto& entry : fs::directory_iterator(game.dataDir()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("MyGameSaveData.dat.damaged"))
+        << "not damage, so not kept aside as damaged";
 }
 
 TEST_F(SaveSystemTest, AnUnreadableFileIsKeptEvenWhenEveryUsualNameIsTaken) {

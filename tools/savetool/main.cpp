@@ -40,7 +40,8 @@ int Load(const std::string& file, persistence::SaveData& data) {
     std::cerr << file << ": no such file\n";
     return kBadInput;
   }
-  if (read.status == SaveFile::ReadStatus::Unreadable) {
+  if (read.status == SaveFile::ReadStatus::Unreadable ||
+      read.status == SaveFile::ReadStatus::Inaccessible) {
     std::cerr << file << ": " << read.reason << "\n";
     return kBadInput;
   }
