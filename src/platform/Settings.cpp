@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/AtomicFile.h"
+#include "platform/JsonNesting.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -14,6 +15,9 @@ namespace ml {
 namespace {
 
 using Json = nlohmann::json;
+
+// Settings nest a few levels ("ads.coinUnit"); far more than any of ours.
+constexpr std::size_t kMaxSettingsNesting = 32;
 
 std::mutex g_mutex;
 std::optional<Json> g_merged;
@@ -27,6 +31,11 @@ Json ReadObject(const std::filesystem::path& path, bool required) {
   std::string text, error;
   if (!ReadWholeFile(path, text, error, 1u << 20)) {
     Log::Error("Settings {} cannot be read ({}); using defaults", path.string(), error);
+    return Json::object();
+  }
+  if (const std::size_t depth = JsonNestingDepth(text); depth > kMaxSettingsNesting) {
+    Log::Error("Settings {} nest {} levels deep, more than the {} settings may; using defaults",
+               path.string(), depth, kMaxSettingsNesting);
     return Json::object();
   }
   Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);

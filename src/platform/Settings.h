@@ -3,8 +3,9 @@
 // devices), read once from "settings.json" in the assets folder. A settings.json in the
 // persistent data folder, when present, overrides single keys (for QA and support).
 //
-// Keys are dotted paths into the JSON object ("ads.coinUnit"). A missing or damaged file
-// logs one error line and every lookup returns its default.
+// Keys are dotted paths into the JSON object ("ads.coinUnit"). A missing or damaged file, or
+// one nested more than 32 levels deep, logs one error line and every lookup returns its
+// default.
 
 #include <string>
 #include <string_view>

@@ -11,6 +11,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
+#include "platform/Settings.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -70,6 +71,31 @@ TEST(Prefs, ACrashMidWriteNeverLosesThePreviousValues) {
     int counter = ml::Prefs::GetInt("counter", -1);
     EXPECT_GE(counter, 0) << "round " << round;
     EXPECT_TRUE(ml::Log::Captured().empty()) << ml::Log::Captured()[0].text;
+  }
+}
+
+// The settings' override in the data folder, deeply nested but under the size cap: the game
+// starts on the assets' settings with one error line, at any depth.
+TEST(Settings, ADeeplyNestedOverrideFallsBackToTheDefaultsWithOneLine) {
+  for (const std::size_t depth : {33u, 50000u, 150000u}) {
+    mltest::TempDir dir;
+    {
+      std::ofstream out(dir.path() / "settings.json");
+      out << R"({"productName": )" << std::string(depth - 1, '[') << std::string(depth - 1, ']')
+          << "}";
+    }
+    ml::Settings::Reload();
+    ml::Log::ClearCaptured();
+    mltest::GameHarness game{mltest::HarnessOptions{.dataDir = dir.path()}};
+    game.Step(3);
+    EXPECT_EQ(ml::Settings::GetString("productName"), "Missing Line") << depth;
+    EXPECT_EQ(ml::Settings::GetString("ads.coinUnit"), "local/rewarded/coin") << depth;
+    int lines = 0;
+    for (const auto& line : ml::Log::Captured())
+      lines += line.level == ml::Log::Level::Error && line.text.starts_with("Settings ") &&
+               line.text.find("levels deep") != std::string::npos;
+    EXPECT_EQ(lines, 1) << depth;
+    ml::Settings::Reload();
   }
 }
 

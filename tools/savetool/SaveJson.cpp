@@ -1,5 +1,7 @@
 #include "SaveJson.h"
 
+#include "platform/JsonNesting.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -64,25 +66,7 @@ bool FloatOf(const nlohmann::json& value, float& out) {
 }  // namespace
 
 std::size_t NestingDepth(std::string_view text) {
-  std::size_t depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
+  return ml::JsonNestingDepth(text);
 }
 
 nlohmann::ordered_json ToJson(const SaveData& data) {
