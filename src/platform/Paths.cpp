@@ -50,8 +50,11 @@ void Paths::ClearDataDirOverride() {
   g_override.reset();
 }
 
-fs::path Paths::AssetDir() {
-  if (const char* v = std::getenv("ML_ASSET_DIR"); v && *v) return v;
+namespace {
+
+// The folder found next to the executable (or the source tree's), looked for once: it reads
+// /proc/self/exe and checks folders, which a drawing path must never do per frame.
+fs::path FindAssetDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
@@ -65,6 +68,15 @@ fs::path Paths::AssetDir() {
 #else
   return "assets";
 #endif
+}
+
+}  // namespace
+
+fs::path Paths::AssetDir() {
+  // $ML_ASSET_DIR is read each time (a test may point it elsewhere); the search is not.
+  if (const char* v = std::getenv("ML_ASSET_DIR"); v && *v) return v;
+  static const fs::path found = FindAssetDir();
+  return found;
 }
 
 }  // namespace ml

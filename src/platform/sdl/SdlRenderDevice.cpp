@@ -415,10 +415,12 @@ TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelW, int 
   const bool svg = IsSvg(path);
   // A PNG is loaded once at its own size and scaled when drawn.
   const int pw = svg ? pixelW : 0, ph = svg ? pixelH : 0;
-  const std::string full = Paths::Asset(path).string();
+  // The file's full path is worked out only when it is read, never for a raster in hand.
+  std::string full;
   std::string readError;
   TextureId id = Cached(path, pw, ph, [&](int w, int h) -> SDL_Surface* {
     // Read through the one checked reader: a regular file of a sane size, never a FIFO.
+    if (full.empty()) full = Paths::Asset(path).string();
     std::string bytes;
     if (!ReadWholeFile(full, bytes, readError)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -428,6 +430,7 @@ TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelW, int 
     return surface;
   });
   if (!id) {
+    if (full.empty()) full = Paths::Asset(path).string();
     Log::Error("Cannot load the picture {}: {}", full,
                readError.empty() ? IMG_GetError() : readError);
     failed_[path] = true;
