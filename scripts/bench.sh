@@ -10,7 +10,9 @@
 #
 # Usage: scripts/bench.sh [--goals-only] [--report FILE]
 #   --goals-only   skip the Google Benchmark programs (their goal rows then read "not run")
-#   BENCH_COLD_RUNS (default 15) and BENCH_IDLE_ROUNDS (default 3) set the number of runs.
+#   BENCH_COLD_RUNS (default 15), BENCH_IDLE_ROUNDS (3), BENCH_STROKE_ROUNDS (2) and
+#   BENCH_CHANGE_ROUNDS (3) set the number of runs; BENCH_SETTLE (3) and BENCH_WINDOW (4) the
+#   seconds a screen settles and is measured; BENCH_STROKE_FRAMES (2500) the stroke's length.
 # Needs `make bench` built first (or: cmake --preset release -DML_BUILD_BENCH=ON), xvfb-run
 # and /usr/bin/time (Debian packages xvfb, xauth, time).
 set -euo pipefail
@@ -31,11 +33,13 @@ done
 if [[ -z "${DISPLAY:-}" ]]; then
   again=(--report "$report")
   [[ $goals_only == 1 ]] && again+=(--goals-only)
-  exec xvfb-run -a -s "-screen 0 1024x1280x24" "$0" "${again[@]}"
+  exec xvfb-run -a -s "-screen 0 1200x2000x24" "$0" "${again[@]}"
 fi
 
 rel=build/release
-game=$rel/missing-line
+# BENCH_GAME: another build of the game to measure against the same peers (a build from before
+# a change, say), kept in the release folder so that it finds the same assets.
+game=${BENCH_GAME:-$rel/missing-line}
 bare_window=$rel/bench/bare_window
 bare_loop=$rel/bench/bare_loop
 for b in "$game" "$bare_window" "$bare_loop"; do
@@ -130,36 +134,207 @@ echo "1 level: $one_mb MB, 10 levels: $ten_mb MB"
 mem_ok=$(awk -v a="$one_mb" -v b="$ten_mb" 'BEGIN { print (b - a <= 40 && b < 200) ? "yes" : "no" }')
 row "Peak memory, autoplay of 10 levels at 1080x1920 offscreen" "$ten_mb MB (1 level: $one_mb MB, +$(awk -v a="$one_mb" -v b="$ten_mb" 'BEGIN { printf "%.1f", b - a }'))" "-" "within 40 MB of 1 level, under 200 MB" "$mem_ok"
 
-# --- Idle CPU: a still level in a window against a bare loop ---------------------------------
+# --- CPU of every screen left alone in a window, against a bare loop ------------------------
 # cpu_ticks PID: user + system clock ticks of the process so far
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-settle=3 window=5
-# idle_percent COMMAND...: CPU share of one core over $window seconds, after $settle seconds
+settle=${BENCH_SETTLE:-3} window=${BENCH_WINDOW:-4}
+# idle_percent FRAMELOG COMMAND...: CPU share of one core over $window seconds, after $settle
+# seconds; the frame log gets the game's (or the peer's) frames of the whole run.
 idle_percent() {
-  "$@" >"$work/idle.txt" 2>&1 &
-  local pid=$! a b
+  local log=$1 pid a b
+  shift
+  ML_FRAME_LOG=$log "$@" >"$work/idle.txt" 2>&1 &
+  pid=$!
   sleep "$settle"
   a=$(cpu_ticks "$pid")
+  local from
+  from=$(wc -l <"$log" 2>/dev/null || echo 0)
   sleep "$window"
   b=$(cpu_ticks "$pid")
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  echo "$from" >"$log.mark"
   awk -v a="$a" -v b="$b" -v hz="$hz" -v s="$window" 'BEGIN { printf "%.1f\n", 100 * (b - a) / hz / s }'
 }
-echo "== CPU while level 2 sits still in a window, against a bare loop (${BENCH_IDLE_ROUNDS:-3} rounds, interleaved)"
-game_idle=() peer_idle=()
-for ((i = 0; i < ${BENCH_IDLE_ROUNDS:-3}; i++)); do
-  game_idle+=("$(idle_percent "$game" --data-dir "$(fresh)" --scene 3)")
-  peer_idle+=("$(idle_percent "$bare_loop")")
-  echo "round $((i + 1)): game ${game_idle[-1]} %, bare loop ${peer_idle[-1]} %"
+# drawn_share FRAMELOG: the share of the frames in the timed window that were drawn and shown
+drawn_share() {
+  awk -v from="$(cat "$1.mark")" 'NR > from { n++; d += $2 } END { printf "%.2f\n", n ? d / n : 0 }' "$1"
+}
+# A data folder whose player has claimed today's present and closed the calendar: the home
+# screen then opens with nothing on top. Made once offscreen through the real input path.
+claimed=$work/claimed
+mkdir -p "$claimed"
+printf 'size 540 960\nwait 90\ndown 270 730\nup\nwait 60\ndown 472 142\nup\nwait 30\n' >"$work/claim.replay"
+"$game" --offscreen --data-dir "$claimed" --scene 1 --replay "$work/claim.replay" >"$work/claim.txt" 2>&1 ||
+  { echo "bench: claiming the daily present failed" >&2; tail -3 "$work/claim.txt" >&2; status=1; }
+rm -f "$claimed/missing-line.lock"
+# claimed_copy: a fresh copy of that folder for one run
+claimed_copy() { local d; d=$(fresh); cp -r "$claimed/." "$d/"; echo "$d"; }
+# tap_replay X Y: taps once (window pixels at 540x960), then lets the screen be for an hour
+tap_replay() {
+  local f=$work/tap-$1-$2.replay
+  printf 'size 540 960\nwait 30\ndown %s %s\nup\nwait 216000\n' "$1" "$2" >"$f"
+  echo "$f"
+}
+# name | still or moving | data (fresh/claimed) | game arguments
+screens=(
+  "home|still|claimed|--scene 1"
+  "level picker|still|claimed|--scene 1 --replay $(tap_replay 188 875)"
+  "chapter slides|still|claimed|--scene 1 --replay $(tap_replay 352 875)"
+  "daily calendar (opens by itself)|still|fresh|--scene 1"
+  "decor shop|still|claimed|--scene 1 --replay $(tap_replay 490 150)"
+  "quiet level (level 2)|still|fresh|--scene 3"
+  "level 1 with its tutorial hand|moving|fresh|--scene 2"
+  "level 15|moving|fresh|--scene 16"
+  "story|moving|fresh|--scene 103"
+)
+# Each screen is checked once offscreen: the tap opened something (the frame is not home's).
+home_shot=$work/screen-home.png
+"$game" --offscreen --data-dir "$(claimed_copy)" --scene 1 --frames 120 --screenshot "$home_shot" >/dev/null 2>&1 || true
+for entry in "${screens[@]}"; do
+  IFS='|' read -r name _ _ args <<<"$entry"
+  [[ $args == *--replay* ]] || continue
+  shot=$work/screen-check.png
+  # shellcheck disable=SC2086
+  "$game" --offscreen --data-dir "$(claimed_copy)" $args --frames 120 --screenshot "$shot" >/dev/null 2>&1 || true
+  if [[ ! -s $shot ]] || cmp -s "$shot" "$home_shot"; then
+    echo "bench: the tap for \"$name\" did not open it" >&2
+    status=1
+  fi
 done
-read -r gi _ _ gimin gimax < <(printf '%s\n' "${game_idle[@]}" | stats)
-read -r pi _ _ pimin pimax < <(printf '%s\n' "${peer_idle[@]}" | stats)
-row "CPU while a level sits still in a window (median of ${#game_idle[@]} rounds, ${window} s each)" \
-  "$(printf '%.1f %% (%.1f-%.1f)' "$gi" "$gimin" "$gimax")" \
-  "$(printf '%.1f %% (%.1f-%.1f), bare loop presenting every frame' "$pi" "$pimin" "$pimax")" \
-  "no more than the bare loop" "$(holds "$gi" "<=" "$pi")"
+rounds=${BENCH_IDLE_ROUNDS:-3}
+echo "== CPU of each screen left alone in a window against a bare loop ($rounds rounds, interleaved, ${window} s each)"
+declare -A game_cpu peer_cpu drawn
+for ((i = 0; i < rounds; i++)); do
+  for entry in "${screens[@]}"; do
+    IFS='|' read -r name kind data args <<<"$entry"
+    if [[ $data == claimed ]]; then dir=$(claimed_copy); else dir=$(fresh); fi
+    # shellcheck disable=SC2086
+    g=$(idle_percent "$work/frames.txt" "$game" --data-dir "$dir" $args)
+    game_cpu[$name]+="$g "
+    drawn[$name]+="$(drawn_share "$work/frames.txt") "
+    p=$(idle_percent "$work/peer-frames.txt" "$bare_loop")
+    peer_cpu[$name]+="$p "
+    echo "round $((i + 1)) $name: game $g %, bare loop $p %"
+  done
+done
+for entry in "${screens[@]}"; do
+  IFS='|' read -r name kind _ _ <<<"$entry"
+  read -r gm _ _ gmin gmax < <(printf '%s\n' ${game_cpu[$name]} | stats)
+  read -r pm _ _ pmin pmax < <(printf '%s\n' ${peer_cpu[$name]} | stats)
+  read -r dm _ _ _ _ < <(printf '%s\n' ${drawn[$name]} | stats)
+  ratio=$(awk -v g="$gm" -v p="$pm" 'BEGIN { printf "%.2f", (p > 0 ? g / p : 99) }')
+  if [[ $kind == moving ]]; then
+    goal="at most 1.5x the bare loop"
+    ok=$(holds "$ratio" "<=" 1.5)
+    # A moving screen that showed no new frames measured nothing.
+    if [[ $(holds "$dm" ">=" 0.5) == no ]]; then
+      echo "bench: \"$name\" drew only a share of $dm of its frames: it did not keep moving" >&2
+      status=1
+    fi
+  else
+    goal="no more than the bare loop"
+    ok=$(holds "$ratio" "<=" 1.0)
+  fi
+  row "CPU, $name left alone in a window (median of $rounds, ${window} s each; share of frames drawn $(printf '%.2f' "$dm"))" \
+    "$(printf '%.1f %% (%.1f-%.1f), %.2fx' "$gm" "$gmin" "$gmax" "$ratio")" \
+    "$(printf '%.1f %% (%.1f-%.1f), bare loop presenting every frame' "$pm" "$pmin" "$pmax")" \
+    "$goal" "$ok"
+done
+
+# --- Drawing a long stroke at 1080x1920 ------------------------------------------------------
+# Level 1 in a 1080x1920 window; a finger goes down on the picture and moves 2.7 pixels a frame,
+# back and forth along its bottom and slowly climbing, for 2,500 frames, as BM_LevelFrame
+# draws; then lifts. Frame times are the gaps between shown frames, from the frame log.
+stroke_frames=${BENCH_STROKE_FRAMES:-2500}
+stroke=$work/stroke.replay
+awk -v n="$stroke_frames" 'BEGIN {
+  print "size 1080 1920"; print "wait 120"
+  x = -1.8; dir = 1; y = -1.9
+  printf "down %.1f %.1f\n", 540 + 270 * x, 960 - 270 * y
+  for (i = 0; i < n; i++) {
+    x += dir * 0.01; if (x > 1.8 || x < -1.8) { dir = -dir; y += 0.05 }
+    printf "move %.1f %.1f\n", 540 + 270 * x, 960 - 270 * y
+  }
+  print "up"; print "wait 10" }' >"$stroke"
+# stroke_times FRAMELOG FIRST COUNT: the frame times (ms) of lines FIRST+1 .. FIRST+COUNT
+stroke_times() { awk -v a="$2" -v n="$3" 'NR > a && NR <= a + n { print $1 / 1000 }' "$1"; }
+# pct P: the P-th percentile of numbers on stdin
+pct() { sort -g | awk -v p="$1" '{ v[NR] = $1 } END { if (!NR) { print 0; exit }
+  i = int(NR * p / 100 + 0.999999); if (i < 1) i = 1; if (i > NR) i = NR; printf "%.2f\n", v[i] }'; }
+srounds=${BENCH_STROKE_ROUNDS:-2}
+echo "== a ${stroke_frames}-frame stroke on level 1 at 1080x1920 against a bare loop at that size ($srounds rounds, interleaved)"
+g50=() g90=() g99=() p50=() p90=() p99=() first99=() last99=() first50=() last50=()
+fifth=$((stroke_frames / 5))
+for ((i = 0; i < srounds; i++)); do
+  ML_FRAME_LOG=$work/stroke-frames.txt "$game" --data-dir "$(fresh)" --scene 2 --replay "$stroke" >"$work/stroke.txt" 2>&1 ||
+    { echo "bench: the stroke run failed" >&2; status=1; }
+  # The stroke's frames: after the 120 waiting frames and the finger going down.
+  stroke_times "$work/stroke-frames.txt" 121 "$stroke_frames" >"$work/st.txt"
+  shown=$(awk -v a=121 -v n="$stroke_frames" 'NR > a && NR <= a + n { d += $2 } END { print d + 0 }' "$work/stroke-frames.txt")
+  if ((shown < stroke_frames * 9 / 10)); then
+    echo "bench: only $shown of the stroke's $stroke_frames frames were drawn: the stroke did not grow" >&2
+    status=1
+  fi
+  g50+=("$(pct 50 <"$work/st.txt")") g90+=("$(pct 90 <"$work/st.txt")") g99+=("$(pct 99 <"$work/st.txt")")
+  first50+=("$(head -n "$fifth" "$work/st.txt" | pct 50)") last50+=("$(tail -n "$fifth" "$work/st.txt" | pct 50)")
+  first99+=("$(head -n "$fifth" "$work/st.txt" | pct 99)") last99+=("$(tail -n "$fifth" "$work/st.txt" | pct 99)")
+  ML_FRAME_LOG=$work/peer-stroke.txt "$bare_loop" $((stroke_frames + 122)) 1080x1920 >/dev/null 2>&1 ||
+    { echo "bench: the bare loop at 1080x1920 failed" >&2; status=1; }
+  stroke_times "$work/peer-stroke.txt" 121 "$stroke_frames" >"$work/pt.txt"
+  p50+=("$(pct 50 <"$work/pt.txt")") p90+=("$(pct 90 <"$work/pt.txt")") p99+=("$(pct 99 <"$work/pt.txt")")
+  echo "round $((i + 1)): game p50/p90/p99 ${g50[-1]}/${g90[-1]}/${g99[-1]} ms (p99 first fifth ${first99[-1]}, last ${last99[-1]}), bare loop ${p50[-1]}/${p90[-1]}/${p99[-1]} ms"
+done
+med() { printf '%s\n' "$@" | stats | cut -d' ' -f1; }
+spread() { printf '%s\n' "$@" | stats | awk '{ printf "%.1f-%.1f", $4, $5 }'; }
+for q in 50 90 99; do
+  declare -n gq=g$q pq=p$q
+  gm=$(med "${gq[@]}") pm=$(med "${pq[@]}")
+  ratio=$(awk -v g="$gm" -v p="$pm" 'BEGIN { printf "%.2f", (p > 0 ? g / p : 99) }')
+  goal="-" ok="-"
+  [[ $q == 99 ]] && goal="within 1.3x the bare loop's" && ok=$(holds "$ratio" "<=" 1.3)
+  row "Frame time p$q while drawing a ${stroke_frames}-point stroke at 1080x1920 (median of $srounds runs)" \
+    "$(printf '%.1f ms (%s), %.2fx' "$gm" "$(spread "${gq[@]}")" "$ratio")" \
+    "$(printf '%.1f ms (%s), bare loop at 1080x1920' "$pm" "$(spread "${pq[@]}")")" "$goal" "$ok"
+  unset -n gq pq
+done
+f50=$(med "${first50[@]}") l50=$(med "${last50[@]}") f99=$(med "${first99[@]}") l99=$(med "${last99[@]}")
+flat=$(awk -v f="$f99" -v l="$l99" 'BEGIN { printf "%.2f", (f > 0 ? l / f : 99) }')
+row "The stroke's frame time, first fifth against last fifth (p50; p99)" \
+  "$(printf '%.1f -> %.1f ms; %.1f -> %.1f ms (%.2fx)' "$f50" "$l50" "$f99" "$l99" "$flat")" "-" \
+  "flat: last fifth's p99 within 1.1x the first's" "$(holds "$flat" "<=" 1.1)"
+
+# --- Scene changes in a window ---------------------------------------------------------------
+# The gap on screen while a scene changes: from the last frame shown before the change to the
+# new scene's first frame, read off the frame log (the scene count goes up in the frame whose
+# end loads the new scene; the next frame draws it).
+# change_ms FRAMELOG N: that gap for the N-th scene loaded (1: the scene the game opens with)
+change_ms() {
+  awk -v n="$2" '$3 == n && !seen { seen = NR; t = $1 } NR == seen + 1 && seen { t += $1; print t / 1000; exit }' "$1"
+}
+crounds=${BENCH_CHANGE_ROUNDS:-3}
+echo "== scene changes in a window ($crounds rounds)"
+# Picker -> level 1: Levels, then level 1's cell; then the level's settings -> Home.
+printf 'size 540 960\nwait 60\ndown 188 875\nup\nwait 60\ndown 155 270\nup\nwait 120\n' >"$work/picker.replay"
+declare -A change
+for ((i = 0; i < crounds; i++)); do
+  ML_FRAME_LOG=$work/change.txt "$game" --data-dir "$(claimed_copy)" --scene 1 --replay "$work/picker.replay" >"$work/change-run.txt" 2>&1 || true
+  t=$(change_ms "$work/change.txt" 2)
+  [[ -n $t ]] && change["picker -> level 1"]+="$t " || { echo "bench: the picker did not open level 1" >&2; status=1; }
+  # Next: the autoplay wins levels 1-3 and taps Next after each win.
+  ML_FRAME_LOG=$work/change.txt "$game" --data-dir "$(fresh)" --autoplay --levels 1-3 >"$work/change-run.txt" 2>&1 || true
+  for n in 2 3; do
+    t=$(change_ms "$work/change.txt" "$n")
+    [[ -n $t ]] && change["Next (level -> next level)"]+="$t " || { echo "bench: the autoplay did not move on with Next" >&2; status=1; }
+  done
+done
+for name in "picker -> level 1" "Next (level -> next level)"; do
+  [[ -n ${change[$name]:-} ]] || continue
+  read -r cm _ _ cmin cmax < <(printf '%s\n' ${change[$name]} | stats)
+  row "Scene change $name in a window: last frame before it to the new scene's first (median, range)" \
+    "$(printf '%.0f ms (%.0f-%.0f)' "$cm" "$cmin" "$cmax")" "-" "no more than 50 ms" "$(holds "$cmax" "<=" 50)"
+done
 
 # --- Cold start: first frame of level 1 in a window, then quit -------------------------------
 echo "== cold start to the first frame of level 1 in a window (${BENCH_COLD_RUNS:-15} runs each, interleaved)"

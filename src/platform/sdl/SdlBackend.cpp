@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/Backend.h"
@@ -143,6 +145,11 @@ class WindowBackend final : public Backend {
       return false;
     }
     device_ = std::make_unique<SdlRenderDevice>(renderer_);
+    // For the benchmarks: $ML_FRAME_LOG names a file that gets one line a frame.
+    if (const char* log = std::getenv("ML_FRAME_LOG"); log && *log) {
+      frameLog_ = std::fopen(log, "w");
+      if (!frameLog_) Log::Error("Cannot write the frame log {}", log);
+    }
 #ifdef __EMSCRIPTEN__
     // A page shows only what each animation frame drew: draw every one.
     device_->SetSkipUnchanged(false);
@@ -150,6 +157,7 @@ class WindowBackend final : public Backend {
     return true;
   }
   ~WindowBackend() override {
+    if (frameLog_) std::fclose(frameLog_);
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -177,8 +185,10 @@ class WindowBackend final : public Backend {
     if (device_->FinishFrame()) {
       SDL_RenderPresent(renderer_);
       next_ = Clock::now() + kFrame;
+      LogFrame(true);
       return;
     }
+    LogFrame(false);
 #ifndef __EMSCRIPTEN__
     // The screen already shows this frame: rest until input comes or the next frame is due,
     // as long as showing it would have waited.
@@ -221,10 +231,26 @@ class WindowBackend final : public Backend {
     return false;
   }
 
+  // One line a frame in the frame log: microseconds since the last frame was handed over,
+  // 1 when this one was drawn and shown (0: it repeated the one on screen), and how many
+  // scenes were loaded so far (a load happens at the end of a frame, before it is shown).
+  void LogFrame(bool shown) {
+    if (!frameLog_) return;
+    const auto now = std::chrono::steady_clock::now();
+    const long long us =
+        lastFrame_.time_since_epoch().count() == 0
+            ? 0
+            : std::chrono::duration_cast<std::chrono::microseconds>(now - lastFrame_).count();
+    lastFrame_ = now;
+    std::fprintf(frameLog_, "%lld %d %zu\n", us, shown ? 1 : 0, device_->scenesChanged());
+  }
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderDevice> device_;
   std::chrono::steady_clock::time_point next_{};  // when the next frame is due
+  std::FILE* frameLog_ = nullptr;
+  std::chrono::steady_clock::time_point lastFrame_{};
 };
 
 class OffscreenBackend final : public Backend {

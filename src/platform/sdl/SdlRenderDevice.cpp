@@ -253,6 +253,7 @@ bool SdlRenderDevice::FinishFrame() {
 
 void SdlRenderDevice::SceneChanged() {
   sweepState_ = 1;
+  ++scenesChanged_;
 }
 
 TextureId SdlRenderDevice::Adopt(SDL_Texture* tex) {

@@ -46,6 +46,8 @@ class SdlRenderDevice : public RenderDevice {
   // Frames put on the renderer and frames left out because they repeated the one on screen.
   size_t framesDrawn() const { return framesDrawn_; }
   size_t framesSkipped() const { return framesSkipped_; }
+  // How many times a new scene came up.
+  size_t scenesChanged() const { return scenesChanged_; }
 
   SDL_Renderer* renderer() const { return renderer_; }
   void DropAllTextures();
@@ -146,7 +148,7 @@ class SdlRenderDevice : public RenderDevice {
   TextureId target_ = 0;              // what SetTarget chose; 0 is the screen
   std::optional<SDL_Rect> viewport_;  // of the output, y down; none: the whole output
   SDL_Color bars_{};
-  size_t framesDrawn_ = 0, framesSkipped_ = 0;
+  size_t framesDrawn_ = 0, framesSkipped_ = 0, scenesChanged_ = 0;
   TextureId next_ = 1;
 };
 
