@@ -229,7 +229,7 @@ for entry in "${screens[@]}"; do
     goal="at most 1.5x the bare loop"
     ok=$(holds "$ratio" "<=" 1.5)
     # A moving screen that showed no new frames measured nothing.
-    if [[ $(holds "$dm" ">=" 0.5) == no ]]; then
+    if [[ $(holds "$dm" ">=" 0.2) == no ]]; then
       echo "bench: \"$name\" drew only a share of $dm of its frames: it did not keep moving" >&2
       status=1
     fi

@@ -84,6 +84,18 @@ class RenderDevice {
   // The next frame is drawn even if it repeats the last one (the window was uncovered,
   // resized or shown again).
   virtual void Redraw() {}
+
+  // The still layers: the calls a frame begins with, when the frames before it began with
+  // the same ones, are drawn once into a texture of the output's size, and frames that begin
+  // with them copy that texture instead of drawing them again (a resize, a scene change or a
+  // change among those calls draws them anew). The same pixels either way; off: every call
+  // is drawn every frame.
+  virtual void SetStillCache(bool /*on*/) {}
+  struct StillCache {
+    size_t built = 0;   // times the still layers were drawn into their texture
+    size_t copied = 0;  // frames that copied them
+  };
+  virtual StillCache stillCache() const { return {}; }
 };
 
 // Draws a textured rectangle given by its four corners (bottom-left, bottom-right,

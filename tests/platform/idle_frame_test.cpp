@@ -137,15 +137,37 @@ TEST(IdleFrame, DrawingIntoATargetCountsAsAChangeEvenWhenTheScreenCallsRepeat) {
   auto* t = p.game.engine().CreateObject("target")->AddComponent<TargetSquare>();
   ASSERT_TRUE(p.Frame());
   EXPECT_EQ(p.Pixel(10, 190), (std::array<uint8_t, 3>{0, 255, 0}));
-  EXPECT_TRUE(p.Frame()) << "what a target showed is not known exactly: drawn once more";
   EXPECT_FALSE(p.Frame()) << "the target is no longer drawn into";
   t->fill = ml::Color::Hex(0x0000FF);
   EXPECT_TRUE(p.Frame());
   EXPECT_EQ(p.Pixel(10, 190), (std::array<uint8_t, 3>{0, 0, 255}));
   EXPECT_EQ(p.Pixel(100, 100), kWhite);
-  EXPECT_TRUE(p.Frame()) << "what a target showed is not known exactly: drawn once more";
   EXPECT_FALSE(p.Frame());
   EXPECT_EQ(p.Pixel(10, 190), (std::array<uint8_t, 3>{0, 0, 255}));
+}
+
+// A square that moves every frame, under an opaque fill over the whole frame, or off the
+// frame: nothing that shows changes, so the frames are not drawn again.
+TEST(IdleFrame, WhatMovesUnderAnOpaqueCoverOrOffTheFrameIsNotDrawn) {
+  struct Cover : ml::Renderer {
+    void Render(ml::RenderDevice& device, const ml::Camera&) override {
+      device.FillRect({0.0f, 0.0f, 200.0f, 200.0f}, ml::Color::Hex(0x0000FF));
+    }
+  };
+  for (bool covered : {true, false}) {
+    SCOPED_TRACE(covered ? "under a cover" : "off the frame");
+    Paper p;
+    if (covered)
+      p.game.engine().CreateObject("cover")->AddComponent<Cover>()->sortingOrder = 1;
+    else
+      p.square->transform().SetPosition({3.0f, 0.0f});
+    ASSERT_TRUE(p.Frame());
+    for (int i = 0; i < 10; ++i) {
+      p.square->transform().SetPosition({(covered ? 0.0f : 3.0f) + 0.01f * (i % 2), 0.0f});
+      EXPECT_FALSE(p.Frame()) << "frame " << i;
+    }
+    EXPECT_EQ(p.Pixel(100, 100), (covered ? std::array<uint8_t, 3>{0, 0, 255} : kWhite));
+  }
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ SdlRenderDevice::~SdlRenderDevice() {
 void SdlRenderDevice::DropAllTextures() {
   // What the renderer shows may have drawn these: the next frame is drawn afresh.
   shownKnown_ = false;
+  DropStill();
   for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
   textures_.clear();
   opaque_.clear();
@@ -151,14 +152,58 @@ void SdlRenderDevice::Open() {
 
 void SdlRenderDevice::Note(const Call& call) {
   Open();
+  if (target_ && !drawn_ && call.kind != Call::Kind::Clear && !frame_.Uses(target_)) {
+    // Drawn into the target at once; the screen's calls still wait for the frame's end, which
+    // then knows that the target's picture changed.
+    touched_.insert(target_);
+    frame_.calls.push_back(call);
+    Execute(frame_.calls.back());
+    frame_.calls.pop_back();
+    if (call.kind == Call::Kind::Triangles) {
+      frame_.vertices.resize(call.firstVertex);
+      frame_.indices.resize(call.firstIndex);
+    }
+    return;
+  }
+  if (!drawn_ && !target_ && !clipOn_ && Covers(call)) {
+    // An opaque picture or fill over the whole screen hides all that was drawn before it:
+    // those calls go (the Clear stays, for the bars around a viewport), so what moves under it
+    // is neither drawn nor makes the frame new.
+    frame_.calls.resize(1);
+    frame_.vertices.clear();
+    frame_.indices.clear();
+  }
+  if (call.kind == Call::Kind::Clip) clipOn_ = call.flag;
+  if (call.kind == Call::Kind::Clear) clipOn_ = false;
   if (target_) {
-    // Drawing into a target changes what calls already noted would show: the frame goes onto
-    // the renderer now, call by call from here, and counts as new.
+    // Drawing into a target that this frame has already drawn on the screen changes what calls
+    // already noted would show: the frame goes onto the renderer now, call by call from here,
+    // and counts as new.
     Flush();
     exact_ = false;
   }
   frame_.calls.push_back(call);
   if (drawn_) Execute(frame_.calls.back());
+}
+
+bool SdlRenderDevice::OffScreen(float x0, float y0, float x1, float y1) const {
+  // Into a target everything is drawn: it has a size of its own.
+  if (target_) return false;
+  const float w = static_cast<float>(viewport_ ? viewport_->w : OutputSize().w);
+  const float h = static_cast<float>(viewport_ ? viewport_->h : OutputSize().h);
+  // A pixel's worth of margin: what only touches the edge may still tint its last pixels.
+  return x1 < -1.0f || y1 < -1.0f || x0 > w + 1.0f || y0 > h + 1.0f;
+}
+
+bool SdlRenderDevice::Covers(const Call& c) const {
+  if (c.kind != Call::Kind::Fill && c.kind != Call::Kind::Copy) return false;
+  const float w = static_cast<float>(viewport_ ? viewport_->w : frame_.output.w);
+  const float h = static_cast<float>(viewport_ ? viewport_->h : frame_.output.h);
+  const SDL_FRect& r = c.rect;
+  if (!(r.x <= 0.0f && r.y <= 0.0f && r.x + r.w >= w && r.y + r.h >= h)) return false;
+  // A fill in full alpha, or a copy made without blending (an opaque picture drawn upright in
+  // full alpha).
+  return c.kind == Call::Kind::Fill ? c.color.a == 255 : c.flag && c.angle == 0.0;
 }
 
 void SdlRenderDevice::Execute(const Call& c) {
@@ -214,6 +259,82 @@ void SdlRenderDevice::Execute(const Call& c) {
   }
 }
 
+bool SdlRenderDevice::SameCall(const Frame& a, const Frame& b, size_t i) {
+  const Call& x = a.calls[i];
+  const Call& y = b.calls[i];
+  if (!(x == y)) return false;
+  if (x.kind != Call::Kind::Triangles) return true;
+  // SDL_Vertex is five floats and four bytes, without padding: compared byte for byte.
+  return std::memcmp(a.vertices.data() + x.firstVertex, b.vertices.data() + y.firstVertex,
+                     x.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+         std::equal(a.indices.begin() + x.firstIndex,
+                    a.indices.begin() + x.firstIndex + x.indexCount,
+                    b.indices.begin() + y.firstIndex);
+}
+
+size_t SdlRenderDevice::CommonStart(const Frame& a, const Frame& b) const {
+  if (a.output != b.output) return 0;
+  const size_t n = std::min(a.calls.size(), b.calls.size());
+  size_t k = 0;
+  // A picture drawn into during this frame shows something new wherever it is drawn.
+  while (k < n && SameCall(a, b, k) && !touched_.contains(a.calls[k].texture)) ++k;
+  return k;
+}
+
+void SdlRenderDevice::DropStill() {
+  if (still_.texture) SDL_DestroyTexture(still_.texture);
+  still_ = {};
+}
+
+size_t SdlRenderDevice::DrawStill(size_t common) {
+  if (!stillCache_) return 0;
+  const Size out = frame_.output;
+  // The still layers are the calls this frame and the two before it began with.
+  const size_t stable = std::min(common, lastCommon_);
+  const bool matches = still_.texture && still_.output == out &&
+                       still_.frame.calls.size() <= frame_.calls.size() &&
+                       CommonStart(frame_, still_.frame) == still_.frame.calls.size();
+  if (!matches) DropStill();
+  if (stable >= kStillCalls && stable > still_.frame.calls.size()) {
+    // Drawn once into a texture of the output's size, exactly as they would be on the screen.
+    if (!still_.texture || still_.output != out) {
+      DropStill();
+      still_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, out.w, out.h);
+      still_.output = out;
+    }
+    if (still_.texture && SDL_SetRenderTarget(renderer_, still_.texture) == 0) {
+      for (size_t i = 0; i < stable; ++i) Execute(frame_.calls[i]);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      still_.frame.output = out;
+      still_.frame.calls.assign(frame_.calls.begin(), frame_.calls.begin() + stable);
+      still_.frame.vertices = frame_.vertices;
+      still_.frame.indices = frame_.indices;
+      ++stillBuilt_;
+    } else {
+      DropStill();
+    }
+  }
+  if (!still_.texture || still_.frame.calls.empty()) return 0;
+  // Copied whole onto the screen, then the renderer is left as those calls leave it: the
+  // viewport of their Clear and the clip of their last Clip.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(still_.texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, still_.texture, nullptr, nullptr);
+  const std::vector<Call>& calls = still_.frame.calls;
+  if (calls.front().kind == Call::Kind::Clear && calls.front().flag)
+    SDL_RenderSetViewport(renderer_, &calls.front().clip);
+  for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+    if (it->kind == Call::Kind::Clip) {
+      SDL_RenderSetClipRect(renderer_, it->flag ? &it->clip : nullptr);
+      break;
+    }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ++stillCopied_;
+  return calls.size();
+}
+
 void SdlRenderDevice::Flush() {
   if (!open_ || drawn_) return;
   SDL_Texture* target = nullptr;
@@ -223,15 +344,26 @@ void SdlRenderDevice::Flush() {
     // The noted calls are for the screen.
     SDL_SetRenderTarget(renderer_, nullptr);
   }
-  for (const Call& c : frame_.calls) Execute(c);
+  size_t from = 0;
+  if (exact_ && !frame_.calls.empty() && frame_.calls.front().kind == Call::Kind::Clear) {
+    // What this frame begins with in common with the one on screen.
+    const size_t common = shownKnown_ ? CommonStart(frame_, shown_) : 0;
+    from = DrawStill(common);
+    lastCommon_ = common;
+  }
+  for (size_t i = from; i < frame_.calls.size(); ++i) Execute(frame_.calls[i]);
   if (target_) SDL_SetRenderTarget(renderer_, target);
   drawn_ = true;
 }
 
 bool SdlRenderDevice::Settle() {
   if (!open_) return false;
-  const bool same =
-      skipUnchanged_ && !drawn_ && exact_ && shownKnown_ && !redraw_ && frame_.Same(shown_);
+  // A picture drawn into during this frame makes a frame that draws it new.
+  const bool touched = std::any_of(frame_.calls.begin(), frame_.calls.end(),
+                                   [this](const Call& c) { return touched_.contains(c.texture); });
+  const bool same = skipUnchanged_ && !drawn_ && exact_ && shownKnown_ && !redraw_ && !touched &&
+                    frame_.Same(shown_);
+  touched_.clear();
   if (same) {
     // The renderer holds this very frame already: nothing to draw or show.
     open_ = false;
@@ -253,6 +385,9 @@ bool SdlRenderDevice::FinishFrame() {
 
 void SdlRenderDevice::SceneChanged() {
   sweepState_ = 1;
+  // The new scene's still layers are its own.
+  DropStill();
+  lastCommon_ = 0;
   ++scenesChanged_;
 }
 
@@ -470,6 +605,7 @@ void SdlRenderDevice::DestroyTexture(TextureId id) {
   if (it == textures_.end()) return;
   // A picture the open frame draws reaches the renderer before it goes.
   if (open_ && !drawn_ && frame_.Uses(id)) Flush();
+  if (still_.frame.Uses(id)) DropStill();
   SDL_DestroyTexture(it->second);
   textures_.erase(it);
   opaque_.erase(id);
@@ -497,11 +633,20 @@ void SdlRenderDevice::DrawTriangles(std::span<const Vertex> vertices, std::span<
   call.vertexCount = static_cast<uint32_t>(vertices.size());
   call.firstIndex = static_cast<uint32_t>(frame_.indices.size());
   call.indexCount = static_cast<uint32_t>(indices.size());
+  float x0 = vertices[0].position.x, x1 = x0, y0 = height - vertices[0].position.y, y1 = y0;
   for (const Vertex& v : vertices) {
     SDL_Vertex& out = frame_.vertices.emplace_back();
     out.position = {v.position.x, height - v.position.y};
     out.color = ToSdl(v.color);
     out.tex_coord = {v.uv.x, v.uv.y};
+    x0 = std::min(x0, out.position.x);
+    x1 = std::max(x1, out.position.x);
+    y0 = std::min(y0, out.position.y);
+    y1 = std::max(y1, out.position.y);
+  }
+  if (OffScreen(x0, y0, x1, y1)) {
+    frame_.vertices.resize(call.firstVertex);
+    return;
   }
   frame_.indices.insert(frame_.indices.end(), indices.begin(), indices.end());
   Note(call);
@@ -527,6 +672,13 @@ void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegree
       r.h = static_cast<float>(th);
     }
   }
+  if (upright ? OffScreen(r.x, r.y, r.x + r.w, r.y + r.h) : [&] {
+        // Turned about its centre, it stays within the circle through its corners.
+        const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+        const float d = 0.5f * std::sqrt(r.w * r.w + r.h * r.h);
+        return OffScreen(cx - d, cy - d, cx + d, cy + d);
+      }())
+    return;
   // A fully opaque picture drawn upright and untinted in alpha covers what is below it:
   // copying it without blending gives the same pixels for less work.
   Call call;
@@ -575,6 +727,8 @@ void SdlRenderDevice::FillRect(Rect rect, Color c) {
   call.kind = Call::Kind::Fill;
   call.color = ToSdl(c);
   call.rect = {rect.x, height - rect.y - rect.h, rect.w, rect.h};
+  if (OffScreen(call.rect.x, call.rect.y, call.rect.x + call.rect.w, call.rect.y + call.rect.h))
+    return;
   Note(call);
 }
 

@@ -46,6 +46,11 @@ class SdlRenderDevice : public RenderDevice {
   // Frames put on the renderer and frames left out because they repeated the one on screen.
   size_t framesDrawn() const { return framesDrawn_; }
   size_t framesSkipped() const { return framesSkipped_; }
+  void SetStillCache(bool on) override {
+    stillCache_ = on;
+    if (!on) DropStill();
+  }
+  StillCache stillCache() const override { return {stillBuilt_, stillCopied_}; }
   // How many times a new scene came up.
   size_t scenesChanged() const { return scenesChanged_; }
 
@@ -55,6 +60,8 @@ class SdlRenderDevice : public RenderDevice {
   PictureCache pictureCache() const override;
   void SetPictureBudget(size_t bytes) override { budget_ = bytes; }
 
+  // Still layers are kept only when they are more than the Clear that begins a frame.
+  static constexpr size_t kStillCalls = 2;
   // A picture drawn at more sizes than this is rasterised in size steps from then on.
   static constexpr int kExactSizes = 4;
   static constexpr size_t kDefaultBudget = size_t{96} << 20;
@@ -107,8 +114,22 @@ class SdlRenderDevice : public RenderDevice {
   // Begins a frame drawn straight onto the renderer when drawing starts with no Clear.
   void Open();
   void Execute(const Call& call);
-  // Puts the open frame's noted calls on the renderer now.
+  // Whether a box (screen pixels, y down) lies wholly outside the screen (the viewport): what
+  // is drawn there shows nothing, so it is not drawn, nor does it make a frame new.
+  bool OffScreen(float x0, float y0, float x1, float y1) const;
+  // Whether a call paints every pixel of the screen (the viewport) opaquely.
+  bool Covers(const Call& call) const;
+  // Puts the open frame's noted calls on the renderer now, the still layers from their texture.
   void Flush();
+  // Whether call `i` of two frames draws the same, with the same vertices.
+  static bool SameCall(const Frame& a, const Frame& b, size_t i);
+  // How many calls `a` begins with that `b` begins with too, none drawing a picture that was
+  // drawn into during this frame.
+  size_t CommonStart(const Frame& a, const Frame& b) const;
+  // Copies the still layers onto the screen, first drawing them anew when the frames have
+  // begun with more calls in common (`common` this time) than they hold; the calls it covered.
+  size_t DrawStill(size_t common);
+  void DropStill();
   // Ends the open frame: true when it was put on the renderer.
   bool Settle();
 
@@ -137,7 +158,18 @@ class SdlRenderDevice : public RenderDevice {
   uint64_t sweepFrom_ = 0;
   Size lastOutput_{};
   std::map<std::string, bool> failed_;  // files already reported as unloadable
-  Frame frame_;                         // the frame being drawn
+  struct Still {
+    SDL_Texture* texture = nullptr;
+    Size output{};
+    Frame frame;  // the calls it holds
+  };
+  Still still_;
+  size_t lastCommon_ = 0;  // calls the last two frames put on the renderer began with alike
+  bool stillCache_ = true;
+  bool clipOn_ = false;  // the open frame's last Clip set a clip
+  size_t stillBuilt_ = 0, stillCopied_ = 0;
+  std::unordered_set<TextureId> touched_;  // targets drawn into during the open frame
+  Frame frame_;                            // the frame being drawn
   Frame shown_;         // the last frame put on the renderer, when it is known exactly
   bool open_ = false;   // a frame was begun and not ended
   bool drawn_ = false;  // the open frame's calls are on the renderer already
