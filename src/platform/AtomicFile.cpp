@@ -150,31 +150,9 @@ bool WriteAndRename(const std::filesystem::path& path, std::span<const std::byte
 // Puts the complete `tmp` in place at `path` only while no file has that name.
 NewFile LinkIntoPlace(const std::filesystem::path& tmp, const std::filesystem::path& path,
                       std::string& error) {
-  if (::link(tmp.c_str(), path.c_str()) == 0) {
-    ::unlink(tmp.c_str());
-    return NewFile::Written;
-  }
-  if (errno == EEXIST) {
-    ::unlink(tmp.c_str());
-    return NewFile::Exists;
-  }
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) {
-    error = "cannot put " + tmp.string() + " in place as " + path.string() + ": " + Errno();
-    ::unlink(tmp.c_str());
-    return NewFile::Failed;
-  }
-  // A file system without hard links: rename, after checking that the name is free.
-  struct stat existing {};
-  if (::lstat(path.c_str(), &existing) == 0) {
-    ::unlink(tmp.c_str());
-    return NewFile::Exists;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = "cannot rename " + tmp.string() + " to " + path.string() + ": " + Errno();
-    ::unlink(tmp.c_str());
-    return NewFile::Failed;
-  }
-  return NewFile::Written;
+  const NewFile result = RenameWithoutReplacing(tmp, path, error);
+  if (result != NewFile::Written) ::unlink(tmp.c_str());
+  return result;
 }
 
 }  // namespace
@@ -194,6 +172,27 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
                          std::string& error) {
   return WriteFileAtomically(
       path, std::span(reinterpret_cast<const std::byte*>(text.data()), text.size()), error);
+}
+
+NewFile RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                               std::string& error) {
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return NewFile::Written;
+  }
+  if (errno == EEXIST) return NewFile::Exists;
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) {
+    error = "cannot put " + from.string() + " in place as " + to.string() + ": " + Errno();
+    return NewFile::Failed;
+  }
+  // A file system without hard links: rename, after checking that the name is free.
+  struct stat existing {};
+  if (::lstat(to.c_str(), &existing) == 0) return NewFile::Exists;
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    error = "cannot rename " + from.string() + " to " + to.string() + ": " + Errno();
+    return NewFile::Failed;
+  }
+  return NewFile::Written;
 }
 
 NewFile WriteNewFile(const std::filesystem::path& path, std::span<const std::byte> bytes,

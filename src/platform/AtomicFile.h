@@ -35,6 +35,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
 enum class NewFile { Written, Exists, Failed };
 NewFile WriteNewFile(const std::filesystem::path& path, std::span<const std::byte> bytes,
                      std::string& error);
+// Renames `from` to `to` only while no file has that name (Exists then, and `from` stays).
+NewFile RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                               std::string& error);
 
 // Appends `text` to a regular file, made when missing (a log). A FIFO, a device or a link named
 // like the file is refused at once, never waited on. False with `error` set when it cannot.

@@ -11,6 +11,9 @@ namespace shell {
 
 void CrashReportInit::Start() {
   ml::ServicesPlatform* services = &ServicesOf(engine());
+  // First, here on the main thread: a service that blocks on its worker thread (a FIFO where a
+  // file should be, a slow disk) can then never keep crash reports off.
+  services->ArmCrashReports();
   services->CheckDependenciesAsync([services](ml::DependencyStatus status) {
     if (status == ml::DependencyStatus::Available) {
       services->DefaultInstance();

@@ -1,11 +1,11 @@
 #pragma once
 // CrashReportInit: brings crash reporting up before the first frame.
 //
-//   Start        the services platform's dependency check begins
+//   Start        crash reports are armed here, on the main thread, before anything that can
+//                block; then the services platform's dependency check begins
 //   check done   (on the check's worker thread) available: the default app instance is
-//                fetched, which arms crash reporting and mentions an earlier run's report;
-//                otherwise the error line "Could not resolve all of the services'
-//                dependencies: " and the status, and crash reporting stays off
+//                fetched, which mentions an earlier run's report; otherwise the error line
+//                "Could not resolve all of the services' dependencies: " and the status
 //   each frame   once crash reporting has found a report of an earlier run, `crashNotice`
 //                is shown (once; the report is marked seen, so the next start says nothing)
 

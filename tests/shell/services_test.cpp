@@ -2,7 +2,10 @@
 // worker threads, the push token stays out of the log, a crash leaves a report that the next
 // start mentions once, and files that cannot be written are logged once while the game goes on.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -173,6 +176,66 @@ TEST(Services, AnalyticsGoToTheDataFolderWithoutThePlayersData) {
   text << in.rdbuf();
   EXPECT_NE(text.str().find(" session_start\n"), std::string::npos) << text.str();
   EXPECT_EQ(text.str().find(h.dataDir().string()), std::string::npos);
+}
+
+TEST(Services, CrashReportsAreArmedOnTheMainThreadBeforeAnyCheckFinishes) {
+  Scripted s;
+  EXPECT_EQ(s.services->pendingChecks(), 2) << "no check has finished";
+  EXPECT_EQ(s.services->crashReportArms, 1);
+  EXPECT_EQ(s.services->armThread, std::this_thread::get_id());
+  s.services->FinishChecks(DependencyStatus::Available);
+  EXPECT_EQ(s.services->defaultInstanceFetches, 1);
+}
+
+TEST(Services, AFifoWhereTheAnalyticsFileGoesBlocksNothing) {
+  mltest::TempDir data;
+  const fs::path fifo = data.path() / "analytics.log";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  bool refused = false;
+  {
+    GameHarness h(
+        mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+    StartAndWaitForCrashReports(h);
+    refused = StepUntil(h, [] { return LogHas("analytics.log is not a regular file"); });
+    if (!refused) {
+      // The services' thread is stuck opening the FIFO: a reader lets it go, so that the game
+      // can end and the test can say what went wrong.
+      const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      h.StepSeconds(0.5f);
+      ::close(reader);
+    }
+  }
+  ml::CrashReporter::Disarm();
+  EXPECT_TRUE(refused) << "the analytics file was waited on";
+}
+
+TEST(Services, AReportIsMarkedSeenWithoutReplacingAnEarlierOneAndItsNameStaysOnOneLine) {
+  mltest::TempDir data;
+  const fs::path reports = data.path() / ml::CrashReporter::kFolderName;
+  fs::create_directories(reports);
+  // A report whose name carries a line of its own, and a copy of that name already seen.
+  const std::string name = "crash-1-2\n[error] Game data could not be saved";
+  std::ofstream(reports / (name + ".txt")) << "signal: 11 SIGSEGV\n";
+  std::ofstream(reports / (name + ".seen.txt")) << "an earlier report\n";
+  {
+    GameHarness h(
+        mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+    StartAndWaitForCrashReports(h);
+    ASSERT_TRUE(StepUntil(h, [] { return LogHas("The game closed unexpectedly last time"); }));
+  }
+  ml::CrashReporter::Disarm();
+  for (const ml::Log::Line& line : ml::Log::Captured())
+    EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+  EXPECT_TRUE(LogHas("crash-1-2\\x0a[error] Game data could not be saved.txt"));
+  const auto read = [](const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_EQ(read(reports / (name + ".seen.txt")), "an earlier report\n");
+  EXPECT_EQ(read(reports / (name + ".seen.1.txt")), "signal: 11 SIGSEGV\n");
+  EXPECT_TRUE(ml::CrashReporter::Unseen(reports).empty());
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace ml {
@@ -70,20 +68,12 @@ void LocalAnalytics::LogEvent(std::string_view name, const Params& params) {
   const std::string line = UtcNow() + " " + EventLine(name, params) + "\n";
   std::lock_guard lock(mutex_);
   if (!enabled_) return;
-  std::FILE* f = std::fopen(file_.c_str(), "ae");
-  bool ok = f != nullptr;
-  int error = errno;
-  if (f) {
-    ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    if (!ok) error = errno;
-    if (std::fclose(f) != 0 && ok) {
-      ok = false;
-      error = errno;
-    }
-  }
+  // Through the one writer's rules: a FIFO, a device or a link named like the file is refused
+  // at once instead of blocking the thread that logs.
+  std::string error;
+  const bool ok = AppendToFile(file_, line, error);
   if (!ok && !failing_)
-    Log::Error("Cannot write the analytics file {}: {}; analytics events are dropped",
-               file_.string(), std::strerror(error));
+    Log::Error("Cannot write the analytics file: {}; analytics events are dropped", error);
   failing_ = !ok;
 }
 

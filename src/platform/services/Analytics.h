@@ -9,7 +9,9 @@
 // Names keep letters, digits and '_' (at most 40 characters); a value loses its control
 // characters and stops at 100, so an event is always one line. Nothing is written while
 // collection is off. A file that cannot be written is logged once; the game goes on and
-// later events are dropped quietly until a write succeeds again. Safe from any thread.
+// later events are dropped quietly until a write succeeds again. Only a regular file is
+// written, never through a link, and a FIFO there is refused at once (never waited on). Safe
+// from any thread.
 
 #include <filesystem>
 #include <mutex>

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +76,9 @@ extern "C" void OnFatalSignal(int sig, siginfo_t* info, void* context) {
   while (index < kSignalCount && kSignals[index] != sig) ++index;
   const int current = g_current.load();
   if (current >= 0) {
-    const int fd = open(g_paths[current], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A report of its own: never through a link, never into a file that is already there.
+    const int fd =
+        open(g_paths[current], O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       timespec now{};
       clock_gettime(CLOCK_REALTIME, &now);
@@ -117,8 +121,9 @@ bool Writable(const fs::path& folder, std::string& why) {
     why = ec.message();
     return false;
   }
-  const fs::path probe = folder / (".probe-" + std::to_string(getpid()));
-  const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A probe of a name no one can guess, made exclusively (mkstemp), so nothing planted is used.
+  std::string probe = (folder / ".probe-XXXXXX").string();
+  const int fd = mkostemp(probe.data(), O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);
     return false;
@@ -128,13 +133,54 @@ bool Writable(const fs::path& folder, std::string& why) {
   return true;
 }
 
+// A stack of its own for the handler, so that a stack overflow (the commonest crash that
+// leaves nothing else to go on) still writes its report. Only where none is set (a sanitizer
+// sets its own), and once: it serves the thread that arms, the main thread.
+void UseAlternateStack() {
+  static bool done = false;
+  if (done) return;
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  static char stack[64 * 1024];
+  stack_t ours{};
+  ours.ss_sp = stack;
+  ours.ss_size = sizeof stack;
+  if (sigaltstack(&ours, nullptr) == 0) done = true;
+}
+
+// A file name as it goes into the log: control characters are written as \xNN, so a name can
+// never end a line or start a forged one.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Where a report is kept once seen: "<name>.seen.txt", or ".seen.1.txt", ... when that is taken.
+std::string SeenName(const std::string& report, int k) {
+  const std::string stem = report.substr(0, report.size() - 4);
+  return k == 0 ? stem + ".seen.txt" : stem + ".seen." + std::to_string(k) + ".txt";
+}
+
 bool IsReport(const fs::path& p) {
   const std::string name = p.filename().string();
   auto ends = [&](std::string_view tail) {
     return name.size() >= tail.size() &&
            name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
   };
-  return name.rfind("crash-", 0) == 0 && ends(".txt") && !ends(".seen.txt");
+  return name.rfind("crash-", 0) == 0 && ends(".txt") && name.find(".seen.") == std::string::npos;
 }
 
 }  // namespace
@@ -157,6 +203,7 @@ bool CrashReporter::Arm(const fs::path& folder) {
   const int next = g_current.load() == 0 ? 1 : 0;
   std::memcpy(g_paths[next], path.c_str(), path.size() + 1);
   g_current.store(next);
+  UseAlternateStack();
   if (!g_installed) {
     for (int i = 0; i < kSignalCount; ++i) {
       struct sigaction action {};
@@ -198,18 +245,23 @@ int CrashReporter::MentionUnseen(const fs::path& folder) {
   if (reports.empty()) return 0;
   if (reports.size() == 1)
     Log::Info("The game closed unexpectedly last time; its crash report is {}",
-              reports.front().string());
+              Printable(reports.front().string()));
   else
     Log::Info("The game closed unexpectedly {} times; the crash reports are in {}", reports.size(),
-              folder.string());
+              Printable(folder.string()));
   bool logged = false;
   for (const fs::path& report : reports) {
-    std::string name = report.filename().string();
-    name.replace(name.size() - 4, 4, ".seen.txt");
-    std::error_code ec;
-    fs::rename(report, report.parent_path() / name, ec);
-    if (ec && !logged) {
-      Log::Error("Cannot mark the crash report {} seen: {}", report.string(), ec.message());
+    // Marked seen under a name no earlier report has: an earlier one is never replaced.
+    constexpr int kSeenNames = 1000;
+    std::string error;
+    NewFile moved = NewFile::Exists;
+    for (int k = 0; k < kSeenNames && moved == NewFile::Exists; ++k)
+      moved =
+          RenameWithoutReplacing(report, folder / SeenName(report.filename().string(), k), error);
+    if (moved != NewFile::Written && !logged) {
+      if (moved == NewFile::Exists) error = "every name for it is taken";
+      Log::Error("Cannot mark the crash report {} seen: {}", Printable(report.string()),
+                 Printable(error));
       logged = true;
     }
   }

@@ -74,6 +74,16 @@ void LocalServicesPlatform::Run() {
   }
 }
 
+void LocalServicesPlatform::ArmCrashReports() {
+  const fs::path folder = Folder();
+  {
+    std::lock_guard lock(mutex_);
+    if (crashReportsArmed_) return;
+    crashReportsArmed_ = true;
+  }
+  CrashReporter::Arm(folder / CrashReporter::kFolderName);
+}
+
 void LocalServicesPlatform::DefaultInstance() {
   const fs::path folder = Folder();
   {
@@ -83,7 +93,7 @@ void LocalServicesPlatform::DefaultInstance() {
   }
   const fs::path reports = folder / CrashReporter::kFolderName;
   earlierCrashes_.store(CrashReporter::MentionUnseen(reports));
-  CrashReporter::Arm(reports);
+  ArmCrashReports();
 }
 
 Analytics& LocalServicesPlatform::analytics() {

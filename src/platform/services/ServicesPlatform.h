@@ -5,8 +5,12 @@
 //   CheckDependenciesAsync(done)   checks that the services can run; `done(status)` runs on
 //                                  a worker thread, never on the frame loop, so it may only
 //                                  call the services and log (it touches no game state)
+//   ArmCrashReports()              arms crash reports for this run, on the calling thread
+//                                  (the main thread, first of all the services: nothing it
+//                                  does can block)
 //   DefaultInstance()              the default app instance: fetching it brings crash
-//                                  reporting up
+//                                  reporting up (arming it, if not armed yet, and mentioning
+//                                  the reports of earlier runs)
 //   analytics(), messaging()       the services themselves (Analytics.h, Push.h)
 //   earlierCrashReports()          how many reports of earlier runs crash reporting found
 //                                  (and mentioned) as it came up; 0 until then
@@ -44,6 +48,7 @@ class ServicesPlatform {
   using CheckDone = std::function<void(DependencyStatus)>;
   virtual ~ServicesPlatform() = default;
   virtual void CheckDependenciesAsync(CheckDone done) = 0;
+  virtual void ArmCrashReports() {}
   virtual void DefaultInstance() = 0;
   virtual Analytics& analytics() = 0;
   virtual PushMessaging& messaging() = 0;
@@ -61,6 +66,7 @@ class LocalServicesPlatform final : public ServicesPlatform {
   ~LocalServicesPlatform() override;
 
   void CheckDependenciesAsync(CheckDone done) override;
+  void ArmCrashReports() override;
   void DefaultInstance() override;
   Analytics& analytics() override;
   PushMessaging& messaging() override { return push_; }
@@ -78,6 +84,7 @@ class LocalServicesPlatform final : public ServicesPlatform {
   std::thread worker_;  // started with the first check
   std::filesystem::path folder_;
   std::unique_ptr<LocalAnalytics> analytics_;
+  bool crashReportsArmed_ = false;
   bool crashReportsUp_ = false;
   std::atomic<int> earlierCrashes_{0};
   LocalPushMessaging push_;

@@ -10,6 +10,11 @@ void ScriptedServicesPlatform::CheckDependenciesAsync(CheckDone done) {
   pending_.push_back(std::move(done));
 }
 
+void ScriptedServicesPlatform::ArmCrashReports() {
+  std::lock_guard lock(mutex_);
+  if (crashReportArms++ == 0) armThread = std::this_thread::get_id();
+}
+
 int ScriptedServicesPlatform::pendingChecks() {
   std::lock_guard lock(mutex_);
   return static_cast<int>(pending_.size());

@@ -25,6 +25,7 @@ class ScriptedServicesPlatform final : public ServicesPlatform, Analytics, PushM
   explicit ScriptedServicesPlatform(Engine& engine) : engine_(engine) {}
 
   void CheckDependenciesAsync(CheckDone done) override;
+  void ArmCrashReports() override;
   void DefaultInstance() override { ++defaultInstanceFetches; }
   Analytics& analytics() override { return *this; }
   PushMessaging& messaging() override { return *this; }
@@ -47,6 +48,9 @@ class ScriptedServicesPlatform final : public ServicesPlatform, Analytics, PushM
 
   std::atomic<int> checksStarted{0};
   std::atomic<int> defaultInstanceFetches{0};
+  std::atomic<int> crashReportArms{0};
+  // The thread crash reports were armed on (the first time).
+  std::thread::id armThread;
   std::atomic<bool> analyticsEnabled{false};
   // What earlierCrashReports answers.
   std::atomic<int> earlierCrashes{0};
