@@ -1,6 +1,6 @@
 # The house's layering rules, checked over every include in the tree:
 #   cmake -DROOT=<tree> -P CheckLayering.cmake
-# Arrows point down: app -> scenes -> {gameplay, levels, economy, decor, shell} ->
+# Arrows point down: app -> scenes -> {gameplay, levels, economy, decor, shell, album} ->
 # persistence -> platform. Each broken rule is one line "<file>:<line>: <file> includes
 # <header> (<rule>)"; the script fails when there is any.
 #
@@ -15,15 +15,15 @@ endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 # Folders whose code may not include a header of the folders named after it.
-set(game_folders gameplay levels economy decor shell)
+set(game_folders gameplay levels economy decor shell album)
 set(below_platform ${game_folders} persistence scenes app)
 set(below_persistence ${game_folders} scenes app)
 set(below_game scenes app)
 set(below_scenes app)
 set(rule_folders src/platform src/persistence src/gameplay src/levels src/economy src/decor
-  src/shell src/scenes)
+  src/shell src/album src/scenes)
 set(rule_lists below_platform below_persistence below_game below_game below_game below_game
-  below_game below_scenes)
+  below_game below_game below_scenes)
 
 # SDL is the backend's alone. These few must reach it too:
 set(sdl_allowed

@@ -52,6 +52,8 @@ void DrawLine::Update() {
     const int marked = shapesDetector->pointsAdded, length = shapesDetector->lineLength;
     const bool moved = sampler_.recordedCount() > 0 && !fingerPositions.empty();
     shapesDetector->CheckPointMethod();
+    if (onWinningStroke && shapesDetector->IsChange && moved)
+      onWinningStroke(Ink(), lineRenderer ? lineRenderer->color : ml::Color{});
     if (missFeedback && !shapesDetector->IsChange && moved)
       missFeedback->Show(Ink(), lineRenderer ? lineRenderer->width : 0.045f,
                          ToWorld(touch.position),

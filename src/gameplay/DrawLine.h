@@ -21,6 +21,7 @@
 // The line's positions: the finger-down point, the recorded positions, then the finger's
 // present position (the tip). Only the recorded ones count towards the length.
 
+#include <functional>
 #include <vector>
 
 #include "gameplay/StrokeLength.h"
@@ -57,6 +58,9 @@ class DrawLine : public ml::Component {
   ml::Ref<DetectShapes> shapesDetector;
   // Says why a lost stroke lost (optional).
   ml::Ref<MissFeedback> missFeedback;
+  // Handed the stroke that has just won, at the release: its ink as drawn (Ink()) and its colour
+  // (the album keeps it; optional).
+  std::function<void(const std::vector<ml::Vec2>& points, ml::Color ink)> onWinningStroke;
 
   // Starts a new line for a touch that has just begun.
   void CreateLine();

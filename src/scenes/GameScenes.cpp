@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
 #include "scenes/AdManagerObject.h"
+#include "scenes/AlbumScene.h"
 #include "scenes/DoodleScene.h"
 #include "scenes/EndScene.h"
 #include "scenes/FinaleScene.h"
@@ -81,6 +82,7 @@ void RegisterGameScenes(ml::SceneTable& table) {
                SaveLoading::ByLevelLoader);
   AddGameScene(table, levels::kAfterLastLevelBuildIndex, "finale", BuildFinaleScene);
   AddGameScene(table, levels::kDoodleBuildIndex, "doodle", BuildDoodleScene);
+  AddGameScene(table, levels::kAlbumBuildIndex, "album", BuildAlbumScene);
   for (int n : AvailableLevels())
     AddGameScene(table, levels::LevelBuildIndex(n), fmt::format("Level {}", n),
                  [n](ml::Engine& engine) { BuildLevelScene(engine, n); });

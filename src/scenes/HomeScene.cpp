@@ -241,6 +241,15 @@ void BuildHomeScene(ml::Engine& engine) {
                           if (ads) ads->AdsGift_Button();
                         }});
 
+  // Right, under the shop: the album of the player's drawings.
+  ml::Engine* album = &engine;
+  kit::MakePressButton(ui, c,
+                       {.name = "AlbumButton",
+                        .place = {.anchor = {1, 1}, .at = {-100, -470}, .size = {150, 150}},
+                        .icon = kit::UiIcon("album"),
+                        .caption = "album",
+                        .onClick = [album] { album->LoadScene(levels::kAlbumBuildIndex); }});
+
   // Bottom: Play, and under it the picker and the chapters.
   ml::Ref<levels::LevelLoader> play(loader);
   shell::AnimateButton* playButton =

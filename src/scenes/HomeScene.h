@@ -5,7 +5,8 @@
 //
 // Object names other code and tests look for, on the canvas "Canvas": "Room" (the room's
 // pictures; "RoomBackdrop" inside it), "Coins"/"CoinText", "PlayButton" (its level in
-// "PlayButton/Level"), "LevelsButton", "ChaptersButton", "SettingsButton", "SettingsPanel",
+// "PlayButton/Level"), "LevelsButton", "ChaptersButton", "AlbumButton" (the album of the
+// player's drawings), "SettingsButton", "SettingsPanel",
 // "CoinVideoButton", "GiftVideoButton", "PopUpNoReward", the empty places
 // "DailyRewardSlot", "DecorShopSlot" and "ShareSlot" (the share control "ShareButton" in it)
 // for the controls that join the home screen, and the panels "levelPicker" (pages "LevelPages",

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "album/WinningStroke.h"
 #include "decor/InkColours.h"
 #include "economy/UIController.h"
 #include "gameplay/CameraScale.h"
@@ -309,6 +310,12 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
   drawer->shapesDetector = detector;
   drawer->missFeedback = drawerObj->AddComponent<gameplay::MissFeedback>();
   drawerObj->AddComponent<gameplay::LineControl>();
+  // The album keeps the stroke that wins.
+  ml::Ref<album::WinningStroke> keeper(drawerObj->AddComponent<album::WinningStroke>());
+  keeper->drawer = drawer;
+  drawer->onWinningStroke = [keeper](const std::vector<Vec2>& points, Color ink) {
+    if (keeper) keeper->Keep(points, ink);
+  };
 
   out.hitEffect = HitEffect(engine, level.hiddenPart);
   out.finalEffect = FinalEffect(engine);
