@@ -59,9 +59,9 @@ std::vector<StrokePoint> Simplify(std::span<const StrokePoint> stroke) {
   for (std::size_t i = 0; i < stroke.size(); ++i) {
     const StrokePoint& p = stroke[i];
     const ml::Vec2 at{Clamp(p.at.x, kMaxCoordinate), Clamp(p.at.y, kMaxCoordinate)};
-    // Times from the first point, never going back, each gap at most kMaxGap.
+    // Times from the first point, never going back, each rest at most kLongestRest.
     const float raw = std::isfinite(p.time) ? p.time : previous;
-    if (i > 0) clock += std::clamp(raw - previous, 0.0f, kMaxGap);
+    if (i > 0) clock += std::clamp(raw - previous, 0.0f, kLongestRest);
     previous = raw;
     if (!clean.empty() && clean.back().at == at) continue;
     clean.push_back({at, clock});
@@ -80,7 +80,7 @@ std::vector<float> ReplayTimes(std::span<const StrokePoint> points) {
   times.reserve(points.size());
   float t = 0.0f;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i > 0) t += std::clamp(points[i].time - points[i - 1].time, 0.0f, kLongestRest);
+    if (i > 0) t += std::clamp(points[i].time - points[i - 1].time, 0.0f, kMaxGap);
     times.push_back(t);
   }
   if (t > kLongestReplay)

@@ -5,9 +5,10 @@
 //
 // A stroke keeps what the eye needs: points closer than kSimplifyTolerance to the line through
 // their neighbours go (about a pixel on a phone), and a stroke that still has more than
-// kMaxPoints is simplified more coarsely until it fits. A replay shortens the player's rests to
-// kLongestRest and plays a stroke that would take longer than kLongestReplay faster, so that
-// it takes kLongestReplay.
+// kMaxPoints is simplified more coarsely until it fits. Its times keep the player's pace, with
+// each rest (the finger held still: a gap between two recorded points) shortened to
+// kLongestRest. A replay plays a stroke that would take longer than kLongestReplay faster, so
+// that it takes kLongestReplay.
 
 #include <cstddef>
 #include <span>
@@ -33,17 +34,18 @@ struct Drawing {
 inline constexpr std::size_t kMaxPoints = 200;
 // World units: a point this close to the line between its neighbours adds nothing you can see.
 inline constexpr float kSimplifyTolerance = 0.004f;
-// Bounds of what a drawing may hold: coordinates within kMaxCoordinate world units of the
-// origin, at most kMaxGap seconds between two points (a longer rest is kept as kMaxGap).
+// Bounds of what a drawing's file may hold: coordinates within kMaxCoordinate world units of the
+// origin, at most kMaxGap seconds between two points.
 inline constexpr float kMaxCoordinate = 20.0f;
 inline constexpr float kMaxGap = 10.0f;
-// Replay pace.
+// Pace: the longest rest kept, and the longest a replay takes.
 inline constexpr float kLongestRest = 0.3f;
 inline constexpr float kLongestReplay = 3.0f;
 
-// The points of a stroke as a drawing keeps them: repeated points merged, simplified and
-// bounded as above, coordinates and gaps clamped to the bounds, times from the first point
-// and never going back. Fewer than two distinct points give what there is.
+// The points of a stroke (as recorded: a point for each movement) as a drawing keeps them:
+// repeated points merged, rests shortened, simplified and bounded as above, coordinates clamped
+// to the bounds, times from the first point and never going back. Fewer than two distinct points
+// give what there is.
 std::vector<StrokePoint> Simplify(std::span<const StrokePoint> stroke);
 
 // The moment, from the start of a replay, at which it reaches each point.

@@ -49,6 +49,9 @@ constexpr Vec2 kLook{420, 190};
 constexpr Vec2 kThumb{172, 214};
 // The large picture fits in this, under the title and over the controls.
 constexpr Vec2 kLarge{1000, 1180};
+// The row of controls under it.
+constexpr float kRowY = 170;
+constexpr Vec2 kRowButton{280, 150};
 
 constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                    "May",       "June",     "July",     "August",
@@ -101,6 +104,9 @@ class DrawingView : public ml::Component {
   ml::Ref<ml::Text> title;
   ml::Ref<ml::Text> date;
   ml::Ref<GameObject> switchButton;
+  // The row of controls under the picture, which closes up when there is no newer drawing.
+  ml::Ref<ml::RectTransform> replayPlace;
+  ml::Ref<ml::RectTransform> sharePlace;
   ml::Ref<ml::Text> switchCaption;
   ml::Ref<GameObject> keepButton;
   ml::Ref<ml::AudioSource> ting;
@@ -186,6 +192,8 @@ class DrawingView : public ml::Component {
       date->text = fmt::format("{} {}", newer_ ? "Drawn again on" : "Drawn on", Day(d.drawnAt));
     const bool hasNewer = e && e->newer;
     if (switchButton) switchButton->SetActive(hasNewer);
+    if (replayPlace) replayPlace->anchoredPosition = {hasNewer ? -330.0f : -170.0f, kRowY};
+    if (sharePlace) sharePlace->anchoredPosition = {hasNewer ? 0.0f : 170.0f, kRowY};
     if (switchCaption) switchCaption->text = newer_ ? "Kept" : "Newer";
     if (keepButton) keepButton->SetActive(hasNewer && newer_);
   }
@@ -443,17 +451,31 @@ DrawingView* BuildView(const kit::Screen& ui, std::shared_ptr<LevelFiles> files)
   view->ting = Sound(root, "Ting", "ting.wav");
   view->tick = Sound(root, "TickSound", "tick.wav");
 
-  kit::MakeButton(ui, root,
-                  {.name = "Replay",
-                   .place = {.anchor = {0.5f, 0}, .at = {-330, 170}, .size = {280, 150}},
-                   .color = colour::kTeal,
-                   .icon = kit::UiIcon("restart"),
-                   .caption = "Again",
-                   .onClick = [self] {
-                     if (self) self->Replay();
-                   }});
+  ml::Button* again =
+      kit::MakeButton(ui, root,
+                      {.name = "Replay",
+                       .place = {.anchor = {0.5f, 0}, .at = {-330, kRowY}, .size = kRowButton},
+                       .color = colour::kTeal,
+                       .icon = kit::UiIcon("restart"),
+                       .caption = "Again",
+                       .onClick = [self] {
+                         if (self) self->Replay();
+                       }});
+  view->replayPlace = again->gameObject().GetComponent<ml::RectTransform>();
   shell::NormalButton* share = MakeShareButton(
-      ui, root, "ShareDrawing", {.anchor = {0.5f, 0}, .at = {0, 170}, .size = {280, 150}});
+      ui, root, "ShareDrawing", {.anchor = {0.5f, 0}, .at = {0, kRowY}, .size = kRowButton});
+  view->sharePlace = share->gameObject().GetComponent<ml::RectTransform>();
+  // Its icon over a caption, like the controls beside it.
+  if (GameObject* icon = share->gameObject().Find("Icon")) {
+    auto* rect = icon->GetComponent<ml::RectTransform>();
+    rect->anchoredPosition = {0, kRowButton.y * 0.14f};
+    rect->sizeDelta = Vec2{1, 1} * (kRowButton.y * 0.55f);
+  }
+  kit::MakeLabel(&share->gameObject(),
+                 {.name = "Caption",
+                  .place = {.at = {0, -kRowButton.y * 0.3f}, .size = {260, 60}},
+                  .text = "Share",
+                  .fontSize = font::kCaption});
   // The share shows the whole drawing, however far its replay has come.
   share->onClick().AddListener([self] {
     if (self) self->Finish();
@@ -461,7 +483,7 @@ DrawingView* BuildView(const kit::Screen& ui, std::shared_ptr<LevelFiles> files)
   ml::Button* toggle =
       kit::MakeButton(ui, root,
                       {.name = "SwitchDrawing",
-                       .place = {.anchor = {0.5f, 0}, .at = {330, 170}, .size = {280, 150}},
+                       .place = {.anchor = {0.5f, 0}, .at = {330, kRowY}, .size = kRowButton},
                        .color = colour::kPink,
                        .caption = "Newer",
                        .onClick = [self] {
