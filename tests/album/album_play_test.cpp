@@ -30,7 +30,7 @@ using mltest::GameHarness;
 
 constexpr ml::Color kOcean = ml::Color::Hex(0x2A6FB0);
 // Two strokes that win the fixture level: along its row of checkpoints with a wave in them.
-const std::vector<ml::Vec2> kWave = {{-1.5f, 0.06f}, {-1.0f, 0.0f}, {-0.5f, 0.08f}, {0.0f, 0.0f},
+const std::vector<ml::Vec2> kWave = {{-1.5f, 0.06f}, {-1.0f, 0.0f}, {-0.5f, 0.08f}, {0.0f, -0.04f},
                                      {0.5f, -0.08f}, {1.0f, 0.0f},  {1.5f, 0.06f}};
 const std::vector<ml::Vec2> kDip = {
     {-1.4f, -0.05f}, {-1.0f, 0.0f}, {0.0f, -0.06f}, {1.0f, 0.0f}, {1.4f, 0.05f}};
@@ -154,7 +154,12 @@ TEST_F(Album, AWonLevelShowsItsStrokeAsDrawnInItsInk) {
   EXPECT_EQ(d.drawnAt, (ml::LocalDateTime{2026, 5, 3, 14, 5, 0.0}));
   EXPECT_LT(ml::Distance(d.points.front().at, kWave.front()), 0.02f);
   EXPECT_LT(ml::Distance(d.points.back().at, kWave.back()), 0.02f);
-  EXPECT_GE(d.points.size(), kWave.size()) << "the wave keeps its bends";
+  for (ml::Vec2 bend : kWave) {
+    float nearest = 1e9f;
+    for (const album::StrokePoint& p : d.points)
+      nearest = std::min(nearest, ml::Distance(p.at, bend));
+    EXPECT_LT(nearest, 0.015f) << "the wave keeps its bend at " << bend.x;
+  }
   EXPECT_NEAR(d.points.back().time, PathLength(kWave) / scenes::LevelPlayer::kCarefulSpeed, 0.1f)
       << "the player's own pace";
   EXPECT_EQ(h.ReadSave()->savedList, (std::vector<int>{1, 2})) << "the win itself is saved as ever";
