@@ -9,7 +9,8 @@
 //   102           the scene after the last level
 //   103           story
 //   104           the doodle pad (opened from the settings panel)
-//   105           the album of the player's drawings (opened from the home screen)
+//   106           the album of the player's drawings (opened from the home screen; not 105,
+//                 which the doodle pad's Next would open)
 //
 // Levels come in chapters of ten. Every fifth level (5, 10, 15 ...) gives 10 coins on its
 // first win and waits longer before its next-level control; every tenth level ends a
@@ -28,7 +29,7 @@ inline constexpr int kLastLevel = 100;
 inline constexpr int kAfterLastLevelBuildIndex = 102;
 inline constexpr int kStoryBuildIndex = 103;
 inline constexpr int kDoodleBuildIndex = 104;
-inline constexpr int kAlbumBuildIndex = 105;
+inline constexpr int kAlbumBuildIndex = 106;
 inline constexpr int kLevelsPerChapter = 10;
 
 // Build index of level `level`.

@@ -1,5 +1,5 @@
 #pragma once
-// "Your drawings" (build index 105), the album of the strokes that won each level, opened from
+// "Your drawings" (build index 106), the album of the strokes that won each level, opened from
 // the home screen. Ten pages of ten levels, like the level picker: a level with a drawing shows
 // its picture small with the player's stroke over it in its ink, the level's number and the day
 // it was drawn (a pink dot when a later win's drawing waits beside it); the other levels show
