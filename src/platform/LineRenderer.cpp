@@ -129,6 +129,8 @@ void LineRenderer::Render(RenderDevice& device, const Camera& camera) {
     // Cleared to the ink's own colour at alpha 0, so blended edges keep the ink's colour.
     baked_ = device.CreateTarget(screen.w, screen.h, meshColor_.WithAlpha(0.0f));
     bakedIndices_ = 0;
+    bakedLo_ = {1e30f, 1e30f};
+    bakedHi_ = {-1e30f, -1e30f};
   }
   if (baked_ && device.SetTarget(baked_)) {
     if (bakedIndices_ < indices_.size()) {
@@ -137,13 +139,25 @@ void LineRenderer::Render(RenderDevice& device, const Camera& camera) {
       const int first = *std::min_element(fresh.begin(), fresh.end());
       std::vector<int> rebased(fresh.begin(), fresh.end());
       for (int& i : rebased) i -= first;
-      device.DrawTriangles(std::span(vertices_).subspan(static_cast<size_t>(first)), rebased);
+      std::span<const Vertex> used = std::span(vertices_).subspan(static_cast<size_t>(first));
+      device.DrawTriangles(used, rebased);
+      for (const Vertex& v : used) {
+        bakedLo_ = {std::min(bakedLo_.x, v.position.x), std::min(bakedLo_.y, v.position.y)};
+        bakedHi_ = {std::max(bakedHi_.x, v.position.x), std::max(bakedHi_.y, v.position.y)};
+      }
     }
     bakedIndices_ = indices_.size();
     device.SetTarget(0);
-    device.DrawTexture(baked_,
-                       {0.0f, 0.0f, static_cast<float>(screen.w), static_cast<float>(screen.h)},
-                       0.0f, Color{});
+    // Only the box the stroke covers, a pixel wider all round, on whole pixels: outside it the
+    // texture is clear and would change nothing.
+    const float x0 = std::max(0.0f, std::floor(bakedLo_.x) - 1.0f);
+    const float y0 = std::max(0.0f, std::floor(bakedLo_.y) - 1.0f);
+    const float x1 = std::min(static_cast<float>(screen.w), std::ceil(bakedHi_.x) + 1.0f);
+    const float y1 = std::min(static_cast<float>(screen.h), std::ceil(bakedHi_.y) + 1.0f);
+    if (x1 > x0 && y1 > y0) {
+      const Rect box{x0, y0, x1 - x0, y1 - y0};
+      device.DrawTextureRegion(baked_, box, box, Color{});
+    }
   } else if (!indices_.empty()) {
     device.DrawTriangles(vertices_, indices_);
   }

@@ -4,7 +4,8 @@
 // screen pixels and only the new end is built each frame, so a stroke of 100,000 positions
 // still costs little. Points closer than a pixel to the last kept one are merged. Once the
 // mesh is large, the finished part is drawn once into a screen-sized texture and only the new
-// triangles are added to it, so a frame no longer redraws the whole stroke.
+// triangles are added to it, so a frame no longer redraws the whole stroke; only the part of
+// that texture the stroke covers is copied onto the screen.
 
 #include <vector>
 
@@ -55,6 +56,8 @@ class LineRenderer : public Renderer {
   RenderDevice* bakeDevice_ = nullptr;
   TextureId baked_ = 0;
   size_t bakedIndices_ = 0;
+  // What the baked texture holds lies within this box (screen pixels, y up).
+  Vec2 bakedLo_, bakedHi_;
 };
 
 }  // namespace ml

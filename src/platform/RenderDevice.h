@@ -47,6 +47,9 @@ class RenderDevice {
   // A whole texture into a screen rectangle, rotated counter-clockwise about its centre:
   // the fast path for sprites, images and text.
   virtual void DrawTexture(TextureId texture, Rect dst, float angleDegrees, Color tint) = 0;
+  // The part `src` of a texture (its pixels, y up from its bottom row) into a screen
+  // rectangle, upright: a copy of only the part that holds something.
+  virtual void DrawTextureRegion(TextureId texture, Rect src, Rect dst, Color tint) = 0;
   // A texture that can be drawn into, cleared to `clear`; 0 when the device has none.
   virtual TextureId CreateTarget(int w, int h, Color clear) = 0;
   // Draws into `target` from now on, or into the screen again with 0. Same pixel space as the
@@ -68,6 +71,7 @@ class RenderDevice {
   struct PictureCache {
     size_t rasters = 0;
     size_t bytes = 0;
+    size_t made = 0;  // rasterisations so far
   };
   virtual PictureCache pictureCache() const { return {}; }
   // The most the picture cache keeps before it lets go of what was drawn longest ago.

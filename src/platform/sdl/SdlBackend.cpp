@@ -150,10 +150,8 @@ class WindowBackend final : public Backend {
       frameLog_ = std::fopen(log, "w");
       if (!frameLog_) Log::Error("Cannot write the frame log {}", log);
     }
-#ifdef __EMSCRIPTEN__
-    // A page shows only what each animation frame drew: draw every one.
-    device_->SetSkipUnchanged(false);
-#endif
+    // In a page too a frame that repeats the one shown is not drawn: a WebGL canvas that is
+    // not drawn in an animation frame keeps showing its picture, so a still page rests.
     return true;
   }
   ~WindowBackend() override {
@@ -163,9 +161,7 @@ class WindowBackend final : public Backend {
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
-  RenderDevice& device() override {
-    return *device_;
-  }
+  RenderDevice& device() override { return *device_; }
   void PollEvents(Engine& engine) override {
     SDL_Event ev;
     Size output = device_->OutputSize();

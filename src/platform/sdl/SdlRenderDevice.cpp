@@ -125,7 +125,7 @@ void SdlRenderDevice::SetViewport(std::optional<Rect> area, Color bars) {
 bool SdlRenderDevice::Call::operator==(const Call& o) const {
   return kind == o.kind && flag == o.flag && color == o.color && bars == o.bars &&
          texture == o.texture && rect == o.rect && clip == o.clip && angle == o.angle &&
-         firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
+         src == o.src && firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
          firstIndex == o.firstIndex && indexCount == o.indexCount;
 }
 
@@ -245,7 +245,7 @@ void SdlRenderDevice::Execute(const Call& c) {
       SDL_SetTextureAlphaMod(tex, c.color.a);
       SDL_SetTextureBlendMode(tex, c.flag ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       if (c.angle == 0.0)
-        SDL_RenderCopyF(renderer_, tex, nullptr, &c.rect);
+        SDL_RenderCopyF(renderer_, tex, c.src.w > 0 ? &c.src : nullptr, &c.rect);
       else
         SDL_RenderCopyExF(renderer_, tex, nullptr, &c.rect, c.angle, nullptr, SDL_FLIP_NONE);
       break;
@@ -494,6 +494,7 @@ TextureId SdlRenderDevice::Cached(const std::string& key, int pw, int ph, Make m
   }
   Size made = TextureSize(id);
   pic.rasters.push_back({w, h, id, useClock_});
+  ++rastersMade_;
   // A sized raster is found again by the size it was asked for; a file's own size by 0 x 0.
   if (!sized) pic.rasters.back().w = pic.rasters.back().h = 0;
   ++pic.sizesMade;
@@ -543,6 +544,7 @@ RenderDevice::PictureCache SdlRenderDevice::pictureCache() const {
   PictureCache c;
   for (const auto& [key, pic] : cache_) c.rasters += pic.rasters.size();
   c.bytes = cachedBytes_;
+  c.made = rastersMade_;
   return c;
 }
 
@@ -689,6 +691,30 @@ void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegree
   call.rect = r;
   // A positive SDL angle turns clockwise on screen; the engine's angles turn the other way.
   call.angle = upright ? 0.0 : -static_cast<double>(angleDegrees);
+  Note(call);
+}
+
+void SdlRenderDevice::DrawTextureRegion(TextureId texture, Rect src, Rect dst, Color tint) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end() || src.w <= 0.0f || src.h <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f)
+    return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(it->second, nullptr, nullptr, &tw, &th);
+  // Whole pixels of the texture, rows counted from its top as SDL counts them.
+  const int x0 = std::max(0, static_cast<int>(std::floor(src.x)));
+  const int x1 = std::min(tw, static_cast<int>(std::ceil(src.x + src.w)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(th) - src.y - src.h)));
+  const int y1 = std::min(th, static_cast<int>(std::ceil(static_cast<float>(th) - src.y)));
+  if (x1 <= x0 || y1 <= y0) return;
+  const float height = ScreenHeight();
+  SDL_FRect r{dst.x, height - dst.y - dst.h, dst.w, dst.h};
+  if (OffScreen(r.x, r.y, r.x + r.w, r.y + r.h)) return;
+  Call call;
+  call.kind = Call::Kind::Copy;
+  call.color = ToSdl(tint);
+  call.texture = texture;
+  call.rect = r;
+  call.src = {x0, y0, x1 - x0, y1 - y0};
   Note(call);
 }
 

@@ -31,6 +31,7 @@ class SdlRenderDevice : public RenderDevice {
   void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                      TextureId texture) override;
   void DrawTexture(TextureId texture, Rect dst, float angleDegrees, Color tint) override;
+  void DrawTextureRegion(TextureId texture, Rect src, Rect dst, Color tint) override;
   void FillRect(Rect rect, Color color) override;
   TextureId CreateTarget(int w, int h, Color clear) override;
   bool SetTarget(TextureId target) override;
@@ -41,7 +42,7 @@ class SdlRenderDevice : public RenderDevice {
   void SceneChanged() override;
   bool FinishFrame() override;
   void Redraw() override { redraw_ = true; }
-  // Off: every frame is drawn, as a browser page wants (it shows only what it was drawn).
+  // Off: every frame is drawn, even one that repeats the one shown.
   void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
   // Frames put on the renderer and frames left out because they repeated the one on screen.
   size_t framesDrawn() const { return framesDrawn_; }
@@ -89,6 +90,7 @@ class SdlRenderDevice : public RenderDevice {
     SDL_FRect rect{};  // Copy: the destination; Fill: the rectangle
     SDL_Rect clip{};  // Clip: the clip; Clear with a viewport: the viewport (output pixels, y down)
     double angle = 0.0;  // Copy: SDL's clockwise angle; 0 draws upright
+    SDL_Rect src{};      // Copy: the part of the texture (pixels, y down); empty: all of it
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     bool operator==(const Call& o) const;
   };
@@ -151,6 +153,7 @@ class SdlRenderDevice : public RenderDevice {
   std::map<std::string, Picture> cache_;
   std::unordered_map<TextureId, size_t> rasterBytes_;
   size_t cachedBytes_ = 0;
+  size_t rastersMade_ = 0;
   size_t budget_ = kDefaultBudget;
   uint64_t useClock_ = 0;    // counts cache look-ups
   uint64_t frameStart_ = 0;  // useClock_ at the last Clear
