@@ -166,6 +166,10 @@ std::vector<ArtPiece> HomeArt(Vec2 /*canvas*/) {
 void BuildHomeScene(ml::Engine& engine) {
   // First, so the record is read before the HUD and the picker look at it.
   auto* loader = engine.CreateObject("LevelLoader")->AddComponent<levels::LevelLoader>();
+  // The level Play opens (the picker's and the chapters' first choice too) is made ready.
+  PreloadNextScenes(engine, [ref = ml::Ref<levels::LevelLoader>(loader)] {
+    return ref ? std::vector<int>{ref->startLevel} : std::vector<int>{};
+  });
 
   kit::Screen ui = kit::MakeScreen(engine);
   GameObject* c = ui.canvas;

@@ -18,6 +18,7 @@
 #include "gameplay/TutorialHand.h"
 #include "gameplay/WinMotion.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
@@ -31,6 +32,7 @@
 #include "platform/audio/AudioSource.h"
 #include "scenes/EndScene.h"
 #include "scenes/LevelSceneParts.h"
+#include "scenes/Preload.h"
 #include "scenes/kit/Theme.h"
 
 namespace scenes {
@@ -349,13 +351,16 @@ const std::vector<int>& AvailableLevels() {
 
 void BuildLevelScene(ml::Engine& engine, int number) {
   std::string error;
-  auto level = levels::LoadLevelFile(levels::LevelFilePath(number), error);
+  // Read ahead by the scene before, as a rule.
+  auto level = PreparedLevelFile(number, error);
   if (!level) {
     ml::Log::Error("Level {} cannot be played: {}", number, error);
     BuildEndScene(engine, fmt::format("Level {} could not be opened.", number));
     return;
   }
   BuildLevelScene(engine, *level);
+  // Next, and the way home.
+  PreloadNextScenes(engine, {levels::LevelBuildIndex(number + 1), levels::kHomeBuildIndex}, 1.0f);
 }
 
 void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level) {

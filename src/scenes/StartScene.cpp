@@ -29,30 +29,6 @@ namespace colour = kit::colour;
 constexpr Vec2 kReference{1080, 1920};
 // The bar fills over this much of the 5 s wait, so that it is seen full before it goes.
 constexpr float kFillSeconds = 4.5f;
-// The world is this many units across the screen in a level.
-constexpr float kWorldWidth = 4.0f;
-
-// The level's pictures at their world sizes; none when its file cannot be read (the level
-// scene says why when it opens).
-std::vector<ArtPiece> LevelArt(int level) {
-  std::vector<ArtPiece> out;
-  std::string error;
-  auto file = levels::LoadLevelFile(levels::LevelFilePath(level), error);
-  if (!file) return out;
-  auto add = [&](const levels::LayerArt& art) {
-    if (!art.empty())
-      out.push_back({ml::Sprite::FromSvg(art.key, art.svg, art.size), art.size, true});
-  };
-  for (const levels::LayerArt* art :
-       {&file->picture, &file->showPart, &file->hiddenPart, &file->hint})
-    add(*art);
-  for (const levels::CharacterArt* c : {&file->male, &file->female, &file->vicar})
-    if (c->present())
-      for (const levels::LayerArt* art : {&c->body, &c->idle, &c->done}) add(*art);
-  for (const levels::MotionLayer& m : file->motionLayers) add(m.art);
-  return out;
-}
-
 // Rasterises the next scenes' pictures, one a frame, and shows the share done on the bar.
 class ArtPreloader : public ml::Component {
  public:
@@ -62,20 +38,17 @@ class ArtPreloader : public ml::Component {
  protected:
   void Start() override {
     started_ = engine().time().time;
-    const ml::Size screen = engine().screenSize();
-    const float scale = ml::Canvas::ScaleFor(screen, kReference);
-    const Vec2 canvas{static_cast<float>(screen.w) / scale, static_cast<float>(screen.h) / scale};
     const int next = loader ? loader->nextScene() : -1;
-    if (next == levels::kStoryBuildIndex) pieces_ = StoryArt(canvas);
-    if (next == levels::kHomeBuildIndex) pieces_ = HomeArt(canvas);
+    if (next == levels::kStoryBuildIndex || next == levels::kHomeBuildIndex)
+      pieces_ = SceneArt(engine(), next);
     if (loader && levels::IsLevelBuildIndex(loader->startLevel)) {
-      std::vector<ArtPiece> level = LevelArt(levels::LevelOfBuildIndex(loader->startLevel));
+      std::vector<ArtPiece> level = SceneArt(engine(), loader->startLevel);
       pieces_.insert(pieces_.end(), level.begin(), level.end());
     }
   }
 
   void Update() override {
-    if (next_ < pieces_.size()) Rasterise(pieces_[next_++]);
+    if (next_ < pieces_.size()) Rasterise(engine(), pieces_[next_++]);
     const float done =
         pieces_.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(pieces_.size());
     const float waited = static_cast<float>(engine().time().time - started_) / kFillSeconds;
@@ -83,28 +56,6 @@ class ArtPreloader : public ml::Component {
   }
 
  private:
-  // Draws nothing: the device keeps the picture at that size for the scene that shows it.
-  void Rasterise(const ArtPiece& piece) {
-    ml::RenderDevice* device = engine().device();
-    if (!device) return;
-    const ml::Size screen = engine().screenSize();
-    float perUnit = ml::Canvas::ScaleFor(screen, kReference);
-    if (piece.world && screen.w > 0) {
-      // As the level's camera works it out: half the screen's height over its half height.
-      const float halfHeight =
-          kWorldWidth / static_cast<float>(screen.w) * 0.5f * static_cast<float>(screen.h);
-      perUnit = static_cast<float>(screen.h) * 0.5f / halfHeight;
-    }
-    const int w = static_cast<int>(std::lround(piece.size.x * perUnit));
-    const int h = static_cast<int>(std::lround(piece.size.y * perUnit));
-    if (w <= 0 || h <= 0) return;
-    const ml::Sprite& s = piece.sprite;
-    if (s.svg)
-      device->LoadSvg(s.key, *s.svg, w, h);
-    else
-      device->LoadTexture(s.path, w, h);
-  }
-
   std::vector<ArtPiece> pieces_;
   size_t next_ = 0;
   double started_ = 0.0;
