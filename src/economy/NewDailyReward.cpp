@@ -8,6 +8,7 @@
 #include "persistence/SaveData.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Clock.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/anim/Tween.h"
@@ -58,22 +59,64 @@ double NewDailyReward::GetCurrentTimeInDays() {
   return days;
 }
 
-int NewDailyReward::Today() {
-  // Cut towards zero, as the day count is.
-  const double now = std::trunc(GetCurrentTimeInDays());
+namespace {
+
+// Cut towards zero, as the day count is, and kept inside int.
+int DayOf(double days) {
+  const double now = std::trunc(days);
   return now < -2e9 ? -2000000000 : now > 2e9 ? 2000000000 : static_cast<int>(now);
+}
+
+}  // namespace
+
+int NewDailyReward::Today() {
+  return DayOf(GetCurrentTimeInDays());
+}
+
+int NewDailyReward::LastClaimDay(int today) {
+  const int last = ml::Prefs::GetInt(kLastClaimKey, -1);
+  if (last <= today) return last;
+  // A claim dated after today was made with the clock set forward (to 9999, say). Once the
+  // clock is behind it, it counts as made now: the next claim is due tomorrow, not in 9999.
+  ml::Log::Info(
+      "The last daily reward was claimed on day {}, after today ({}): it counts as "
+      "claimed today",
+      last, today);
+  ml::Prefs::SetInt(kLastClaimKey, today);
+  return today;
 }
 
 void NewDailyReward::GetCurrentDay() {
   currentDay = Today();
-  day = ml::Prefs::GetInt(kLastClaimKey, -1);
+  day = LastClaimDay(currentDay);
   if (static_cast<long long>(currentDay) - day >= 1) {
     if (!dontShowThis) OpenPanel();
     EnableButton();
   }
 }
 
+void NewDailyReward::Update() {
+  // The clock is read while the screen stays open, so that a new day (midnight, or the clock
+  // moved) offers its claim without leaving the screen; once a second is plenty.
+  if (index > kCalendarDays - 1 || due_) return;
+  sinceClockRead_ += engine().time().unscaledDeltaTime;
+  if (sinceClockRead_ < kClockReadInterval) return;
+  sinceClockRead_ = 0.0f;
+  RefreshDay(DayOf(ml::DaysSince1998(ml::ClockService::Current().Now())));
+}
+
+void NewDailyReward::RefreshDay(int today) {
+  if (index > kCalendarDays - 1) return;
+  currentDay = today;
+  day = LastClaimDay(today);
+  const bool due = static_cast<long long>(currentDay) - day >= 1;
+  if (due && !due_) EnableButton();
+}
+
 void NewDailyReward::OpenPanel() {
+  // When the player looks: the calendar shows today's claim even if the screen has been open
+  // since yesterday.
+  RefreshDay(Today());
   if (containerDaily) containerDaily->SetEnabled(true);
   if (dailyPanel) ml::Tween::Scale(*dailyPanel, {1, 1}, kDailyPanelTween);
 }
@@ -123,9 +166,22 @@ void NewDailyReward::RewardClicked() {
   // One claim a day: the button is disabled after it, and a second press in the same frame
   // (or a call with the calendar complete) grants nothing.
   if (!due_ || index < 0 || index > kCalendarDays - 1) return;
+  // The day of the claim is the day of the press.
+  currentDay = Today();
+  day = LastClaimDay(currentDay);
+  if (static_cast<long long>(currentDay) - day < 1) {
+    DisableButton();
+    return;
+  }
+  // The claim's day is stored before anything is granted: a game killed at any point after
+  // this has granted the claim or lost it, never left it to be claimed again the same day.
+  if (!ml::Prefs::SetInt(kLastClaimKey, currentDay)) {
+    ml::Prefs::SetInt(kLastClaimKey, day);
+    ml::Log::Error("Daily reward: the day of the claim cannot be stored, so nothing is claimed");
+    return;
+  }
   const int i = index;
   ClaimReward(i < static_cast<int>(rewardToEarn.size()) ? rewardToEarn[static_cast<size_t>(i)] : 0);
-  if (index != i) ml::Prefs::SetInt(kLastClaimKey, currentDay);
 }
 
 void NewDailyReward::ClaimReward(int x) {

@@ -10,8 +10,11 @@
 //   last claim     preference "_myTimer", the day number of the claim; -1 (absent): never
 //   day number     whole days from 1 January 1998, 00:00, to the local clock now
 //
-// A claim changes the balance, the claimed days and the save file in one save, then writes
-// "_myTimer". Today's day number is taken once, at creation.
+// A claim first writes "_myTimer", then changes the balance, the claimed days and the save file
+// in one save: a game killed halfway has granted the claim or lost it, never left it to be
+// claimed twice. A claim dated after today (made with the clock set forward) counts as made
+// today once the clock is behind it. The clock is read at creation, when the panel opens, at
+// the claim and once a second while the screen is open, so a new day offers its claim at once.
 
 #include <string_view>
 #include <vector>
@@ -64,11 +67,17 @@ class NewDailyReward : public ml::Component {
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
   ml::Routine ClosePanelLater();
   void SetDue(bool due);
+  // The stored day of the last claim, a future one made today's (and stored so).
+  static int LastClaimDay(int today);
+  // Takes `today` as the day number and offers its claim when one is due.
+  void RefreshDay(int today);
   bool due_ = false;
+  float sinceClockRead_ = 0.0f;
 };
 
 // Preference keys: the day of the last claim, and the player's "don't show this again".
@@ -77,6 +86,8 @@ inline constexpr std::string_view kDontShowDailyKey = "dontShowDaily";
 inline constexpr int kCalendarDays = 7;
 inline constexpr float kDailyPanelTween = 0.4f;
 inline constexpr float kDailyCloseDelay = 1.0f;
+// Seconds of real time between two readings of the clock while the screen is open.
+inline constexpr float kClockReadInterval = 1.0f;
 // Day images and highlights by state.
 inline constexpr ml::Color kClaimedDay{177 / 255.0f, 177 / 255.0f, 177 / 255.0f, 1.0f};
 inline constexpr ml::Color kClaimableDay{1.0f, 175 / 255.0f, 45 / 255.0f, 1.0f};

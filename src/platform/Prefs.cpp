@@ -105,13 +105,14 @@ std::map<std::string, int, std::less<>>& Values() {
   return *g_values;
 }
 
-void Store() {
+bool Store() {
   std::string text;
   for (const auto& [key, value] : *g_values)
     text += std::to_string(value) + " " + Escape(key) + "\n";
   std::string error;
-  if (!WriteFileAtomically(Prefs::FilePath(), text, error))
-    Log::Error("Preferences {} cannot be saved: {}", Prefs::FilePath(), error);
+  if (WriteFileAtomically(Prefs::FilePath(), text, error)) return true;
+  Log::Error("Preferences {} cannot be saved: {}", Prefs::FilePath(), error);
+  return false;
 }
 
 }  // namespace
@@ -127,13 +128,13 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
   return it == v.end() ? defaultValue : it->second;
 }
 
-void Prefs::SetInt(std::string_view key, int value) {
+bool Prefs::SetInt(std::string_view key, int value) {
   std::lock_guard lock(g_mutex);
   auto& v = Values();
   auto it = v.find(key);
-  if (it != v.end() && it->second == value) return;
+  if (it != v.end() && it->second == value) return true;
   v[std::string(key)] = value;
-  Store();
+  return Store();
 }
 
 bool Prefs::HasKey(std::string_view key) {

@@ -15,7 +15,9 @@ namespace ml {
 class Prefs {
  public:
   static int GetInt(std::string_view key, int defaultValue = 0);
-  static void SetInt(std::string_view key, int value);
+  // False (with one error line) when the file could not be written; the value is kept in
+  // memory for this run all the same.
+  static bool SetInt(std::string_view key, int value);
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();

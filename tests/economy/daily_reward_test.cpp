@@ -1,14 +1,19 @@
 // The daily reward calendar on the home screen, played through taps with a test clock: the
 // first claim, the same day again, days later, the end of the week, midnight, a clock set back,
-// a reset save, "don't open by itself", and claimed days that a hand-edited save puts out of range.
+// a reset save, "don't open by itself", claimed days that a hand-edited save puts out of range,
+// a claim made with the clock set far forward, a screen left open across midnight, and a game
+// killed in the middle of a claim.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
 
 #include "economy/NewDailyReward.h"
 #include "levels/LevelNumbers.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -20,6 +25,7 @@
 namespace {
 
 using economy::NewDailyReward;
+using mltest::GameHarness;
 
 constexpr int kCoins[] = {20, 30, 40, 50, 60, 80, 150};
 
@@ -190,6 +196,110 @@ TEST_F(Daily, DontOpenByItselfIsKeptAndTheCalendarControlStillOpensIt) {
   At(2026, 12, 24);
   Reopen();
   EXPECT_TRUE(PanelOpen()) << "opening by itself again";
+}
+
+TEST_F(Daily, AClaimDatedAfterTodayCountsAsTodaysOnceTheClockIsBehindIt) {
+  At(9999, 1, 1);  // a clock set far forward
+  Open(0);
+  Claim();
+  EXPECT_EQ(SavedDays(), 1.0f);
+  At(2026, 12, 23);  // the clock set right again
+  Reopen();
+  EXPECT_FALSE(PanelOpen()) << "the claim counts as today's";
+  At(2026, 12, 24);
+  Reopen();
+  ASSERT_TRUE(PanelOpen()) << "tomorrow's claim is due, not the one of 10000";
+  EXPECT_EQ(Card(1).color, economy::kClaimableDay);
+  Claim();
+  EXPECT_EQ(SavedDays(), 2.0f);
+}
+
+TEST_F(Daily, AHomeScreenLeftOpenAcrossMidnightOffersTheNewDaysClaim) {
+  At(2026, 12, 23, 23, 58);
+  Open(0);
+  Claim();
+  ASSERT_FALSE(h.Shown("DueMark"));
+  h.StepSeconds(30.0f);
+  EXPECT_FALSE(h.Shown("DueMark")) << "still the day of the claim";
+  At(2026, 12, 24, 0, 0);
+  h.StepSeconds(1.5f);
+  EXPECT_TRUE(h.Shown("DueMark")) << "the new day's claim is offered without leaving the screen";
+  ASSERT_TRUE(h.TapObject("DailyButton"));
+  h.StepSeconds(0.6f);
+  ASSERT_TRUE(PanelOpen());
+  EXPECT_EQ(Card(1).color, economy::kClaimableDay);
+  Claim();
+  EXPECT_EQ(SavedCoins(), kCoins[0] + kCoins[1]);
+  EXPECT_EQ(ml::Prefs::GetInt("_myTimer", -1),
+            static_cast<int>(std::trunc(ml::DaysSince1998({2026, 12, 24, 0, 0}))));
+
+  // The panel opened by the control reads the clock too: a day later it offers that day's.
+  At(2026, 12, 25, 9, 0);
+  ASSERT_TRUE(h.TapObject("DailyButton"));
+  h.StepSeconds(0.6f);
+  EXPECT_EQ(Card(2).color, economy::kClaimableDay);
+}
+
+TEST_F(Daily, AClaimWhoseDayCannotBeStoredGrantsNothingUntilItCan) {
+  Open(0, 5);
+  ASSERT_TRUE(PanelOpen());
+  // The preferences cannot be written (a folder where their temporary file goes), while the
+  // save can: granting now would leave the same claim to be made again after a restart.
+  const std::filesystem::path blocker = ml::TemporaryPathFor(ml::Prefs::FilePath());
+  std::filesystem::create_directory(blocker);
+  ASSERT_TRUE(h.TapObject("ClaimButton"));
+  h.StepSeconds(0.1f);
+  EXPECT_EQ(SavedCoins(), 5);
+  EXPECT_TRUE(GameHarness::Logged(
+      "Daily reward: the day of the claim cannot be stored, so nothing is claimed",
+      ml::Log::Level::Error));
+  std::filesystem::remove(blocker);
+  h.StepSeconds(0.4f);  // past the press block
+  ASSERT_TRUE(h.TapObject("ClaimButton"));
+  h.StepSeconds(0.1f);
+  EXPECT_EQ(SavedCoins(), 5 + kCoins[0]);
+}
+
+// A game killed in the middle of a claim: after the claim's first file write, and after its
+// second. Whatever was written, the same day offers at most one claim in all.
+TEST(DailyKill, AClaimKilledHalfwayIsNeverClaimedTwiceTheSameDay) {
+  ml::TestClock clock{{2026, 12, 23, 12, 0}};
+  for (int killAfterWrite : {1, 2}) {
+    mltest::TempDir data;
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+      // The first game: killed the instant its write number `killAfterWrite` is in place.
+      ml::ClockService::SetCurrent(&clock);
+      mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false, .dataDir = data.path()}};
+      h.WriteSave({.savedInt = 5, .savedFloat = 0, .savedList = {1}});
+      h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+      h.StepSeconds(0.6f);
+      static int writes = 0;
+      static int killAt = 0;
+      killAt = killAfterWrite;
+      ml::SetWriteObserver([](const std::filesystem::path&, bool, const std::string&) {
+        if (++writes == killAt) ::_exit(0);
+      });
+      if (!h.TapObject("ClaimButton")) ::_exit(2);
+      h.StepSeconds(1.6f);
+      ::_exit(3);  // the claim wrote fewer files than that
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "killed after write " << killAfterWrite;
+
+    // The next start, the same day.
+    ml::ClockService::SetCurrent(&clock);
+    mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false, .dataDir = data.path()}};
+    const int granted = h.ReadSave()->savedInt > 5 ? 1 : 0;
+    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.StepSeconds(0.6f);
+    const bool offered = h.Find("DailyReward")->GetComponent<NewDailyReward>()->ClaimDue();
+    EXPECT_LE(granted + (offered ? 1 : 0), 1) << "killed after write " << killAfterWrite;
+    ml::ClockService::SetCurrent(nullptr);
+  }
 }
 
 TEST(DayNumber, CountsWholeLocalDaysFrom1998) {
