@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -50,13 +51,105 @@ void SilenceAlsa() {
 void SilenceAlsa() {}
 #endif
 
+// SDL2_mixer, and the thirty-odd libraries its decoders bring (MIDI synthesis, MOD, Opus, a
+// sound server's client...), are loaded when the sound is opened, beside the game's first
+// frames, not when the program starts. In a page it is linked in.
+struct Mixer {
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_Init) Init = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_Quit) Quit = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&::Mix_Volume) Volume = nullptr;
+  decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
+  decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
+  decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
+};
+
+const Mixer* g_mix = nullptr;
+
+// Loads the mixer once; false, with the reason, when it cannot be had.
+bool LoadMixer(std::string& why) {
+  static std::string failed;
+  static const Mixer* loaded = []() -> const Mixer* {
+    static Mixer m;
+#ifdef __EMSCRIPTEN__
+    m.OpenAudio = &::Mix_OpenAudio;
+    m.Init = &::Mix_Init;
+    m.AllocateChannels = &::Mix_AllocateChannels;
+    m.HaltChannel = &::Mix_HaltChannel;
+    m.HaltMusic = &::Mix_HaltMusic;
+    m.FreeChunk = &::Mix_FreeChunk;
+    m.FreeMusic = &::Mix_FreeMusic;
+    m.CloseAudio = &::Mix_CloseAudio;
+    m.Quit = &::Mix_Quit;
+    m.LoadWAV_RW = &::Mix_LoadWAV_RW;
+    m.QuerySpec = &::Mix_QuerySpec;
+    m.PlayChannelTimed = &::Mix_PlayChannelTimed;
+    m.Volume = &::Mix_Volume;
+    m.Playing = &::Mix_Playing;
+    m.LoadMUS = &::Mix_LoadMUS;
+    m.VolumeMusic = &::Mix_VolumeMusic;
+    m.PlayMusic = &::Mix_PlayMusic;
+    m.PlayingMusic = &::Mix_PlayingMusic;
+#else
+    void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!lib) {
+      failed = SDL_GetError();
+      return nullptr;
+    }
+    // Kept loaded for the life of the process.
+    bool all = true;
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+      all = all && fn != nullptr;
+    };
+    get(m.OpenAudio, "Mix_OpenAudio");
+    get(m.Init, "Mix_Init");
+    get(m.AllocateChannels, "Mix_AllocateChannels");
+    get(m.HaltChannel, "Mix_HaltChannel");
+    get(m.HaltMusic, "Mix_HaltMusic");
+    get(m.FreeChunk, "Mix_FreeChunk");
+    get(m.FreeMusic, "Mix_FreeMusic");
+    get(m.CloseAudio, "Mix_CloseAudio");
+    get(m.Quit, "Mix_Quit");
+    get(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+    get(m.QuerySpec, "Mix_QuerySpec");
+    get(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+    get(m.Volume, "Mix_Volume");
+    get(m.Playing, "Mix_Playing");
+    get(m.LoadMUS, "Mix_LoadMUS");
+    get(m.VolumeMusic, "Mix_VolumeMusic");
+    get(m.PlayMusic, "Mix_PlayMusic");
+    get(m.PlayingMusic, "Mix_PlayingMusic");
+    if (!all) {
+      failed = "libSDL2_mixer-2.0.so.0 lacks a function the game uses";
+      return nullptr;
+    }
+#endif
+    return &m;
+  }();
+  if (!loaded) why = failed;
+  g_mix = loaded;
+  return loaded != nullptr;
+}
+
 int ToMixVolume(float v) {
   return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
 bool OpenMixer(std::string& error) {
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    error = Mix_GetError();
+  if (g_mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = SDL_GetError();
     return false;
   }
   return true;
@@ -65,26 +158,26 @@ bool OpenMixer(std::string& error) {
 class SdlAudioDevice final : public AudioDevice {
  public:
   SdlAudioDevice() {
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(kChannels);
+    g_mix->Init(MIX_INIT_OGG);
+    g_mix->AllocateChannels(kChannels);
     voices_.assign(kChannels, 0);
   }
   ~SdlAudioDevice() override {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [id, c] : chunks_) Mix_FreeChunk(c);
-    for (auto& [path, m] : music_) Mix_FreeMusic(m);
+    g_mix->HaltChannel(-1);
+    g_mix->HaltMusic();
+    for (auto& [id, c] : chunks_) g_mix->FreeChunk(c);
+    for (auto& [path, m] : music_) g_mix->FreeMusic(m);
     // Closing waits for SDL's sound thread to finish its buffer (tens of milliseconds);
     // at the end of the process the system closes the device instead.
     if (leaveOpen_) return;
-    Mix_CloseAudio();
-    Mix_Quit();
+    g_mix->CloseAudio();
+    g_mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   void LeaveOpenAtExit() override {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    g_mix->HaltChannel(-1);
+    g_mix->HaltMusic();
     leaveOpen_ = true;
   }
 
@@ -97,8 +190,8 @@ class SdlAudioDevice final : public AudioDevice {
       return 0;
     }
     // The file is closed here: SDL_mixer 2.6 leaks it when it cannot read the sound.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-    if (!chunk) error = Mix_GetError();
+    Mix_Chunk* chunk = g_mix->LoadWAV_RW(rw, 0);
+    if (!chunk) error = SDL_GetError();
     SDL_RWclose(rw);
     if (!chunk) return 0;
     ClipId id = nextClip_++;
@@ -110,7 +203,7 @@ class SdlAudioDevice final : public AudioDevice {
     auto it = chunks_.find(clip);
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (it == chunks_.end() || !Mix_QuerySpec(&freq, &format, &channels)) return 0.0f;
+    if (it == chunks_.end() || !g_mix->QuerySpec(&freq, &format, &channels)) return 0.0f;
     int bytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
     return bytes > 0 && freq > 0
                ? static_cast<float>(it->second->alen) / static_cast<float>(bytes * freq)
@@ -120,16 +213,16 @@ class SdlAudioDevice final : public AudioDevice {
   VoiceId Play(ClipId clip, float volume, bool loop) override {
     auto it = chunks_.find(clip);
     if (it == chunks_.end()) return 0;
-    int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    int ch = g_mix->PlayChannelTimed(-1, it->second, loop ? -1 : 0, -1);
     if (ch < 0) {
       // Every channel is busy: make room for more rather than drop the sound.
-      int n = Mix_AllocateChannels(-1);
-      Mix_AllocateChannels(n * 2);
+      int n = g_mix->AllocateChannels(-1);
+      g_mix->AllocateChannels(n * 2);
       voices_.resize(static_cast<size_t>(n) * 2, 0);
-      ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+      ch = g_mix->PlayChannelTimed(-1, it->second, loop ? -1 : 0, -1);
       if (ch < 0) return 0;
     }
-    Mix_Volume(ch, ToMixVolume(volume));
+    g_mix->Volume(ch, ToMixVolume(volume));
     VoiceId v = nextVoice_++;
     voices_[static_cast<size_t>(ch)] = v;
     return v;
@@ -137,17 +230,17 @@ class SdlAudioDevice final : public AudioDevice {
 
   void Stop(VoiceId voice) override {
     int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_HaltChannel(ch);
+    if (ch >= 0) g_mix->HaltChannel(ch);
   }
 
   void SetVolume(VoiceId voice, float volume) override {
     int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
+    if (ch >= 0) g_mix->Volume(ch, ToMixVolume(volume));
   }
 
   bool IsPlaying(VoiceId voice) const override {
     int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    return ch >= 0 && g_mix->Playing(ch) != 0;
   }
 
   bool PlayMusic(const std::string& path, float volume, bool loop, std::string& error) override {
@@ -157,23 +250,23 @@ class SdlAudioDevice final : public AudioDevice {
     } else {
       // Streamed from the file by the sound library, so checked first: never a FIFO.
       if (!IsReadableRegularFile(path, error)) return false;
-      m = Mix_LoadMUS(path.c_str());
+      m = g_mix->LoadMUS(path.c_str());
       if (!m) {
-        error = Mix_GetError();
+        error = SDL_GetError();
         return false;
       }
       music_[path] = m;
     }
-    Mix_VolumeMusic(ToMixVolume(volume));
-    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
-      error = Mix_GetError();
+    g_mix->VolumeMusic(ToMixVolume(volume));
+    if (g_mix->PlayMusic(m, loop ? -1 : 1) != 0) {
+      error = SDL_GetError();
       return false;
     }
     return true;
   }
-  void StopMusic() override { Mix_HaltMusic(); }
-  void SetMusicVolume(float volume) override { Mix_VolumeMusic(ToMixVolume(volume)); }
-  bool IsMusicPlaying() const override { return Mix_PlayingMusic() != 0; }
+  void StopMusic() override { g_mix->HaltMusic(); }
+  void SetMusicVolume(float volume) override { g_mix->VolumeMusic(ToMixVolume(volume)); }
+  bool IsMusicPlaying() const override { return g_mix->PlayingMusic() != 0; }
 
  private:
   static constexpr int kChannels = 16;
@@ -196,6 +289,7 @@ class SdlAudioDevice final : public AudioDevice {
 // Opens SDL's sound and the mixer on it, falling back to the silent driver. Touches no
 // hint, so it may run beside the main thread.
 std::unique_ptr<AudioDevice> OpenSdlAudio(std::string& why) {
+  if (!LoadMixer(why)) return nullptr;
   SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
