@@ -77,7 +77,8 @@ TEST(StillLayers, MovingScreensLookTheSameWithTheirStillLayersCopied) {
 }
 
 // A stroke drawn over a picture, a point a frame, long enough for the line to bake what it
-// has drawn into a texture of its own; a sprite moves under it and one above it.
+// has drawn into a texture of its own; pictures under it, one moving above it, and a still one
+// on top that the moving one passes under.
 TEST(StillLayers, ALongStrokeOverAPictureLooksTheSame) {
   const std::string svg =
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" )"
@@ -101,6 +102,11 @@ TEST(StillLayers, ALongStrokeOverAPictureLooksTheSame) {
     moving = e.CreateObject("moving")->AddComponent<ml::SpriteRenderer>();
     moving->sprite = ml::Sprite::FromSvg("dot", svg, {0.5f, 0.5f});
     moving->sortingOrder = 1;
+    // A still picture on top, which the moving one passes under now and then.
+    auto* above = e.CreateObject("above")->AddComponent<ml::SpriteRenderer>();
+    above->sprite = ml::Sprite::FromSvg("dot", svg, {0.6f, 0.6f});
+    above->transform().localPosition = {0.0f, 1.0f};
+    above->sortingOrder = 2;
   };
   const Action act = [&](mltest::GameHarness&, int frame) {
     // A slow spiral, a point a frame; the sprite above it circles.

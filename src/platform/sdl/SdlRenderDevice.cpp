@@ -281,58 +281,162 @@ size_t SdlRenderDevice::CommonStart(const Frame& a, const Frame& b) const {
   return k;
 }
 
+bool SdlRenderDevice::SameDraw(const Frame& a, const Frame& b, size_t i) {
+  Call x = a.calls[i], y = b.calls[i];
+  // Where its vertices sit in each frame's list does not matter, only what they are.
+  if (x.kind == Call::Kind::Triangles &&
+      (x.vertexCount != y.vertexCount || x.indexCount != y.indexCount))
+    return false;
+  x.firstVertex = y.firstVertex = x.firstIndex = y.firstIndex = 0;
+  if (!(x == y)) return false;
+  const Call& xa = a.calls[i];
+  const Call& yb = b.calls[i];
+  if (xa.kind != Call::Kind::Triangles) return true;
+  return std::memcmp(a.vertices.data() + xa.firstVertex, b.vertices.data() + yb.firstVertex,
+                     xa.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+         std::equal(a.indices.begin() + xa.firstIndex,
+                    a.indices.begin() + xa.firstIndex + xa.indexCount,
+                    b.indices.begin() + yb.firstIndex);
+}
+
+SDL_FRect SdlRenderDevice::Box(const Frame& f, size_t i) {
+  const Call& c = f.calls[i];
+  // A pixel more all round: what the renderer rounds to whole pixels stays inside.
+  auto grow = [](float x0, float y0, float x1, float y1) {
+    return SDL_FRect{x0 - 1.0f, y0 - 1.0f, x1 - x0 + 2.0f, y1 - y0 + 2.0f};
+  };
+  switch (c.kind) {
+    case Call::Kind::Clear:
+      return {-1e9f, -1e9f, 2e9f, 2e9f};
+    case Call::Kind::Clip:
+      return {0.0f, 0.0f, -1.0f, -1.0f};  // draws nothing
+    case Call::Kind::Fill:
+      return grow(c.rect.x, c.rect.y, c.rect.x + c.rect.w, c.rect.y + c.rect.h);
+    case Call::Kind::Copy: {
+      if (c.angle == 0.0) return grow(c.rect.x, c.rect.y, c.rect.x + c.rect.w, c.rect.y + c.rect.h);
+      const float cx = c.rect.x + c.rect.w * 0.5f, cy = c.rect.y + c.rect.h * 0.5f;
+      const float d = 0.5f * std::sqrt(c.rect.w * c.rect.w + c.rect.h * c.rect.h);
+      return grow(cx - d, cy - d, cx + d, cy + d);
+    }
+    case Call::Kind::Triangles: {
+      if (c.vertexCount == 0) return {0.0f, 0.0f, -1.0f, -1.0f};
+      const SDL_Vertex* v = f.vertices.data() + c.firstVertex;
+      float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+      for (uint32_t k = 1; k < c.vertexCount; ++k) {
+        x0 = std::min(x0, v[k].position.x);
+        x1 = std::max(x1, v[k].position.x);
+        y0 = std::min(y0, v[k].position.y);
+        y1 = std::max(y1, v[k].position.y);
+      }
+      return grow(x0, y0, x1, y1);
+    }
+  }
+  return {-1e9f, -1e9f, 2e9f, 2e9f};
+}
+
+namespace {
+
+bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
+  if (a.w < 0.0f || b.w < 0.0f) return false;
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
 void SdlRenderDevice::DropStill() {
   if (still_.texture) SDL_DestroyTexture(still_.texture);
   still_ = {};
 }
 
-size_t SdlRenderDevice::DrawStill(size_t common) {
-  if (!stillCache_) return 0;
-  const Size out = frame_.output;
-  // The still layers are the calls this frame and the two before it began with.
-  const size_t stable = std::min(common, lastCommon_);
-  const bool matches = still_.texture && still_.output == out &&
-                       still_.frame.calls.size() <= frame_.calls.size() &&
-                       CommonStart(frame_, still_.frame) == still_.frame.calls.size();
-  if (!matches) DropStill();
-  if (stable >= kStillCalls && stable > still_.frame.calls.size()) {
-    // Drawn once into a texture of the output's size, exactly as they would be on the screen.
-    if (!still_.texture || still_.output != out) {
-      DropStill();
-      still_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, out.w, out.h);
-      still_.output = out;
-    }
-    if (still_.texture && SDL_SetRenderTarget(renderer_, still_.texture) == 0) {
-      for (size_t i = 0; i < stable; ++i) Execute(frame_.calls[i]);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      still_.frame.output = out;
-      still_.frame.calls.assign(frame_.calls.begin(), frame_.calls.begin() + stable);
-      still_.frame.vertices = frame_.vertices;
-      still_.frame.indices = frame_.indices;
-      ++stillBuilt_;
-    } else {
-      DropStill();
-    }
+bool SdlRenderDevice::StillMatches() const {
+  const Frame& r = still_.frame;
+  if (!still_.texture || still_.output != frame_.output || r.calls.size() != frame_.calls.size())
+    return false;
+  const size_t n = r.calls.size();
+  for (size_t i = 0; i < n; ++i)
+    if (still_.in[i] && (!SameDraw(frame_, r, i) || touched_.contains(frame_.calls[i].texture)))
+      return false;
+  // What is drawn live in front of a still call that comes later must not touch it: they are
+  // drawn the other way round.
+  bool clipped = false;
+  for (const Call& c : frame_.calls) clipped = clipped || (c.kind == Call::Kind::Clip && c.flag);
+  for (size_t i = 0; i < n; ++i) {
+    if (still_.in[i]) continue;
+    if (clipped && still_.lastIn > i) return false;
+    const SDL_FRect box = Box(frame_, i);
+    for (size_t j = i + 1; j <= still_.lastIn && j < n; ++j)
+      if (still_.in[j] && Overlap(box, still_.boxes[j])) return false;
   }
-  if (!still_.texture || still_.frame.calls.empty()) return 0;
-  // Copied whole onto the screen, then the renderer is left as those calls leave it: the
-  // viewport of their Clear and the clip of their last Clip.
+  return true;
+}
+
+std::vector<char> SdlRenderDevice::DrawStill(const std::vector<char>& changed) {
+  if (!stillCache_) return {};
+  const Size out = frame_.output;
+  const size_t n = frame_.calls.size();
+  if (!StillMatches()) {
+    DropStill();
+    // The still layers: the calls that were the same in this frame and the two before it,
+    // and that nothing changing before them touches; when the frame clips, only the calls it
+    // begins with.
+    if (lastChanged_.size() != n) return {};
+    bool clipped = false;
+    for (const Call& c : frame_.calls) clipped = clipped || (c.kind == Call::Kind::Clip && c.flag);
+    std::vector<char> in(n, 0);
+    std::vector<SDL_FRect> boxes(n);
+    std::vector<SDL_FRect> live;
+    size_t count = 0, lastIn = 0;
+    for (size_t i = 0; i < n; ++i) {
+      boxes[i] = Box(frame_, i);
+      bool still = !changed[i] && !lastChanged_[i];
+      if (still && !live.empty()) {
+        if (clipped) still = false;
+        for (const SDL_FRect& b : live)
+          if (still && Overlap(b, boxes[i])) still = false;
+      }
+      if (still) {
+        in[i] = 1;
+        ++count;
+        lastIn = i;
+      } else {
+        live.push_back(boxes[i]);
+      }
+    }
+    if (!in[0] || count < kStillCalls) return {};
+    // Drawn once into a texture of the output's size, exactly as they would be on the screen.
+    still_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, out.w, out.h);
+    if (!still_.texture || SDL_SetRenderTarget(renderer_, still_.texture) != 0) {
+      DropStill();
+      return {};
+    }
+    // Copied one to one: the nearest texel is the same pixel, for less work than blending four.
+    SDL_SetTextureScaleMode(still_.texture, SDL_ScaleModeNearest);
+    for (size_t i = 0; i < n; ++i)
+      if (in[i]) Execute(frame_.calls[i]);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    still_.output = out;
+    still_.frame = frame_;
+    still_.in = std::move(in);
+    still_.boxes = std::move(boxes);
+    still_.lastIn = lastIn;
+    ++stillBuilt_;
+  }
+  // Copied whole onto the screen, then the renderer is left as the calls before the first live
+  // one leave it: the viewport of their Clear and the clip of their last Clip.
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetTextureBlendMode(still_.texture, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_, still_.texture, nullptr, nullptr);
-  const std::vector<Call>& calls = still_.frame.calls;
+  const std::vector<Call>& calls = frame_.calls;
   if (calls.front().kind == Call::Kind::Clear && calls.front().flag)
     SDL_RenderSetViewport(renderer_, &calls.front().clip);
-  for (auto it = calls.rbegin(); it != calls.rend(); ++it)
-    if (it->kind == Call::Kind::Clip) {
-      SDL_RenderSetClipRect(renderer_, it->flag ? &it->clip : nullptr);
-      break;
-    }
+  for (size_t i = 0; i < n && still_.in[i]; ++i)
+    if (calls[i].kind == Call::Kind::Clip)
+      SDL_RenderSetClipRect(renderer_, calls[i].flag ? &calls[i].clip : nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ++stillCopied_;
-  return calls.size();
+  return still_.in;
 }
 
 void SdlRenderDevice::Flush() {
@@ -344,14 +448,27 @@ void SdlRenderDevice::Flush() {
     // The noted calls are for the screen.
     SDL_SetRenderTarget(renderer_, nullptr);
   }
-  size_t from = 0;
-  if (exact_ && !frame_.calls.empty() && frame_.calls.front().kind == Call::Kind::Clear) {
-    // What this frame begins with in common with the one on screen.
-    const size_t common = shownKnown_ ? CommonStart(frame_, shown_) : 0;
-    from = DrawStill(common);
-    lastCommon_ = common;
+  std::vector<char> inStill;
+  const size_t n = frame_.calls.size();
+  if (exact_ && n > 0 && frame_.calls.front().kind == Call::Kind::Clear) {
+    // Which calls differ from the frame on screen (a picture drawn into during this frame shows
+    // something new wherever it is drawn). Frames of other lengths compare as far as they
+    // begin alike.
+    std::vector<char> changed(n, 1);
+    if (shownKnown_ && shown_.output == frame_.output) {
+      if (shown_.calls.size() == n) {
+        for (size_t i = 0; i < n; ++i)
+          changed[i] = !SameDraw(frame_, shown_, i) || touched_.contains(frame_.calls[i].texture);
+      } else {
+        const size_t common = CommonStart(frame_, shown_);
+        for (size_t i = 0; i < common; ++i) changed[i] = 0;
+      }
+    }
+    inStill = DrawStill(changed);
+    lastChanged_ = std::move(changed);
   }
-  for (size_t i = from; i < frame_.calls.size(); ++i) Execute(frame_.calls[i]);
+  for (size_t i = 0; i < n; ++i)
+    if (inStill.empty() || !inStill[i]) Execute(frame_.calls[i]);
   if (target_) SDL_SetRenderTarget(renderer_, target);
   drawn_ = true;
 }
@@ -387,7 +504,7 @@ void SdlRenderDevice::SceneChanged() {
   sweepState_ = 1;
   // The new scene's still layers are its own.
   DropStill();
-  lastCommon_ = 0;
+  lastChanged_.clear();
   ++scenesChanged_;
 }
 

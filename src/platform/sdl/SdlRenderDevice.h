@@ -128,9 +128,17 @@ class SdlRenderDevice : public RenderDevice {
   // How many calls `a` begins with that `b` begins with too, none drawing a picture that was
   // drawn into during this frame.
   size_t CommonStart(const Frame& a, const Frame& b) const;
-  // Copies the still layers onto the screen, first drawing them anew when the frames have
-  // begun with more calls in common (`common` this time) than they hold; the calls it covered.
-  size_t DrawStill(size_t common);
+  // Whether call `i` of two frames draws the same, wherever its vertices sit in each.
+  static bool SameDraw(const Frame& a, const Frame& b, size_t i);
+  // The screen box (pixels, y down, a pixel wider all round) that call `i` may draw in.
+  static SDL_FRect Box(const Frame& f, size_t i);
+  // Whether the still layers hold this frame's still calls, and what is drawn live keeps clear
+  // of those it is drawn behind.
+  bool StillMatches() const;
+  // Copies the still layers onto the screen, first drawing them anew when they do not match
+  // (from the calls that were the same in this frame and the two before it: `changed` marks
+  // what differs from the frame on screen); which calls they hold, none when there are none.
+  std::vector<char> DrawStill(const std::vector<char>& changed);
   void DropStill();
   // Ends the open frame: true when it was put on the renderer.
   bool Settle();
@@ -164,10 +172,13 @@ class SdlRenderDevice : public RenderDevice {
   struct Still {
     SDL_Texture* texture = nullptr;
     Size output{};
-    Frame frame;  // the calls it holds
+    Frame frame;                   // the frame it was drawn from
+    std::vector<char> in;          // the calls of that frame it holds
+    std::vector<SDL_FRect> boxes;  // where each call of that frame draws
+    size_t lastIn = 0;             // the last call it holds
   };
   Still still_;
-  size_t lastCommon_ = 0;  // calls the last two frames put on the renderer began with alike
+  std::vector<char> lastChanged_;  // the calls the last frame drawn changed from the one before
   bool stillCache_ = true;
   bool clipOn_ = false;  // the open frame's last Clip set a clip
   size_t stillBuilt_ = 0, stillCopied_ = 0;
