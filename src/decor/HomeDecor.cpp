@@ -81,8 +81,9 @@ void HomeDecor::RemoveOwnedButtons(Piece p) {
   if (!save) return;
   auto& buttons = *Parts(p).buttons;
   for (int k : (*save).*kSaved[p].owned) {
-    // Item k is bought with button k - 1; an entry naming no such button is skipped.
-    if (!InRange(buttons, k - 1)) {
+    // Item k is bought with button k - 1; an entry naming no such button is skipped (k < 1
+    // first, so that -2147483648 in an edited save cannot overflow).
+    if (k < 1 || !InRange(buttons, k - 1)) {
       ml::Log::Error(
           "MyGameSaveData.dat: the {} list names item {}, which the shop does not have: skipped",
           kSaved[p].name, k);

@@ -1,6 +1,8 @@
 #include "economy/UIController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "economy/AdManager.h"
@@ -68,7 +70,21 @@ void UIController::UpdateCoinText(ml::Text* label) {
       if (currentValue <= designedValue) currentValue = designedValue;
     }
   }
-  label->text = Wallet::Balance() == 0 ? "0" : std::to_string(std::lround(currentValue));
+  label->text = CoinLabelText(currentValue, designedValue, Wallet::Balance());
+}
+
+std::string CoinLabelText(float current, float target, int balance) {
+  if (balance == 0) return "0";
+  // A float holds every whole number only up to 16,777,216: a counter that stands at the
+  // balance shows the balance itself, digit for digit. Standing at it means within the
+  // rounding that a float's few changes can gather (about 1 in 131,072 of the balance).
+  const double gap = std::fabs(static_cast<double>(target) - static_cast<double>(balance));
+  if (current == target && gap <= 1.0 + std::fabs(static_cast<double>(balance)) / 131072.0)
+    return std::to_string(balance);
+  // Counting: the counter, rounded, never outside the balances there can be.
+  const double shown = std::clamp(std::round(static_cast<double>(current)), 0.0,
+                                  static_cast<double>(std::numeric_limits<int>::max()));
+  return std::to_string(static_cast<long long>(shown));
 }
 
 void UIController::OpenSuggestWatchAds() {

@@ -8,13 +8,15 @@
 // the balance on screen. Each frame the counter moves 0.4 x designedValue per second up,
 // or 0.5 x designedValue per second down, towards its target (a step proportional to the
 // target, so a count down to 0 stands still); the label shows it as a whole number, and "0"
-// whenever the balance is 0.
+// whenever the balance is 0. Once the counter stands at the balance the label shows the
+// balance's own digits (a float cannot hold 16,777,217).
 //
 // Rating pop-up, RatePopUP(n), alpha of stars 0..4 and whether GotoRate opens the store:
 //   0: 0 255 255 255 255 no   1: 0 50 255 255 255 no   2: 0 0 0 255 255 no
 //   3: 0 0 0 0 255 yes        4: 0 0 0 0 0 yes         anything else: unchanged
 
 #include <array>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -25,6 +27,9 @@
 #include "platform/ui/Toggle.h"
 
 namespace economy {
+
+// The coin label's text for a counter at `current` moving to `target`, over `balance`.
+std::string CoinLabelText(float current, float target, int balance);
 
 class UIController : public ml::Component {
  public:

@@ -1,5 +1,7 @@
 #include "levels/ControlSlider.h"
 
+#include <algorithm>
+
 #include "economy/UIController.h"
 #include "persistence/SaveSystem.h"
 #include "platform/GameObject.h"
@@ -21,7 +23,8 @@ void ControlSlider::Start() {
   ShowLevel();
   const auto& save = persistence::SaveSystem::instance;
   if (save && !save->playableLevelList.empty())
-    highestLevelComplete = save->playableLevelList.back() - 1;
+    // -1, no button, for an entry that names no level (down to -2147483648 in an edited save).
+    highestLevelComplete = std::max(save->playableLevelList.back(), 0) - 1;
   if (ml::Selectable* newest = ButtonAt(highestLevelComplete)) SetSprite(*newest, playableImage[1]);
 }
 
@@ -41,6 +44,7 @@ void ControlSlider::ShowLevel() {
   const std::vector<int>& list = save->playableLevelList;
   const int count = static_cast<int>(list.size());
   for (int v : list) {
+    if (v < 1) continue;  // no level, and v - 1 could overflow
     ml::Selectable* button = ButtonAt(v - 1);
     if (!button) continue;
     button->interactable = true;

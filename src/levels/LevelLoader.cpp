@@ -30,7 +30,9 @@ void LevelLoader::Start() {
     StartRoutine(StartStory());
     return;
   }
-  startLevel = save->playableLevelList.back() + 1;
+  // In a wider type: a last entry of 2147483647 (an edited save) must not overflow.
+  const long long next = static_cast<long long>(save->playableLevelList.back()) + 1;
+  startLevel = next <= LevelBuildIndex(kLastLevel) ? static_cast<int>(next) : 0;
   // After the last level play starts again at level 1; so does a last entry that names no
   // level at all (zero or negative in a save edited by hand), instead of opening the start
   // or home scene as a "level".

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "economy/AdManager.h"
+#include "economy/UIController.h"
 #include "economy/Wallet.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/canvasmanager.h"
@@ -189,6 +190,25 @@ TEST(Wallet, WithNoSaveRecordNothingChanges) {
   EXPECT_FALSE(Wallet::EarnLater(*owner, 10));
   EXPECT_FALSE(Wallet::Spend(0));
   EXPECT_FALSE(h.Logged("Game data saved!"));
+}
+
+TEST(CoinLabel, ShowsTheBalancesDigitsOnceTheCounterStandsAtIt) {
+  const struct {
+    float current, target;
+    int balance;
+    const char* shown;
+  } cases[] = {
+      {16777216.0f, 16777216.0f, 16777217, "16777217"},  // no float holds 16,777,217
+      {2147483648.0f, 2147483648.0f, kMax, "2147483647"},
+      {16777196.0f, 16777196.0f, 16777197, "16777197"},  // 20 spent from 16,777,217
+      {20.0f, 20.0f, 35, "20"},                          // 15 coins earned for later: not shown yet
+      {100.4f, 200.0f, 200, "100"},                      // counting up
+      {3e9f, 3e9f, 5, "2147483647"},                     // never a number no balance can be
+      {-4.0f, 0.0f, 10, "0"},
+      {35.0f, 35.0f, 0, "0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(economy::CoinLabelText(c.current, c.target, c.balance), c.shown) << c.balance;
 }
 
 }  // namespace
