@@ -75,6 +75,9 @@ TEST(Savetool, RefusesJsonThatIsNotASaveRecordAndLeavesTheFile) {
       {R"({"savedFloat": 1e39})", "savedFloat must be a number"},
       {R"([1, 2])", "must be a JSON object"},
       {R"({"savedInt": )", "not valid JSON"},
+      // A key twice: which one would win is the JSON reader's choice, not the player's.
+      {R"({"savedInt": 5, "savedInt": 999999})", "savedInt is given twice"},
+      {R"({"savedList": [1], "wallSavedList": [], "savedList": [2]})", "savedList is given twice"},
   };
   for (const auto& [json, reason] : cases) {
     const auto ran = savetest::Run({kTool, "write", "-", file}, json);

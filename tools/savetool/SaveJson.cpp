@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
+#include <vector>
 
 namespace savetool {
 namespace {
@@ -67,6 +69,40 @@ bool FloatOf(const nlohmann::json& value, float& out) {
 
 std::size_t NestingDepth(std::string_view text) {
   return ml::JsonNestingDepth(text);
+}
+
+bool ParseRecordJson(std::string_view text, nlohmann::json& out, std::string& error) {
+  // A save record nests two levels deep; the JSON reader recurses, so deep nesting is refused
+  // before it is parsed.
+  if (const std::size_t depth = NestingDepth(text); depth > kMaxJsonNesting) {
+    error = fmt::format("JSON nested {} levels deep; a save record needs 2", depth);
+    return false;
+  }
+  std::vector<std::set<std::string>> keys;  // the keys of each object being read
+  std::string twice;
+  const auto seen = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) {
+      keys.emplace_back();
+    } else if (event == Event::object_end) {
+      if (!keys.empty()) keys.pop_back();
+    } else if (event == Event::key && !keys.empty() && twice.empty()) {
+      const std::string& key = parsed.get_ref<const std::string&>();
+      if (!keys.back().insert(key).second) twice = key;
+    }
+    return true;
+  };
+  nlohmann::json json = nlohmann::json::parse(text, seen, /*allow_exceptions=*/false);
+  if (json.is_discarded()) {
+    error = "not valid JSON";
+    return false;
+  }
+  if (!twice.empty()) {
+    error = fmt::format("{} is given twice", twice);
+    return false;
+  }
+  out = std::move(json);
+  return true;
 }
 
 nlohmann::ordered_json ToJson(const SaveData& data) {

@@ -19,6 +19,11 @@ nlohmann::ordered_json ToJson(const persistence::SaveData& data);
 // False, with `error` saying which member and why, when `json` is not such an object.
 bool FromJson(const nlohmann::json& json, persistence::SaveData& out, std::string& error);
 
+// Parses JSON text for FromJson: refused, with `error` saying why, when it is not valid JSON,
+// nests more than kMaxJsonNesting levels deep, or gives one key twice in an object (which of the
+// two values would count is the JSON reader's choice, not the writer's).
+bool ParseRecordJson(std::string_view text, nlohmann::json& out, std::string& error);
+
 // How deeply arrays and objects nest in JSON text (outside strings), counted without recursion.
 std::size_t NestingDepth(std::string_view text);
 inline constexpr std::size_t kMaxJsonNesting = 32;

@@ -80,19 +80,13 @@ int Write(const std::string& source, const std::string& file) {
       return kBadInput;
     }
   }
-  // A save record nests two levels deep; the JSON reader recurses, so deep nesting is refused
-  // before it is parsed.
-  if (const std::size_t depth = savetool::NestingDepth(text); depth > savetool::kMaxJsonNesting) {
-    std::cerr << source << ": JSON nested " << depth << " levels deep; a save record needs 2\n";
-    return kBadInput;
-  }
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    std::cerr << source << ": not valid JSON\n";
+  nlohmann::json json;
+  std::string error;
+  if (!savetool::ParseRecordJson(text, json, error)) {
+    std::cerr << source << ": " << error << "\n";
     return kBadInput;
   }
   persistence::SaveData data;
-  std::string error;
   if (!savetool::FromJson(json, data, error)) {
     std::cerr << source << ": " << error << "\n";
     return kBadInput;
