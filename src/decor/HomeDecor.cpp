@@ -73,7 +73,13 @@ void HomeDecor::Start() {
     carpetChoosed = save->myCarpetChoosed;
   }
   for (Piece p : {Wall, Floor, Sofa, Window, Carpet}) RemoveOwnedButtons(p);
+  // Showing the chosen items changes nothing, unless a chosen item had to be put right: then
+  // one save for all of them.
+  showingChosen_ = true;
   for (Piece p : {Wall, Floor, Window, Sofa, Carpet}) SwitchOnChosen(p);
+  showingChosen_ = false;
+  if (putRight_ && save) save->SaveGame();
+  putRight_ = false;
 }
 
 void HomeDecor::RemoveOwnedButtons(Piece p) {
@@ -132,7 +138,13 @@ void HomeDecor::Change(Piece p, int value) {
   if (*parts.obj) (*parts.obj)->sprite = (*parts.looks)[static_cast<size_t>(value)];
   const auto& save = SaveSystem::instance;
   if (!save) return;
+  // A choice that is already the record's (the room shown at start) is no change to save.
+  if ((*save).*kSaved[p].chosen == value) return;
   (*save).*kSaved[p].chosen = value;
+  if (showingChosen_) {
+    putRight_ = true;
+    return;
+  }
   save->SaveGame();
 }
 

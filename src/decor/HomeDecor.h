@@ -97,6 +97,10 @@ class HomeDecor : public ml::Component {
   ml::Routine TurnOnAudio();
   ml::Routine OpenHomeDecor2nd();
   ml::Routine OpenSkin2nd();
+
+  // While Start shows the chosen items: a chosen item put right waits for one save at the end.
+  bool showingChosen_ = false;
+  bool putRight_ = false;
 };
 
 inline constexpr int kItemPrice = 100;

@@ -181,6 +181,40 @@ TEST_F(Decor, EditedSaveEntriesThatNameNoItemAreSkipped) {
       ml::Log::Level::Error));
 }
 
+TEST_F(Decor, AVisitToTheHomeScreenSavesOnlyWhenSomethingChanged) {
+  const struct {
+    const char* what;
+    persistence::SaveData record;
+    int saves;
+  } cases[] = {
+      {"chosen items the shop has", {.wallSavedList = {2}, .wallChoosedSaved = 2}, 0},
+      {"a first run", {}, 0},
+      {"two chosen items the shop does not have, put right in one save",
+       {.floorChoosedSaved = 40, .carpetChoosedSaved = -3},
+       1},
+  };
+  for (const auto& c : cases) {
+    persistence::SaveData record = c.record;
+    if (record.savedList.empty()) record.savedList = {1};
+    h.WriteSave(record);
+    ml::Log::ClearCaptured();
+    Reopen();
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(ml::Log::Count("Game data saved!"), c.saves) << c.what;
+  }
+  EXPECT_EQ(h.ReadSave()->floorChoosedSaved, 0);
+  EXPECT_EQ(h.ReadSave()->carpetChoosedSaved, 0);
+
+  // A choice in the shop is a change: one save.
+  Open({.wallSavedList = {2}});
+  OpenShop();
+  ml::Log::ClearCaptured();
+  ASSERT_TRUE(h.TapObject(Item("Wall", 2)));
+  h.Step();
+  EXPECT_EQ(ml::Log::Count("Game data saved!"), 1);
+  EXPECT_EQ(h.ReadSave()->wallChoosedSaved, 2);
+}
+
 TEST_F(Decor, EachCompletedChapterUnlocksAnInkAndTheChosenOneDrawsTheLevelsLine) {
   // Chapters 1 and 2 won: the first three colours.
   Open({.savedList = {1, levels::LevelBuildIndex(10), levels::LevelBuildIndex(20),
