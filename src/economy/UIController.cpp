@@ -94,7 +94,15 @@ void UIController::OpenSuggestWatchAds() {
 
 ml::Routine UIController::OpenWatchAds() {
   co_await ml::Wait{kWatchAdsDelay};
-  if (PopUpWatchAds) PopUpWatchAds->SetActive(true);
+  Open(PopUpWatchAds.get());
+}
+
+void UIController::Open(ml::GameObject* popUp) {
+  if (!popUp) return;
+  if (popUps)
+    popUps->Show(popUp);
+  else
+    popUp->SetActive(true);
 }
 
 void UIController::CloseDoublePanel() {
@@ -103,7 +111,7 @@ void UIController::CloseDoublePanel() {
 }
 
 void UIController::OpenCompletePanel() {
-  if (PopUpCompleteChapter) PopUpCompleteChapter->SetActive(true);
+  Open(PopUpCompleteChapter.get());
 }
 
 void UIController::CloseThisPanel() {

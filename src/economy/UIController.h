@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "shell/PopUpStack.h"
 
 namespace economy {
 
@@ -55,6 +56,9 @@ class UIController : public ml::Component {
   ml::Ref<ml::GameObject> PopUpCompleteChapter;
   // The coin-bonus display.
   ml::Ref<ml::GameObject> coin10;
+  // Keeps the pop-ups that open after a win apart, one at a time (may be absent: they then
+  // open as asked).
+  ml::Ref<shell::PopUpQueue> popUps;
   // The rating pop-up's stars, first star at index 0.
   std::array<ml::Ref<ml::Image>, 5> starImgs;
   // Whether GotoRate opens the store page.
@@ -91,6 +95,8 @@ class UIController : public ml::Component {
 
  private:
   ml::Routine OpenWatchAds();
+  // Opens a pop-up, through the queue when there is one.
+  void Open(ml::GameObject* popUp);
 };
 
 // Delay between a coin bonus and the watch-video pop-up, seconds of game time.

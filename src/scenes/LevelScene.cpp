@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -244,12 +245,62 @@ GameObject* Tick(ml::Engine& engine, const levels::LevelFile& level) {
   return tick;
 }
 
+// The picture's edge row of user units `top` (true) or at the bottom, as an SVG of its own: a
+// strip one unit high that, drawn stretched, carries the backdrop on past the picture.
+std::string EdgeStrip(const std::string& svg, bool top) {
+  // The layer's document begins <svg ... width="W" height="H" viewBox="X Y W H">.
+  const size_t open = svg.find("<svg");
+  const size_t close = open == std::string::npos ? open : svg.find('>', open);
+  const size_t vb = open == std::string::npos ? open : svg.find("viewBox=\"", open);
+  if (vb == std::string::npos || vb > close) return {};
+  float x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(svg.c_str() + vb, "viewBox=\"%f %f %f %f\"", &x, &y, &w, &h) != 4 || w <= 0 ||
+      h <= 1)
+    return {};
+  std::string root = fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" )"
+                                 R"(width="{0}" height="1" viewBox="{1} {2} {0} 1" )"
+                                 R"(preserveAspectRatio="none">)",
+                                 w, x, top ? y : y + h - 1);
+  std::string body = svg.substr(close + 1);
+  if (top) {
+    // Above, only the backdrop (the layer's first shape, a sky or a wall): a tree top or a
+    // lamp that touches the top edge would otherwise run on up the screen as a column.
+    const size_t layer = body.find("<g id=\"picture\"");
+    const size_t first = layer == std::string::npos ? layer : body.find('<', body.find('>', layer));
+    const size_t end = first == std::string::npos ? first : body.find('>', first);
+    if (end != std::string::npos && body[end - 1] == '/' && body.compare(first, 2, "</") != 0)
+      body = body.substr(0, end + 1) + "</g></svg>";
+  }
+  return root + body;
+}
+
+// Above and below the picture, up to the screen's edges on any phone: the picture's own top and
+// bottom rows, drawn stretched (a sky goes on up, the ground on down).
+void BackdropBeyond(ml::Engine& engine, const levels::LayerArt& picture) {
+  // Tall enough for a screen five times as high as wide.
+  constexpr float kReach = 8.0f;
+  for (bool top : {true, false}) {
+    std::string strip = EdgeStrip(picture.svg, top);
+    if (strip.empty()) continue;
+    GameObject* obj = engine.CreateObject(top ? "backdropAbove" : "backdropBelow");
+    const float edge = picture.centre.y + (top ? 0.5f : -0.5f) * picture.size.y;
+    // Half a pixel into the picture, so no seam shows between them.
+    obj->transform().localPosition = {picture.centre.x, edge + (top ? -0.004f : 0.004f)};
+    auto* r = obj->AddComponent<ml::SpriteRenderer>();
+    r->sprite = ml::Sprite::FromSvg(picture.key + (top ? "#above" : "#below"), std::move(strip),
+                                    {picture.size.x, kReach});
+    r->sprite.pivot = {0.5f, top ? 0.0f : 1.0f};
+    r->sortingOrder = kPicture - 1;
+  }
+}
+
 void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects& out) {
   GameObject* camObj = engine.CreateObject("Main Camera");
   auto* cam = camObj->AddComponent<ml::Camera>();
-  cam->backgroundColor = kit::colour::kMargin;  // above and below the picture, behind the HUD
+  cam->backgroundColor = kit::colour::kMargin;  // beside the picture, where nothing is drawn
   camObj->AddComponent<gameplay::CameraScale>();
 
+  BackdropBeyond(engine, level.picture);
   Layer(engine, "picture", level.picture, kPicture);
   GameObject* showPart = Layer(engine, "ShowPart", level.showPart, kShowPart);
   GameObject* hiddenPart = Layer(engine, "hiddenPart", level.hiddenPart, kHiddenPart);

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "scenes/LevelSceneParts.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/ShareSheetPopUp.h"
+#include "scenes/StoryArt.h"
 #include "scenes/kit/Kit.h"
 #include "shell/NormalButton.h"
 #include "shell/PopUpStack.h"
@@ -148,9 +150,9 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                             .caption = "Next",
                             .captionSize = font::kTitle,
                             .onClick = OnScreen([](canvasmanager& s) { s.NextLevel(); })});
-  // Sharing the won picture, above Next and shown with it.
+  // Sharing the won picture, beside Next and shown with it, under the picture.
   MakeShareButton(ui, &next->gameObject(), "ShareButton",
-                  {.anchor = {0.5f, 1}, .at = {0, 30}, .size = {120, 120}, .pivot = {0.5f, 0}});
+                  {.anchor = {1, 0.5f}, .at = {40, 0}, .size = {130, 130}, .pivot = {0, 0.5f}});
   next->gameObject().SetActive(false);
   manager.NextLevel = &next->gameObject();
 }
@@ -158,17 +160,18 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
 // The coin bonus: "+10" floats up from the coin counter and fades.
 void BuildCoinBonus(const kit::Screen& ui, UIController& hud, canvasmanager& screen) {
   GameObject* c10 =
-      &ml::AddBox(ui.canvas, "coin10", {.anchor = {0.5f, 1}, .at = {0, -260}, .size = {260, 110}})
+      &ml::AddBox(ui.canvas, "coin10", {.anchor = {0.5f, 1}, .at = {0, -222}, .size = {220, 96}})
            ->gameObject();
+  // Under the coin counter, over the band above the picture; it rises into the counter.
   GameObject* inner = kit::MakeCard(c10, {.name = "Badge",
-                                          .place = {.size = {260, 110}},
+                                          .place = {.size = {220, 96}},
                                           .color = colour::kMustard,
                                           .radius = kit::radius::kPill});
   kit::MakeIcon(inner, {.name = "CoinIcon",
-                        .place = {.anchor = {0, 0.5f}, .at = {60, 0}, .size = {76, 76}},
+                        .place = {.anchor = {0, 0.5f}, .at = {52, 0}, .size = {66, 66}},
                         .sprite = kit::Art("coin")});
   kit::MakeLabel(inner, {.name = "Amount",
-                         .place = {.at = {35, 0}, .size = {150, 80}},
+                         .place = {.at = {30, 0}, .size = {130, 70}},
                          .text = "+10",
                          .fontSize = font::kAmount});
   inner->GetComponent<ml::Image>()->raycastTarget = false;
@@ -217,79 +220,142 @@ std::function<void()> CloseAndResume(GameObject* pop) {
   };
 }
 
+// A line of a bottom card, left-aligned from `x` (canvas units from the card's left edge);
+// `y` is its middle, down from the card's top. It stays on one line, drawn smaller if it must.
+ml::Text* CardLine(GameObject* card, const char* name, float x, float y, float width,
+                   const std::string& text, float size, bool bold = true) {
+  ml::Text* label = kit::MakeLabel(
+      card,
+      {.name = name,
+       .place = {.anchor = {0, 1}, .at = {x, -y}, .size = {width, size * 1.4f}, .pivot = {0, 0.5f}},
+       .text = text,
+       .fontSize = size,
+       .bold = bold,
+       .align = ml::TextAnchor::MiddleLeft});
+  label->wrap = false;
+  label->shrinkToFit = true;
+  return label;
+}
+
+// A button on the right of a bottom card: `top` true for the upper one of two.
+kit::ButtonDef Side(const char* name, bool top, float width, ml::Color color, const char* caption,
+                    std::function<void()> onClick, bool video = false) {
+  return {.name = name,
+          .place = {.anchor = {1, top ? 1.0f : 0.0f},
+                    .at = {-20 - width / 2, top ? -72.0f : 70.0f},
+                    .size = {width, top ? 110.0f : 104.0f}},
+          .color = color,
+          .icon = video ? kit::UiIcon("video") : ml::Sprite{},
+          .caption = caption,
+          .onClick = std::move(onClick)};
+}
+
+// The picture the chapter-complete card shows: the next chapter's, or after the last level
+// the wedding of the finale.
+ml::Sprite NextChapterPicture(int level) {
+  if (level < levels::kLastLevel) return ChapterPicture(levels::ChapterOf(level) + 1);
+  return FinaleThumbnail();
+}
+
 void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen,
                  gameplay::GameManager& manager) {
   BuildCoinBonus(ui, hud, screen);
+  const int level = levels::LevelOfBuildIndex(ui.engine.activeSceneIndex());
 
-  kit::PopUp watch = kit::MakePopUp(
-      ui,
-      {.name = "PopUpWatchAds", .title = "+10 coins!", .text = "Watch a short video for 20 more?"});
+  // The three cards that open after a win sit under the picture, one at a time.
+  auto* queue = ui.canvas->AddComponent<shell::PopUpQueue>();
+  hud.popUps = queue;
+
+  kit::PopUp watch = kit::MakeBottomCard(ui, {.name = "PopUpWatchAds"});
   hud.PopUpWatchAds = watch.root;
+  kit::MakeIcon(watch.card, {.name = "Coins",
+                             .place = {.anchor = {0, 0.5f}, .at = {95, 0}, .size = {120, 120}},
+                             .sprite = kit::Art("coin")});
+  CardLine(watch.card, "Title", 175, 82, 380, "+10 coins!", font::kTitle);
+  CardLine(watch.card, "Text", 175, 170, 380, "20 more for a short video?", font::kBody, false);
   kit::MakePressButton(ui, watch.card,
-                       Wide("Watch", 250, {480, 140}, colour::kPink, "Watch",
+                       Side("Watch", true, 420, colour::kPink, "Watch",
                             OnScreen([](canvasmanager& s) { s.AdsGift_Button(); }), true));
   kit::MakeButton(ui, watch.card,
-                  Wide("NoThanks", 90, {480, 110}, colour::kWhite, "No, thanks",
+                  Side("NoThanks", false, 420, colour::kWhite, "No, thanks",
                        OnHud([](UIController& h) { h.CloseDoublePanel(); })));
   shell::BackCloses::On(watch.root, OnHud([](UIController& h) { h.CloseDoublePanel(); }));
 
-  kit::PopUp chapter =
-      kit::MakePopUp(ui, {.name = "PopUpCompleteChapter",
-                          .cardSize = {860, 760},
-                          .title = "Chapter complete!",
-                          .text = "A new page of Leo and Mia's story is waiting."});
-  hud.PopUpCompleteChapter = chapter.root;
+  // What the finished chapter opens: the next chapter, shown by its picture; after the last
+  // level the finale.
+  const bool last = level >= levels::kLastLevel;
+  const int chapter = levels::ChapterOf(std::clamp(level, 1, levels::kLastLevel));
+  kit::PopUp done = kit::MakeBottomCard(ui, {.name = "PopUpCompleteChapter"});
+  hud.PopUpCompleteChapter = done.root;
   {
-    auto* sound = chapter.root->AddComponent<ml::AudioSource>();
+    auto* sound = done.root->AddComponent<ml::AudioSource>();
     sound->clip = ml::AudioClip::Load("sounds/ting.wav");
     sound->playOnShow = true;
     screen.chapterCompleteAudio = sound;
   }
-  kit::MakeButton(ui, chapter.card,
-                  Wide("Continue", 290, {480, 140}, colour::kGreen, "Continue",
-                       OnHud([](UIController& h) { h.CloseThisPanel(); })));
+  GameObject* frame =
+      kit::MakeCard(done.card, {.name = "NextPicture",
+                                .place = {.anchor = {0, 0.5f}, .at = {185, 0}, .size = {330, 222}},
+                                .radius = kit::radius::kButton});
+  kit::MakeIcon(
+      frame,
+      {.name = "Picture", .place = {.size = {312, 204}}, .sprite = NextChapterPicture(level)});
+  CardLine(
+      done.card, "Title", 370, 50, 650,
+      last ? std::string("The story is complete!") : fmt::format("Chapter {} complete!", chapter),
+      font::kAmount);
+  CardLine(done.card, "Text", 370, 110, 650,
+           last ? std::string("Next: Leo and Mia's big day")
+                : fmt::format("Next: Chapter {} · {}", chapter + 1, ChapterTitle(chapter + 1)),
+           font::kBody, false);
+  kit::MakeButton(ui, done.card,
+                  {.name = "Continue",
+                   .place = {.anchor = {0, 0}, .at = {370 + 155, 68}, .size = {310, 110}},
+                   .color = colour::kGreen,
+                   .caption = "Continue",
+                   .onClick = OnHud([](UIController& h) { h.CloseThisPanel(); })});
   // The way out of a finished chapter is on: back continues.
-  shell::BackCloses::On(chapter.root, OnHud([](UIController& h) { h.CloseThisPanel(); }));
-  kit::MakePressButton(ui, chapter.card,
-                       Wide("Watch", 120, {480, 130}, colour::kPink, "+20 coins",
-                            OnScreen([](canvasmanager& s) { s.AdsChapter_Button(); }), true));
+  shell::BackCloses::On(done.root, OnHud([](UIController& h) { h.CloseThisPanel(); }));
+  kit::MakePressButton(
+      ui, done.card,
+      {.name = "Watch",
+       .place = {.anchor = {0, 0}, .at = {370 + 330 + 155, 68}, .size = {310, 110}},
+       .color = colour::kPink,
+       .icon = kit::UiIcon("video"),
+       .caption = "+20 coins",
+       .onClick = OnScreen([](canvasmanager& s) { s.AdsChapter_Button(); })});
 
   // Rating: gold stars under grey covers; pressing star n clears the covers up to n.
-  kit::PopUp rate = kit::MakePopUp(ui, {.name = "rateUs",
-                                        .cardSize = {900, 760},
-                                        .title = "Enjoying the story?",
-                                        .text = "Tap a star to rate us."});
+  kit::PopUp rate = kit::MakeBottomCard(ui, {.name = "rateUs"});
+  CardLine(rate.card, "Title", 40, 62, 560, "Enjoying the story?", font::kAmount);
   for (int i = 0; i < 5; ++i) {
     // An invisible card takes the touch.
-    ml::Button* star = kit::MakeButton(
-        ui, rate.card,
-        {.name = fmt::format("Star{}", i),
-         .place = {.at = {static_cast<float>(i - 2) * 150.0f, 20.0f}, .size = {140, 140}},
-         .color = colour::kCream.WithAlpha(0.0f),
-         .onClick = OnHud([i](UIController& h) { h.RatePopUP(i); })});
+    ml::Button* star =
+        kit::MakeButton(ui, rate.card,
+                        {.name = fmt::format("Star{}", i),
+                         .place = {.anchor = {0, 0},
+                                   .at = {100 + static_cast<float>(i) * 112.0f, 82},
+                                   .size = {110, 120}},
+                         .color = colour::kCream.WithAlpha(0.0f),
+                         .onClick = OnHud([i](UIController& h) { h.RatePopUP(i); })});
     kit::MakeIcon(
         &star->gameObject(),
-        {.name = "Gold", .place = {.size = {120, 120}}, .sprite = kit::UiIcon("star-gold")});
+        {.name = "Gold", .place = {.size = {100, 100}}, .sprite = kit::UiIcon("star-gold")});
     hud.starImgs[static_cast<size_t>(i)] = kit::MakeIcon(
         &star->gameObject(),
-        {.name = "Cover", .place = {.size = {120, 120}}, .sprite = kit::UiIcon("star-grey")});
+        {.name = "Cover", .place = {.size = {100, 100}}, .sprite = kit::UiIcon("star-grey")});
   }
   GameObject* rateRoot = rate.root;
-  kit::MakeButton(ui, rate.card,
-                  {.name = "Submit",
-                   .place = {.anchor = {0.5f, 0}, .at = {-170, 110}, .size = {320, 130}},
-                   .color = colour::kGreen,
-                   .caption = "Rate",
-                   .onClick = [rateRoot] {
-                     if (UIController::instance) UIController::instance->GotoRate();
-                     rateRoot->SetActive(false);
-                   }});
-  kit::MakeButton(ui, rate.card,
-                  {.name = "Later",
-                   .place = {.anchor = {0.5f, 0}, .at = {170, 110}, .size = {320, 130}},
-                   .caption = "Later",
-                   .onClick = [rateRoot] { rateRoot->SetActive(false); }});
+  kit::MakeButton(ui, rate.card, Side("Submit", true, 320, colour::kGreen, "Rate", [rateRoot] {
+                    if (UIController::instance) UIController::instance->GotoRate();
+                    rateRoot->SetActive(false);
+                  }));
+  kit::MakeButton(ui, rate.card, Side("Later", false, 320, colour::kWhite, "Later", [rateRoot] {
+                    rateRoot->SetActive(false);
+                  }));
   manager.rateUs = rateRoot;
+  queue->cards = {ml::Ref<GameObject>(watch.root), ml::Ref<GameObject>(done.root),
+                  ml::Ref<GameObject>(rateRoot)};
 
   kit::PopUp noMoney = kit::MakePopUp(
       ui, {.name = "PopUpNoMoney", .title = "Not enough coins", .text = "A hint costs 20 coins."});

@@ -65,6 +65,21 @@ ml::Sprite ChapterPicture(int chapter) {
       {1, 1});
 }
 
+ml::Sprite FinaleThumbnail() {
+  const std::string file = "art/story/wedding.svg";
+  std::string svg, error;
+  if (!ml::ReadWholeFile(ml::Paths::Asset(file), svg, error)) {
+    ml::Log::Error("Cannot read {}: {}", file, error);
+    return ChapterPicture(10);
+  }
+  // The arch and the church door, out of the tall backdrop.
+  const std::string whole = R"(width="1080" height="1920" viewBox="0 0 1080 1920")";
+  const size_t at = svg.find(whole);
+  if (at == std::string::npos) return ChapterPicture(10);
+  svg.replace(at, whole.size(), R"(width="1080" height="720" viewBox="0 640 1080 720")");
+  return ml::Sprite::FromSvg("finale-thumbnail", std::move(svg), {1, 1});
+}
+
 const char* ChapterTitle(int chapter) {
   return kChapters[static_cast<size_t>(std::clamp(chapter, 1, 10) - 1)].title;
 }

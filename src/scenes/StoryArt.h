@@ -15,6 +15,8 @@ ml::Sprite HappyCharacter(const std::string& name);
 // The picture of chapter 1..10 (art/chapters/NN.svg), or a plain card in the chapter's own
 // colour when the file is not there.
 ml::Sprite ChapterPicture(int chapter);
+// The wedding of the finale as a 3:2 picture, for the card that leads to it.
+ml::Sprite FinaleThumbnail();
 // The chapter's title: "First sight", "First date" ...
 const char* ChapterTitle(int chapter);
 

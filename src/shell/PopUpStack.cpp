@@ -70,4 +70,42 @@ bool CloseTopmost(ml::Engine& engine) {
   return true;
 }
 
+ml::GameObject* PopUpQueue::OpenCard(const ml::GameObject* except) const {
+  for (const auto& card : cards)
+    if (card && card.get() != except && card->activeSelf()) return card.get();
+  return nullptr;
+}
+
+bool PopUpQueue::Waiting(const ml::GameObject* card) const {
+  for (const auto& w : waiting_)
+    if (w.get() == card) return true;
+  return false;
+}
+
+void PopUpQueue::Show(ml::GameObject* card) {
+  if (!card || card->activeSelf() || Waiting(card)) return;
+  if (OpenCard() || !waiting_.empty()) {
+    waiting_.emplace_back(card);
+    return;
+  }
+  card->SetActive(true);
+}
+
+void PopUpQueue::Update() {
+  std::erase_if(waiting_, [](const ml::Ref<ml::GameObject>& w) { return !w || w->activeSelf(); });
+  // Cards opened over another without asking go back in line; the one open before stays.
+  ml::GameObject* keep = shown_ && shown_->activeSelf() ? shown_.get() : OpenCard();
+  for (const auto& card : cards)
+    if (card && card.get() != keep && card->activeSelf()) {
+      card->SetActive(false);
+      waiting_.emplace_back(card);
+    }
+  if (!keep && !waiting_.empty()) {
+    keep = waiting_.front().get();
+    waiting_.erase(waiting_.begin());
+    keep->SetActive(true);
+  }
+  shown_ = keep;
+}
+
 }  // namespace shell

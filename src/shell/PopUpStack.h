@@ -13,8 +13,10 @@
 // A screen's back key: `if (!shell::CloseTopmost(engine())) ...what back does on a bare screen`.
 
 #include <functional>
+#include <vector>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 namespace ml {
 class Engine;
@@ -35,5 +37,34 @@ class BackCloses : public ml::Component {
 
 ml::GameObject* TopmostOpen(ml::Engine& engine);
 bool CloseTopmost(ml::Engine& engine);
+
+// One card at a time: of the cards it keeps apart, a card asked for while another is open
+// waits, hidden, until that one closes; the waiting ones open in the order they were asked
+// for, one each time the open one closes.
+//
+//   Show(card)      none of `cards` is open or waiting: the card opens now; otherwise it waits
+//   every frame     none is open and one waits: the first waiting card opens; one of
+//                   `cards` opened directly (not through Show) over another goes back in line
+//                   behind the cards already waiting
+class PopUpQueue : public ml::Component {
+ public:
+  // The cards kept apart (the level screen's win cards).
+  std::vector<ml::Ref<ml::GameObject>> cards;
+
+  void Show(ml::GameObject* card);
+  // Whether `card` waits for its turn.
+  bool Waiting(const ml::GameObject* card) const;
+
+ protected:
+  void Update() override;
+
+ private:
+  // The first of `cards` that is open, other than `except`.
+  ml::GameObject* OpenCard(const ml::GameObject* except = nullptr) const;
+
+  std::vector<ml::Ref<ml::GameObject>> waiting_;
+  // The card that was open at the end of the last frame.
+  ml::Ref<ml::GameObject> shown_;
+};
 
 }  // namespace shell

@@ -203,6 +203,20 @@ PopUp MakePopUp(const Screen& ui, const PopUpDef& def) {
   return {root, card};
 }
 
+PopUp MakeBottomCard(const Screen& ui, const BottomCardDef& def) {
+  ml::GameObject* root = &ml::AddBox(ui.canvas, def.name, {.fill = true})->gameObject();
+  ml::GameObject* card =
+      &ml::AddBox(root, "Card",
+                  {.anchor = {0.5f, 0}, .at = {0, 12}, .size = def.size, .pivot = {0.5f, 0}})
+           ->gameObject();
+  ml::AddImage(
+      card, CardSprite(static_cast<int>(def.size.x), static_cast<int>(def.size.y), radius::kPopUp),
+      colour::kCream);
+  root->AddComponent<shell::BackCloses>();
+  root->SetActive(false);
+  return {root, card};
+}
+
 ml::RewardedAdOverlay::Look AdvertLook() {
   ml::RewardedAdOverlay::Look look;
   look.title = "Missing Line";

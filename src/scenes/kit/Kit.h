@@ -139,6 +139,19 @@ struct PopUp {
 };
 PopUp MakePopUp(const Screen& ui, const PopUpDef& def);
 
+// A card that opens after a win: low on the screen over the controls, clear of the picture,
+// with no veil, so the won picture stays in sight (and touches beside the card reach what lies
+// there). `root` fills the screen and takes no touches; `card` stands on the bottom edge. Built
+// hidden; the back key hides it while it is the topmost one open, as for a pop-up.
+struct BottomCardDef {
+  std::string name = "Card";
+  ml::Vec2 size{1040, 262};
+};
+PopUp MakeBottomCard(const Screen& ui, const BottomCardDef& def);
+// The height of the band under a level's picture on the shortest screen the game fills
+// (9:16), in canvas units: a bottom card fits in it.
+inline constexpr float kBandUnderPicture = 285.0f;
+
 // The look of the local advert service's video: a stand-in advert's own dark colours (the
 // overlay's), with the game's name on it.
 ml::RewardedAdOverlay::Look AdvertLook();
