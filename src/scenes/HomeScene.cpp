@@ -11,6 +11,7 @@
 #include "levels/ControlSlider.h"
 #include "levels/LevelLoader.h"
 #include "levels/LevelNumbers.h"
+#include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/anim/Tween.h"
@@ -36,16 +37,26 @@ using ml::Vec2;
 namespace colour = kit::colour;
 namespace font = kit::font;
 
-// Writes the level that Play opens under the Play control, once the loader knows it.
+// Writes the level that Play opens under the Play control, once the loader knows it; after the
+// last level, when the game starts again at level 1, Play says so.
 class PlayCaption : public ml::Component {
  public:
   ml::Ref<levels::LevelLoader> loader;
   ml::Ref<ml::Text> label;
+  ml::Ref<ml::Text> caption;
 
  protected:
   void Start() override {
-    if (loader && label)
-      label->text = fmt::format("Level {}", levels::LevelOfBuildIndex(loader->startLevel));
+    if (!loader || !label) return;
+    label->text = fmt::format("Level {}", levels::LevelOfBuildIndex(loader->startLevel));
+    const auto& save = persistence::SaveSystem::instance;
+    const bool allWon =
+        save && !save->playableLevelList.empty() &&
+        save->playableLevelList.back() >= levels::LevelBuildIndex(levels::kLastLevel);
+    if (allWon && caption) {
+      caption->text = "Play again";
+      label->text = "From level 1";
+    }
   }
 };
 
@@ -278,6 +289,7 @@ void BuildHomeScene(ml::Engine& engine) {
   auto* playCaption = playButton->gameObject().AddComponent<PlayCaption>();
   playCaption->loader = loader;
   playCaption->label = level;
+  playCaption->caption = caption->GetComponent<ml::Text>();
 
   // The picker and the chapter panel cover these two, so they are looked up when pressed.
   ml::Ref<GameObject> canvas(c);

@@ -31,22 +31,30 @@ constexpr std::array<Chapter, 10> kChapters = {{
     {"The wedding", "#FFF0DC"},
 }};
 
-}  // namespace
-
-ml::Sprite HappyCharacter(const std::string& name) {
+// The drawing of `name` (art/<name>.svg) with its happy face shown instead of the worried one;
+// empty when the file cannot be read, the file as it is when it has no happy face.
+std::string HappySvg(const std::string& name) {
   const std::string file = fmt::format("art/{}.svg", name);
   std::string svg, error;
   if (!ml::ReadWholeFile(ml::Paths::Asset(file), svg, error)) {
     ml::Log::Error("Cannot read {}: {}", file, error);
-    return ml::Sprite::FromFile(file, {1, 1});
+    return {};
   }
   // The worried face is shown and the happy one hidden in the file: swap them.
   const std::string hidden = " style=\"display:none\"";
+  // The groups' own ids, not the words of the file's comment.
   const size_t done = svg.find("-done\"" + hidden);
-  if (done == std::string::npos || svg.find("-idle\"") == std::string::npos)
-    return ml::Sprite::FromFile(file, {1, 1});
+  if (done == std::string::npos || svg.find("-idle\">") == std::string::npos) return svg;
   svg.erase(done + 6, hidden.size());
-  svg.insert(svg.find("-idle\"") + 6, hidden);
+  svg.insert(svg.find("-idle\">") + 6, hidden);
+  return svg;
+}
+
+}  // namespace
+
+ml::Sprite HappyCharacter(const std::string& name) {
+  std::string svg = HappySvg(name);
+  if (svg.empty()) return ml::Sprite::FromFile(fmt::format("art/{}.svg", name), {1, 1});
   return ml::Sprite::FromSvg("happy-" + name, std::move(svg), {1, 1});
 }
 
@@ -72,11 +80,29 @@ ml::Sprite FinaleThumbnail() {
     ml::Log::Error("Cannot read {}: {}", file, error);
     return ChapterPicture(10);
   }
-  // The arch and the church door, out of the tall backdrop.
+  // The church door and the aisle, out of the tall backdrop, with the couple and the vicar
+  // standing there as in the finale.
   const std::string whole = R"(width="1080" height="1920" viewBox="0 0 1080 1920")";
   const size_t at = svg.find(whole);
-  if (at == std::string::npos) return ChapterPicture(10);
-  svg.replace(at, whole.size(), R"(width="1080" height="720" viewBox="0 640 1080 720")");
+  const size_t end = svg.rfind("</svg>");
+  if (at == std::string::npos || end == std::string::npos) return ChapterPicture(10);
+  svg.replace(at, whole.size(), R"(width="1080" height="720" viewBox="0 840 1080 720")");
+  struct Figure {
+    const char* name;
+    float x, y, scale;  // the feet, in the backdrop's units
+  };
+  std::string figures;
+  for (const Figure& f :
+       {Figure{"vicar-wedding", 540, 1442, 0.8f}, Figure{"leo-wedding", 330, 1490, 0.95f},
+        Figure{"mia-wedding", 750, 1490, 0.95f}}) {
+    const std::string drawing = HappySvg(f.name);
+    const size_t open = drawing.find("<g ");
+    const size_t close = drawing.rfind("</svg>");
+    if (open == std::string::npos || close == std::string::npos) continue;
+    figures += fmt::format(R"svg(<g transform="translate({} {}) scale({})">{}</g>)svg", f.x, f.y,
+                           f.scale, drawing.substr(open, close - open));
+  }
+  svg.insert(svg.rfind("</svg>"), figures);
   return ml::Sprite::FromSvg("finale-thumbnail", std::move(svg), {1, 1});
 }
 

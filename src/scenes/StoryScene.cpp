@@ -17,6 +17,7 @@
 #include "scenes/StoryArt.h"
 #include "scenes/kit/Kit.h"
 #include "shell/NormalButton.h"
+#include "shell/PopUpStack.h"
 
 namespace scenes {
 namespace {
@@ -107,6 +108,24 @@ std::shared_ptr<ml::AnimatorController> StoryController() {
   return controller;
 }
 
+// The back key does what the story's own controls do next: in the first half what Next does
+// (the second half), in the second what Play does (level 1). A pop-up open on top closes first.
+class StoryBack : public ml::Component {
+ public:
+  ml::Ref<levels::StoryAnim> story;
+  ml::Ref<levels::LevelLoader> loader;
+
+ protected:
+  void Update() override {
+    if (!engine().input().backPressed() || shell::CloseTopmost(engine())) return;
+    const ml::Animator* anim = story ? story->containerAnim.get() : nullptr;
+    if (anim && anim->currentState() != levels::kStorySecondState)
+      story->clickStoryAnim();
+    else if (loader)
+      loader->StartLevel();
+  }
+};
+
 }  // namespace
 
 std::vector<ArtPiece> StoryArt(ml::Vec2 canvas) {
@@ -163,6 +182,10 @@ void BuildStoryScene(ml::Engine& engine) {
   anim->controller = StoryController();
   auto* control = story->AddComponent<levels::StoryAnim>();
   control->containerAnim = anim;
+
+  auto* back = story->AddComponent<StoryBack>();
+  back->story = control;
+  back->loader = loader;
 
   ml::Ref<levels::StoryAnim> next(control);
   // Press buttons without the squeeze: the story's animation pops them in and out.

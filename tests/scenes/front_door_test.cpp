@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "economy/AdManager.h"
+#include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/LevelLoader.h"
 #include "levels/LevelNumbers.h"
+#include "platform/Prefs.h"
 #include "platform/anim/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -141,19 +145,85 @@ TEST_F(FrontDoor, ATapMeantForTheStorysPlayDoesNothingInLevelOne) {
   EXPECT_EQ(ads->rewardedAdsIndex, economy::kRewardCoins) << "a later tap is the player's own";
 }
 
-TEST(FrontDoorRuns, TheFinaleLeadsHomeAndBackToLevelOne) {
-  for (auto [button, to] :
-       {std::pair{"HomeButton", kHomeBuildIndex}, {"PlayAgain", levels::LevelBuildIndex(1)}}) {
+TEST(FrontDoorRuns, TheFinaleLeadsHomeAndBackToLevelOneAndTheBackKeyGoesHome) {
+  const struct {
+    const char* button;  // nullptr: the back key
+    int to;
+  } cases[] = {{"HomeButton", kHomeBuildIndex},
+               {"PlayAgain", levels::LevelBuildIndex(1)},
+               {nullptr, kHomeBuildIndex}};
+  for (const auto& c : cases) {
     mltest::GameHarness run{mltest::HarnessOptions{.loadScene = false}};
     run.WriteSave({.savedInt = 0, .savedList = {1, 101}});
     run.engine().LoadSceneNow(levels::kAfterLastLevelBuildIndex);
     run.Step(2);
     EXPECT_TRUE(mltest::GameHarness::Logged("Scene 102: finale"));
-    ASSERT_TRUE(run.TapObject(button)) << button;
-    run.StepSeconds(0.1f);  // the finale's buttons act a tenth after the press
+    if (c.button) {
+      ASSERT_TRUE(run.TapObject(c.button)) << c.button;
+      run.StepSeconds(0.1f);  // the finale's buttons act a tenth after the press
+    } else {
+      run.Key(ml::Key::Escape);
+    }
     run.Step();
-    EXPECT_EQ(run.engine().activeSceneIndex(), to) << button;
+    EXPECT_EQ(run.engine().activeSceneIndex(), c.to) << (c.button ? c.button : "back");
   }
+}
+
+// The finale is the wedding of the story: Leo and Mia in their wedding clothes before the vicar;
+// the bells swing, petals fall, and the couple step in and turn to each other.
+TEST_F(FrontDoor, TheFinaleIsAWeddingThatMoves) {
+  h.engine().LoadSceneNow(levels::kAfterLastLevelBuildIndex);
+  h.Step(2);
+  auto image = [&](const char* name) { return h.Find(name)->GetComponent<ml::Image>(); };
+  EXPECT_EQ(image("Leo")->sprite.key, "happy-leo-wedding");
+  EXPECT_EQ(image("Mia")->sprite.key, "happy-mia-wedding");
+  EXPECT_EQ(image("Vicar")->sprite.key, "happy-vicar-wedding");
+  auto x = [&](const char* name) {
+    return h.Find(name)->GetComponent<ml::RectTransform>()->anchoredPosition.x;
+  };
+  const float apart = x("Mia") - x("Leo");
+  const float bell = h.Find("BellLeft")->transform().localRotation;
+  const float petal = h.Find("Petal1")->GetComponent<ml::RectTransform>()->anchoredPosition.y;
+  EXPECT_EQ(h.Find("Heart")->transform().localScale.x, 0.0f);
+  h.StepSeconds(3.0f);
+  EXPECT_LT(x("Mia") - x("Leo"), apart - 50.0f) << "the couple step in to each other";
+  EXPECT_LT(h.Find("Leo")->transform().localRotation, -1.0f) << "Leo leans to Mia";
+  EXPECT_GT(h.Find("Mia")->transform().localRotation, 1.0f) << "and Mia to Leo";
+  EXPECT_GT(h.Find("Heart")->transform().localScale.x, 0.9f);
+  h.StepSeconds(0.3f);
+  EXPECT_NE(h.Find("BellLeft")->transform().localRotation, bell) << "the bells swing";
+  EXPECT_NE(h.Find("Petal1")->GetComponent<ml::RectTransform>()->anchoredPosition.y, petal);
+}
+
+// The story's back key does what its controls do next: Next in the first half, Play after.
+TEST_F(FrontDoor, TheStorysBackKeyDoesWhatItsControlsDoNext) {
+  h.WriteSave({.savedInt = 0, .savedList = {1}});
+  h.engine().LoadSceneNow(kStoryBuildIndex);
+  h.StepSeconds(0.5f);
+  auto* story = h.Find("Canvas/Story")->GetComponent<ml::Animator>();
+  ASSERT_EQ(story->currentState(), "StoryAnim1");
+  h.Key(ml::Key::Escape);
+  h.Step();
+  EXPECT_EQ(story->currentState(), "StoryAnim2");
+  EXPECT_EQ(Scene(), kStoryBuildIndex);
+  h.StepSeconds(0.5f);
+  h.Key(ml::Key::Escape);
+  h.Step();
+  EXPECT_EQ(Scene(), levels::LevelBuildIndex(1));
+}
+
+// After the finale the game starts again at level 1, and home's Play says so.
+TEST_F(FrontDoor, AfterTheFinaleHomesPlaySaysPlayAgain) {
+  h.WriteSave({.savedInt = 0, .savedList = {1, 2, 3, 101}});
+  ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
+  h.engine().LoadSceneNow(kHomeBuildIndex);
+  h.Step(2);
+  EXPECT_EQ(Text("Canvas/PlayButton/Caption"), "Play again");
+  EXPECT_EQ(Text("Canvas/PlayButton/Level"), "From level 1");
+  ASSERT_TRUE(h.TapObject("PlayButton"));
+  h.StepSeconds(0.1f);
+  h.Step();
+  EXPECT_EQ(Scene(), levels::LevelBuildIndex(1));
 }
 
 TEST_F(FrontDoor, ALevelOpenedDirectlyReadsTheSaveAndWritesNothingOverIt) {
