@@ -277,19 +277,15 @@ std::string EdgeStrip(const std::string& svg, bool top) {
 // Above and below the picture, up to the screen's edges on any phone: the picture's own top and
 // bottom rows, drawn stretched (a sky goes on up, the ground on down).
 void BackdropBeyond(ml::Engine& engine, const levels::LayerArt& picture) {
-  // Tall enough for a screen five times as high as wide.
-  constexpr float kReach = 8.0f;
-  for (bool top : {true, false}) {
-    std::string strip = EdgeStrip(picture.svg, top);
-    if (strip.empty()) continue;
+  const std::vector<ml::Sprite> strips = BackdropStrips(picture);
+  for (size_t i = 0; i < strips.size(); ++i) {
+    const bool top = strips[i].pivot.y == 0.0f;
     GameObject* obj = engine.CreateObject(top ? "backdropAbove" : "backdropBelow");
     const float edge = picture.centre.y + (top ? 0.5f : -0.5f) * picture.size.y;
     // Half a pixel into the picture, so no seam shows between them.
     obj->transform().localPosition = {picture.centre.x, edge + (top ? -0.004f : 0.004f)};
     auto* r = obj->AddComponent<ml::SpriteRenderer>();
-    r->sprite = ml::Sprite::FromSvg(picture.key + (top ? "#above" : "#below"), std::move(strip),
-                                    {picture.size.x, kReach});
-    r->sprite.pivot = {0.5f, top ? 0.0f : 1.0f};
+    r->sprite = strips[i];
     r->sortingOrder = kPicture - 1;
   }
 }
@@ -394,6 +390,20 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
 }
 
 }  // namespace
+
+std::vector<ml::Sprite> BackdropStrips(const levels::LayerArt& picture) {
+  // Tall enough for a screen five times as high as wide.
+  constexpr float kReach = 8.0f;
+  std::vector<ml::Sprite> out;
+  for (bool top : {true, false}) {
+    std::string strip = EdgeStrip(picture.svg, top);
+    if (strip.empty()) continue;
+    out.push_back(ml::Sprite::FromSvg(picture.key + (top ? "#above" : "#below"), std::move(strip),
+                                      {picture.size.x, kReach}));
+    out.back().pivot = {0.5f, top ? 0.0f : 1.0f};
+  }
+  return out;
+}
 
 const std::vector<int>& AvailableLevels() {
   static const std::vector<int> levels = levels::ListLevelNumbers(ml::Paths::Asset("levels"));

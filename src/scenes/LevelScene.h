@@ -3,22 +3,25 @@
 // (camera, picture layers, characters, checkpoints, the stroke drawing and the win check),
 // the effects of a win, and the level screen with its HUD and pop-ups.
 //
-// Object names other code and tests look for: "Main Camera", "picture", "ShowPart",
-// "hiddenPart", "hintImage", "maleAnim"/"femaleAnim"/"vicarAnim", "pointsParent",
-// "DrawLine", "DetectShapes", "GameManager", "HitEffect", "FinalEffect", "tick", "Ting",
-// "Hand", and on the canvas "Canvas", "NextLevel", "HintButton", "CoinVideoButton",
+// Object names other code and tests look for: "Main Camera", "picture", "backdropAbove",
+// "backdropBelow", "ShowPart", "hiddenPart", "hintImage", "maleAnim"/"femaleAnim"/"vicarAnim",
+// "pointsParent", "DrawLine", "DetectShapes", "GameManager", "HitEffect", "FinalEffect", "tick",
+// "Ting", "Hand", and on the canvas "Canvas", "NextLevel", "HintButton", "CoinVideoButton",
 // "SkipVideoButton", "RestartButton", "SettingsButton", "SettingsPanel",
 // "PopUpNoMoney", "PopUpNoReward", "PopUpWatchAds", "PopUpCompleteChapter", "coin10",
 // "rateUs" (each pop-up's buttons are named inside it).
 
 #include <vector>
 
+#include "platform/SpriteRenderer.h"
+
 namespace ml {
 class Engine;
 }
 namespace levels {
+struct LayerArt;
 struct LevelFile;
-}
+}  // namespace levels
 
 namespace scenes {
 
@@ -27,6 +30,10 @@ namespace scenes {
 void BuildLevelScene(ml::Engine& engine, int number);
 // Builds the scene of a level file already read (the level checker's own files).
 void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level);
+
+// The level's backdrop carried on above and below its picture (the picture layer's top and
+// bottom rows, drawn stretched): pivot (0.5, 0) for the one above, (0.5, 1) below.
+std::vector<ml::Sprite> BackdropStrips(const levels::LayerArt& picture);
 
 // The level numbers that have a file, in order.
 const std::vector<int>& AvailableLevels();

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/RenderDevice.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/LevelScene.h"
 
 namespace scenes {
 namespace {
@@ -31,6 +32,8 @@ std::vector<ArtPiece> LevelArt(const levels::LevelFile& file) {
   };
   for (const levels::LayerArt* art : {&file.picture, &file.showPart, &file.hiddenPart, &file.hint})
     add(*art);
+  for (const ml::Sprite& strip : BackdropStrips(file.picture))
+    out.push_back({strip, strip.size, true});
   for (const levels::CharacterArt* c : {&file.male, &file.female, &file.vicar})
     if (c->present())
       for (const levels::LayerArt* art : {&c->body, &c->idle, &c->done}) add(*art);
