@@ -181,7 +181,8 @@ NewFile RenameWithoutReplacing(const std::filesystem::path& from, const std::fil
     return NewFile::Written;
   }
   if (errno == EEXIST) return NewFile::Exists;
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) {
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK &&
+      errno != ENOSYS) {
     error = "cannot put " + from.string() + " in place as " + to.string() + ": " + Errno();
     return NewFile::Failed;
   }
@@ -384,7 +385,8 @@ bool KeepAside(const std::filesystem::path& path, std::filesystem::path& keptAs,
       return kept(target);
     }
     if (errno == EEXIST) continue;
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) {
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK &&
+        errno != ENOSYS) {
       return fail("cannot keep it as " + (folder / target).string() + ": " + Errno());
     }
     // A file system without hard links (or a folder standing where the file was): rename, after
