@@ -263,18 +263,33 @@ class AlbumScreen : public ml::Component {
       engine().LoadScene(levels::kHomeBuildIndex);
       return;
     }
+    // The page shown at once; its neighbours (which a swipe brings into view) one a frame after
+    // it, so that no frame rasterises three pages of pictures.
     const int current = pages ? pages->currentPage() : 0;
-    for (int level = levels::kFirstLevel; level <= levels::kLastLevel; ++level) {
-      Cell& c = cells[static_cast<std::size_t>(level)];
-      if (!c.thumb) continue;
-      const int page = (level - 1) / levels::kLevelsPerPage;
-      const bool near = page >= current - 1 && page <= current + 1;
-      if (near && !c.built) Build(level, c);
-      if (c.thumb->activeSelf() != near) c.thumb->SetActive(near);
+    bool added = false;
+    for (int page : {current, current - 1, current + 1}) {
+      if (page < 0 || page >= kPages || near_[static_cast<std::size_t>(page)]) continue;
+      if (added && page != current) continue;
+      ShowPage(page, true);
+      added = true;
     }
+    for (int page = 0; page < kPages; ++page)
+      if (near_[static_cast<std::size_t>(page)] && (page < current - 1 || page > current + 1))
+        ShowPage(page, false);
   }
 
  private:
+  void ShowPage(int page, bool on) {
+    near_[static_cast<std::size_t>(page)] = on;
+    for (int s = 1; s <= levels::kLevelsPerPage; ++s) {
+      const int level = page * levels::kLevelsPerPage + s;
+      Cell& c = cells[static_cast<std::size_t>(level)];
+      if (!c.thumb) continue;
+      if (on && !c.built) Build(level, c);
+      c.thumb->SetActive(on);
+    }
+  }
+
   void Build(int level, Cell& c) {
     c.built = true;
     const levels::LevelFile* file = files ? files->Get(level) : nullptr;
@@ -283,6 +298,9 @@ class AlbumScreen : public ml::Component {
     c.stroke = BuildAlbumPicture(c.thumb.get(), *file, {.size = kThumb}, false).stroke;
     Redraw(level);
   }
+
+  // The pages whose small pictures are shown: the one in view and its neighbours.
+  std::array<bool, kPages> near_{};
 };
 
 // A level's cell: with a drawing, a card with the small picture, the number and the day; without
