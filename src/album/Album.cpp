@@ -42,10 +42,13 @@ void Album::EnsureLoaded() {
   }
   const std::string name = file.filename().string();
   for (const std::string& problem : read.problems) ml::Log::Error("{}: {}", name, problem);
+  record_.notice =
+      read.status == AlbumFile::ReadStatus::Unreadable ? kUnreadableNotice : kDamagedNotice;
   // Kept for support before anything is written over it.
   std::filesystem::path keptAs;
   std::string error;
   if (!ml::KeepAside(file, keptAs, error)) {
+    // The player still hears of it in this run; the notice cannot be kept for the next one.
     keptOut_ = true;
     ml::Log::Error("{} cannot be kept aside ({}); the album writes nothing over it this run", name,
                    error);
@@ -53,8 +56,6 @@ void Album::EnsureLoaded() {
   }
   ml::Log::Error("{} was kept as {}; the album shows the {} drawings it could read", name,
                  keptAs.filename().string(), record_.entries.size());
-  record_.notice =
-      read.status == AlbumFile::ReadStatus::Unreadable ? kUnreadableNotice : kDamagedNotice;
   Save();
 }
 
