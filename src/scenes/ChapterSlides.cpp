@@ -1,13 +1,18 @@
 // The chapter slides: one slide per chapter with its picture and title in a sideways scroll
 // view, the dots under them, the left and right controls, and the bar the slides move by.
-// Pressing a slide opens the level picker on that chapter's page.
+// Pressing a slide opens the level picker on that chapter's page. A chapter not reached yet
+// looks locked: its picture greyed under a padlock, and what opens it.
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "levels/ControlSlider.h"
 #include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
 #include "levels/SwipeController.h"
+#include "persistence/SaveSystem.h"
 #include "platform/GameObject.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Button.h"
@@ -16,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
 #include "scenes/HomeParts.h"
 #include "scenes/StoryArt.h"
 #include "shell/NormalButton.h"
@@ -34,17 +40,66 @@ constexpr float kSpacing = 820;
 constexpr Vec2 kSlide{740, 1000};
 constexpr Vec2 kPicture{660, 440};
 
+// A dot in the middle of a square twice its size: the square is what a finger hits.
 ml::Sprite DotSprite(const char* key, const char* fill) {
   return ml::Sprite::FromSvg(
       key,
       fmt::format(
-          "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
-          "<circle cx='30' cy='30' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
+          "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='120' viewBox='0 0 120 120'>"
+          "<circle cx='60' cy='60' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
           fill),
       {1, 1});
 }
 
-void Slide(const kit::Screen& ui, GameObject* slides, int chapter, LevelPicker picker) {
+// A padlock on a round plate, over a chapter's picture until the chapter is reached.
+ml::Sprite Padlock() {
+  return ml::Sprite::FromSvg(
+      "chapter-padlock",
+      "<svg xmlns='http://www.w3.org/2000/svg' width='160' height='160' viewBox='0 0 160 160'>"
+      "<circle cx='80' cy='80' r='74' fill='#FFF9F0' stroke='#3B2A4A' stroke-width='7'/>"
+      "<path d='M58 76 L58 60 C58 30 102 30 102 60 L102 76' fill='none' stroke='#3B2A4A' "
+      "stroke-width='10' stroke-linecap='round'/>"
+      "<rect x='44' y='72' width='72' height='58' rx='12' fill='#AAA0B4' stroke='#3B2A4A' "
+      "stroke-width='7'/><circle cx='80' cy='100' r='8' fill='#3B2A4A'/></svg>",
+      {1, 1});
+}
+
+// Once the save record is read: a chapter whose first level is not open yet looks locked, its
+// picture greyed under a padlock and its line saying what opens it.
+class ChapterLocks : public ml::Component {
+ public:
+  struct Slide {
+    ml::Ref<ml::Image> picture;
+    ml::Ref<GameObject> padlock;
+    ml::Ref<ml::Text> line;
+  };
+  std::vector<Slide> slides;  // index i: chapter i + 1
+
+ protected:
+  void Start() override {
+    const auto& save = persistence::SaveSystem::instance;
+    const std::vector<int> none;
+    const std::vector<int>& list = save ? save->playableLevelList : none;
+    for (size_t i = 0; i < slides.size(); ++i) {
+      const int chapter = static_cast<int>(i) + 1;
+      const int first = (chapter - 1) * levels::kLevelsPerChapter + 1;
+      const bool reached = std::find(list.begin(), list.end(), first) != list.end();
+      const Slide& s = slides[i];
+      if (s.picture) s.picture->color = reached ? colour::kWhite : kLockedTint;
+      if (s.padlock) s.padlock->SetActive(!reached);
+      if (s.line && !reached) {
+        s.line->text = fmt::format("Finish chapter {} to open it", chapter - 1);
+        s.line->color = colour::kHeading;
+      }
+    }
+  }
+
+ private:
+  static constexpr ml::Color kLockedTint{0.62f, 0.6f, 0.68f, 1.0f};
+};
+
+ChapterLocks::Slide Slide(const kit::Screen& ui, GameObject* slides, int chapter,
+                          LevelPicker picker) {
   // Slide i is centred at bar value i / 9: the first and last sit half a view from the ends.
   const float x = kViewWidth / 2 + kSpacing * static_cast<float>(chapter - 1);
   ml::Ref<levels::ControlSlider> slider(picker.slider);
@@ -64,11 +119,16 @@ void Slide(const kit::Screen& ui, GameObject* slides, int chapter, LevelPicker p
                                 }},
                            false);
   GameObject* slide = &b->gameObject();
-  ml::AddPicture(slide, {.name = "Picture",
-                         .place = {.anchor = {0.5f, 1}, .at = {0, -260}, .size = kPicture},
-                         .sprite = ChapterPicture(chapter),
-                         .color = colour::kWhite,
-                         .raycastTarget = false});
+  ml::Image* picture =
+      ml::AddPicture(slide, {.name = "Picture",
+                             .place = {.anchor = {0.5f, 1}, .at = {0, -260}, .size = kPicture},
+                             .sprite = ChapterPicture(chapter),
+                             .color = colour::kWhite,
+                             .raycastTarget = false});
+  ml::Image* padlock =
+      kit::MakeIcon(&picture->gameObject(),
+                    {.name = "Padlock", .place = {.size = {160, 160}}, .sprite = Padlock()});
+  padlock->gameObject().SetActive(false);
   kit::MakeLabel(slide, {.name = "Number",
                          .place = {.anchor = {0.5f, 0}, .at = {0, 330}, .size = {660, 80}},
                          .text = fmt::format("Chapter {}", chapter),
@@ -79,12 +139,13 @@ void Slide(const kit::Screen& ui, GameObject* slides, int chapter, LevelPicker p
                          .text = ChapterTitle(chapter),
                          .fontSize = font::kHeadline});
   const int first = (chapter - 1) * levels::kLevelsPerChapter + 1;
-  kit::MakeLabel(
+  ml::Text* line = kit::MakeLabel(
       slide, {.name = "Levels",
               .place = {.anchor = {0.5f, 0}, .at = {0, 130}, .size = {660, 70}},
               .text = fmt::format("Levels {} to {}", first, first + levels::kLevelsPerChapter - 1),
               .fontSize = font::kBody,
               .bold = false});
+  return {picture, &padlock->gameObject(), line};
 }
 
 }  // namespace
@@ -127,7 +188,8 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
   ml::RectTransform* slidesRect =
       ml::AddBox(view, "Slides", {.anchor = {0, 0.5f}, .size = {width, 1100}, .pivot = {0, 0.5f}});
   GameObject* slides = &slidesRect->gameObject();
-  for (int c = 1; c <= kChapters; ++c) Slide(ui, slides, c, picker);
+  auto* locks = panel->AddComponent<ChapterLocks>();
+  for (int c = 1; c <= kChapters; ++c) locks->slides.push_back(Slide(ui, slides, c, picker));
 
   // The bar the slides move by: thin, under the dots.
   ml::Image* track = ml::AddPicture(panel, {.name = "ChapterBar",
@@ -157,12 +219,15 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
   swipe->scrollbar = &track->gameObject();
   ml::Ref<levels::SwipeController> control(swipe);
 
-  GameObject* dots = &ml::AddBox(panel, "Dots", {.at = {0, -570}, .size = {720, 70}})->gameObject();
+  // Dots a finger can hit: 120 wide and tall (96 at the size the others shrink to), the dot
+  // drawn in the middle of each.
+  GameObject* dots =
+      &ml::AddBox(panel, "Dots", {.at = {0, -570}, .size = {1000, 100}})->gameObject();
   swipe->imageContent = dots;
   for (int c = 1; c <= kChapters; ++c) {
     GameObject* dot =
         &ml::AddBox(dots, fmt::format("Dot{}", c),
-                    {.at = {(static_cast<float>(c) - 5.5f) * 70.0f, 0}, .size = {50, 50}})
+                    {.at = {(static_cast<float>(c) - 5.5f) * 100.0f, 0}, .size = {120, 120}})
              ->gameObject();
     ml::AddImage(dot, swipe->colors[0], colour::kWhite);
     ml::Ref<GameObject> me(dot);
@@ -175,15 +240,16 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
                    void (levels::SwipeController::*move)()) {
     kit::MakeButton(ui, panel,
                     {.name = name,
-                     .place = {.at = {x, -570}, .size = {120, 120}},
+                     .place = {.at = {x, 60}, .size = {120, 120}},
                      .icon = kit::UiIcon(icon),
                      .iconSize = 80,
                      .onClick = [control, move] {
                        if (control) (control.get()->*move)();
                      }});
   };
-  arrow("SlideLeft", "arrow-left", -460, &levels::SwipeController::MoveSlideLeft);
-  arrow("SlideRight", "arrow-right", 460, &levels::SwipeController::MoveSlideRight);
+  // Beside the centred slide, over the edges of its neighbours.
+  arrow("SlideLeft", "arrow-left", -470, &levels::SwipeController::MoveSlideLeft);
+  arrow("SlideRight", "arrow-right", 470, &levels::SwipeController::MoveSlideRight);
   return panel;
 }
 

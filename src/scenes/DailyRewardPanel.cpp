@@ -172,7 +172,7 @@ NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
   auto pair = std::make_shared<std::pair<ml::Ref<GameObject>, ml::Ref<GameObject>>>();
   hideButton = &kit::MakeButton(ui, panel,
                                 {.name = "DontShowThis",
-                                 .place = {.anchor = {0.5f, 0}, .at = {0, 80}, .size = {640, 90}},
+                                 .place = {.anchor = {0.5f, 0}, .at = {0, 88}, .size = {640, 104}},
                                  .color = colour::kPaper,
                                  .caption = "Don't open by itself",
                                  .captionSize = font::kCaption,
@@ -185,7 +185,7 @@ NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
                     ->gameObject();
   showButton = &kit::MakeButton(ui, panel,
                                 {.name = "ShowThis",
-                                 .place = {.anchor = {0.5f, 0}, .at = {0, 80}, .size = {640, 90}},
+                                 .place = {.anchor = {0.5f, 0}, .at = {0, 88}, .size = {640, 104}},
                                  .color = colour::kPaper,
                                  .caption = "Open by itself each day",
                                  .captionSize = font::kCaption,

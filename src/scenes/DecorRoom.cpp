@@ -7,13 +7,16 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "decor/HomeDecor.h"
 #include "decor/InkColours.h"
 #include "economy/UIController.h"
+#include "economy/Wallet.h"
 #include "platform/GameObject.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
@@ -64,19 +67,25 @@ ml::Sprite RoomArt(const std::string& name) {
   return ml::Sprite::FromFile("art/room/" + name + ".svg", {1, 1});
 }
 
+// The size of an item's card in the shop, and of its picture in it.
+constexpr ml::Vec2 kItemCard{250, 246};
+constexpr ml::Vec2 kItemLook{220, 160};
+
 // One item of the shop: its picture in a card, which is its toggle, a tick while chosen, and
-// for a bought item a buy button over all of it.
+// until it is bought a buy button over the card that takes the taps, with the price under the
+// picture. Nothing covers the picture.
 void AddItem(const kit::Screen& ui, HomeDecor& decor, const PieceDef& piece, GameObject* row,
              ml::ToggleGroup* group, int i) {
   ml::Ref<HomeDecor> ref(&decor);
   const float x = -405.0f + static_cast<float>(i) * 270.0f;
   GameObject* card = kit::MakeCard(
       row, {.name = fmt::format("{}Item{}", piece.title, i),
-            .place = {.anchor = {0.5f, 0}, .at = {x, 10}, .size = {250, 200}, .pivot = {0.5f, 0}},
+            .place = {.anchor = {0.5f, 0}, .at = {x, 8}, .size = kItemCard, .pivot = {0.5f, 0}},
             .color = colour::kWhite});
-  kit::MakeIcon(card, {.name = "Look",
-                       .place = {.size = {220, 170}},
-                       .sprite = RoomArt(fmt::format("{}-{}-shop", piece.file, i))})
+  kit::MakeIcon(
+      card, {.name = "Look",
+             .place = {.anchor = {0.5f, 1}, .at = {0, -16}, .size = kItemLook, .pivot = {0.5f, 1}},
+             .sprite = RoomArt(fmt::format("{}-{}-shop", piece.file, i))})
       ->preserveAspect = true;
   ml::Image* tick = kit::MakeIcon(
       card, {.name = "Chosen",
@@ -92,26 +101,28 @@ void AddItem(const kit::Screen& ui, HomeDecor& decor, const PieceDef& piece, Gam
   (decor.*piece.toggles).emplace_back(toggle);
   if (i == 0) return;
   auto buy = piece.buy;
-  // A press button: a double tap buys once.
+  // A press button: a double tap buys once. It is clear, so the item shows through it.
   shell::AnimateButton* button = kit::MakePressButton(ui, card,
                                                       {.name = "Buy",
                                                        .place = {.fill = true},
-                                                       .color = colour::kInk.WithAlpha(0.55f),
+                                                       .color = colour::kWhite.WithAlpha(0.0f),
                                                        .onClick = [ref, buy, i] {
                                                          if (ref) ((*ref).*buy)(i);
                                                        }});
-  GameObject* pill = kit::MakeCard(&button->gameObject(), {.name = "Price",
-                                                           .place = {.size = {190, 80}},
-                                                           .color = colour::kInk,
-                                                           .radius = kit::radius::kPill,
-                                                           .paintFill = true});
+  GameObject* pill = kit::MakeCard(
+      &button->gameObject(),
+      {.name = "Price",
+       .place = {.anchor = {0.5f, 0}, .at = {0, 10}, .size = {170, 58}, .pivot = {0.5f, 0}},
+       .color = colour::kInk,
+       .radius = 29,
+       .paintFill = true});
   kit::MakeIcon(pill, {.name = "Coin",
-                       .place = {.anchor = {0, 0.5f}, .at = {40, 0}, .size = {56, 56}},
+                       .place = {.anchor = {0, 0.5f}, .at = {34, 0}, .size = {42, 42}},
                        .sprite = kit::Art("coin")});
   decor.priceList.emplace_back(kit::MakeLabel(pill, {.name = "PriceText",
-                                                     .place = {.at = {26, 0}, .size = {110, 70}},
+                                                     .place = {.at = {22, 0}, .size = {100, 50}},
                                                      .text = fmt::format("{}", decor::kItemPrice),
-                                                     .fontSize = font::kRow,
+                                                     .fontSize = font::kCaption,
                                                      .color = decor::kPriceAffordable}));
   (decor.*piece.buttons).emplace_back(button);
 }
@@ -145,12 +156,74 @@ ml::RectTransform* AddList(GameObject* panel, const char* name, ml::Vec2 closed)
   return list;
 }
 
-// Which ink colours may be chosen, once the save record is read: a locked colour names the
-// chapter that unlocks it and takes no touches.
+// The shop's no-money pop-up says how many coins the player has, each time it opens.
+class CoinsShort : public ml::Component {
+ public:
+  ml::Ref<ml::Text> text;
+
+ protected:
+  void OnEnable() override {
+    if (text)
+      text->text = fmt::format("You have {} coins, and an item costs {}. Win levels to earn more!",
+                               economy::Wallet::Balance(), decor::kItemPrice);
+  }
+};
+
+// The shop's coin label: the balance as it is (the home counter counts; the shop tells).
+class ShopBalance : public ml::Component {
+ public:
+  ml::Ref<ml::Text> label;
+
+ protected:
+  void Update() override {
+    if (label) label->text = std::to_string(economy::Wallet::Balance());
+  }
+};
+
+// What unlocks ink colour `ink` (1 and up: one more for each chapter finished).
+std::string InkUnlock(int ink) {
+  return fmt::format("Finish chapter {}", ink);
+}
+
+// A short pop of a label, replayed by the trigger "Pop": the answer to a tap on a locked colour.
+std::shared_ptr<const ml::AnimatorController> PopController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<ml::AnimatorController>();
+    ml::AnimationTrack rest;
+    rest.scale = {{0.0f, {1, 1}}};
+    ml::AnimationTrack pop;
+    pop.scale = {{0.0f, {0.85f, 0.85f}}, {0.12f, {1.12f, 1.12f}}, {0.3f, {1, 1}}};
+    c->states = {{"Rest", {"Rest", 1.0f, true, {rest}}}, {"Pop", {"Pop", 0.3f, false, {pop}}}};
+    c->transitions = {{"", "Pop", "Pop"}, {"Pop", "", "Rest"}};
+    return std::shared_ptr<const ml::AnimatorController>(c);
+  }();
+  return controller;
+}
+
+// Which ink colours may be chosen, once the save record is read: a locked colour says what
+// unlocks it, and a tap on it says so again under the colours.
 class InkChoices : public ml::Component {
  public:
   std::vector<ml::Ref<ml::Toggle>> toggles;
   std::vector<ml::Ref<ml::Text>> names;
+  // Over each locked colour, taking its taps.
+  std::vector<ml::Ref<GameObject>> locks;
+  ml::Ref<ml::Text> note;
+  ml::Ref<ml::AudioSource> chooseSound;
+
+  // A tap on locked colour `ink`.
+  void Locked(int ink) {
+    if (!note) return;
+    note->text = fmt::format("{} to use {}.", InkUnlock(ink),
+                             decor::kInkColours[static_cast<size_t>(ink)].name);
+    note->gameObject().SetActive(true);
+    if (auto* pop = note->gameObject().GetComponent<ml::Animator>()) pop->SetTrigger("Pop");
+  }
+
+  // A colour chosen by the player: the choose sound, as for the room's items.
+  void Chosen(int ink) {
+    if (decor::ChooseInk(ink)) kit::PlayClick(chooseSound.get());
+  }
 
  protected:
   void Start() override {
@@ -164,18 +237,22 @@ class InkChoices : public ml::Component {
         toggles[i]->SetIsOnWithoutNotify(ink == chosen);
       }
       if (names[i]) {
-        names[i]->text =
-            open ? std::string(decor::kInkColours[i].name) : fmt::format("Chapter {}", ink);
-        names[i]->color = open ? colour::kInk : colour::kLocked;
+        names[i]->text = open ? std::string(decor::kInkColours[i].name) : InkUnlock(ink);
+        names[i]->color = open ? colour::kInk : colour::kHeading;
       }
+      if (i < locks.size() && locks[i]) locks[i]->SetActive(!open);
     }
   }
 };
 
 // The ink colours: a swatch per colour, a toggle each in one group.
-void BuildInkChoices(GameObject* list) {
+void BuildInkChoices(const kit::Screen& ui, GameObject* list, const HomeDecor& decor) {
   auto* group = list->AddComponent<ml::ToggleGroup>();
   auto* choices = list->AddComponent<InkChoices>();
+  auto* sound = list->AddComponent<ml::AudioSource>();
+  sound->clip = decor.chooseClip;
+  choices->chooseSound = sound;
+  ml::Ref<InkChoices> self(choices);
   for (size_t i = 0; i < decor::kInkColours.size(); ++i) {
     const int ink = static_cast<int>(i);
     const float x = ink % 2 == 0 ? -250.0f : 250.0f;
@@ -189,11 +266,13 @@ void BuildInkChoices(GameObject* list) {
                           .sprite = ml::RoundedRectSprite(360, 60, 30),
                           .color = decor::kInkColours[i].color,
                           .raycastTarget = false});
-    choices->names.emplace_back(
+    ml::Text* name =
         kit::MakeLabel(card, {.name = "Name",
                               .place = {.anchor = {0.5f, 0}, .at = {0, 60}, .size = {400, 60}},
                               .text = decor::kInkColours[i].name,
-                              .fontSize = font::kCaption}));
+                              .fontSize = font::kCaption});
+    name->gameObject().AddComponent<ml::Animator>()->controller = PopController();
+    choices->names.emplace_back(name);
     ml::Image* tick = kit::MakeIcon(
         card, {.name = "Chosen",
                .place = {.anchor = {1, 1}, .at = {-6, -6}, .size = {70, 70}, .pivot = {1, 1}},
@@ -201,11 +280,34 @@ void BuildInkChoices(GameObject* list) {
     auto* toggle = card->AddComponent<ml::Toggle>();
     toggle->graphic = tick;
     toggle->group = group;
-    toggle->onValueChanged.AddListener([ink](bool on) {
-      if (on) decor::ChooseInk(ink);
+    toggle->onValueChanged.AddListener([self, ink](bool on) {
+      if (on && self) self->Chosen(ink);
     });
     choices->toggles.emplace_back(toggle);
+    // A locked colour takes its taps here and answers them.
+    ml::Ref<ml::Text> label(name);
+    ml::Button* lock =
+        kit::MakeButton(ui, card,
+                        {.name = "Locked",
+                         .place = {.fill = true},
+                         .color = colour::kWhite.WithAlpha(0.0f),
+                         .onClick = [self, ink, label] {
+                           if (label)
+                             if (auto* pop = label->gameObject().GetComponent<ml::Animator>())
+                               pop->SetTrigger("Pop");
+                           if (self) self->Locked(ink);
+                         }});
+    lock->gameObject().SetActive(false);
+    choices->locks.emplace_back(&lock->gameObject());
   }
+  const float below = -40.0f - static_cast<float>((decor::kInkColours.size() + 1) / 2) * 330.0f;
+  ml::Text* note = kit::MakeLabel(
+      list, {.name = "InkNote",
+             .place = {.anchor = {0.5f, 1}, .at = {0, below - 40}, .size = {960, 80}},
+             .fontSize = font::kRow});
+  note->gameObject().AddComponent<ml::Animator>()->controller = PopController();
+  note->gameObject().SetActive(false);
+  choices->note = note;
 }
 
 // The strip of wall above the room, on a phone taller than the room's pictures: it shows the
@@ -284,8 +386,8 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
     const PieceDef& piece = kPieces[p];
     GameObject* row = &ml::AddBox(&list->gameObject(), fmt::format("{}Row", piece.title),
                                   {.anchor = {0.5f, 1},
-                                   .at = {0, -40.0f - static_cast<float>(p) * 300.0f},
-                                   .size = {1080, 280},
+                                   .at = {0, -30.0f - static_cast<float>(p) * 312.0f},
+                                   .size = {1080, 306},
                                    .pivot = {0.5f, 1}})
                            ->gameObject();
     kit::MakeLabel(
@@ -298,12 +400,28 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
     auto* group = row->AddComponent<ml::ToggleGroup>();
     for (int i = 0; i < kItemsPerPiece; ++i) AddItem(ui, *decor, piece, row, group, i);
   }
+  // The player's coins, at the top right of the shop.
+  GameObject* coins =
+      kit::MakeCard(shop, {.name = "ShopCoins",
+                           .place = {.anchor = {1, 1}, .at = {-170, -75}, .size = {250, 100}},
+                           .radius = kit::radius::kPill});
+  kit::MakeIcon(coins, {.name = "CoinIcon",
+                        .place = {.anchor = {0, 0.5f}, .at = {52, 0}, .size = {68, 68}},
+                        .sprite = kit::Art("coin")});
+  ml::Text* balance = kit::MakeLabel(coins, {.name = "ShopCoinText",
+                                             .place = {.at = {38, 0}, .size = {150, 70}},
+                                             .text = "0",
+                                             .fontSize = font::kAmount});
+  balance->wrap = false;
+  balance->shrinkToFit = true;
+  shop->AddComponent<ShopBalance>()->label = balance;
+  // The ink colours, under the items.
   kit::MakeButton(ui, shop,
                   {.name = "InkButton",
-                   .place = {.anchor = {1, 1}, .at = {-130, -75}, .size = {200, 110}},
+                   .place = {.anchor = {0.5f, 0}, .at = {0, 100}, .size = {460, 112}},
                    .color = colour::kMustard,
                    .paintFill = true,
-                   .caption = "Ink",
+                   .caption = "Ink colours",
                    .captionSize = font::kButton,
                    .onClick = [ref] {
                      if (ref) ref->OpenSkinPanel();
@@ -316,7 +434,7 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
   decor->skinPanel = skin->GetComponent<ml::RectTransform>();
   ml::RectTransform* skinList = AddList(skin, "skinList", decor::kSkinListClosed);
   decor->skinList = skinList;
-  BuildInkChoices(&skinList->gameObject());
+  BuildInkChoices(ui, &skinList->gameObject(), *decor);
 
   // The shop control under the settings.
   if (GameObject* slot = c->Find("DecorShopSlot"))
@@ -339,6 +457,8 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
                           .text = "Every item costs 100 coins. Win levels to earn more!"});
   decor->PopUpNoMoney = noMoney.root;
   GameObject* noMoneyRoot = noMoney.root;
+  if (GameObject* text = noMoney.card->Find("Text"))
+    noMoneyRoot->AddComponent<CoinsShort>()->text = text->GetComponent<ml::Text>();
   kit::MakeButton(ui, noMoney.card,
                   {.name = "Close",
                    .place = {.anchor = {0.5f, 0}, .at = {0, 100}, .size = {400, 130}},

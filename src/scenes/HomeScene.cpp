@@ -317,6 +317,9 @@ void BuildHomeScene(ml::Engine& engine) {
   // over the slides), then the pop-ups.
   LevelPicker picker = BuildLevelPicker(ui, *loader);
   GameObject* chapters = BuildChapterSlides(ui, picker);
+  // Moved to the end of the canvas, over the slides (a move to the parent it already has would
+  // leave it where it is, under them).
+  picker.slider->gameObject().SetParent(nullptr);
   picker.slider->gameObject().SetParent(c);
 
   kit::PopUp noReward = kit::MakePopUp(ui, {.name = "PopUpNoReward",

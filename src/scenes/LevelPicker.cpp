@@ -3,11 +3,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "levels/ControlSlider.h"
 #include "levels/LevelLoader.h"
 #include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
+#include "persistence/SaveSystem.h"
 #include "platform/GameObject.h"
+#include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
@@ -52,10 +58,15 @@ ml::Selectable* LevelButton(GameObject* page, int level, int slot, levels::Level
                        .place = {.at = {50, 0}, .size = {260, 120}},
                        .text = std::to_string(level),
                        .fontSize = font::kNumber});
-  // Not won yet: the grey star stays on locked levels and on the newest one.
+  // A won level's gold star; the newest level's heart (the picker keeps it only there).
+  kit::MakeIcon(obj, {.name = "Star",
+                      .place = {.anchor = {1, 1}, .at = {-52, -52}, .size = {64, 64}},
+                      .sprite = kit::UiIcon("star-gold")})
+      ->gameObject()
+      .SetActive(false);
   kit::MakeIcon(obj, {.name = levels::kNewestMarkerName,
-                      .place = {.anchor = {1, 1}, .at = {-48, -48}, .size = {56, 56}},
-                      .sprite = kit::UiIcon("star-grey")});
+                      .place = {.anchor = {1, 1}, .at = {-50, -50}, .size = {64, 64}},
+                      .sprite = kit::Art("heart")});
   // A press button: a double tap opens the level once. Inside the pages it is taken when the
   // finger lifts without a swipe.
   auto* button = obj->AddComponent<shell::NormalButton>();
@@ -69,6 +80,44 @@ ml::Selectable* LevelButton(GameObject* page, int level, int slot, levels::Level
   });
   return button;
 }
+
+// Marks each level button once the picker has set them up: a won level (the one after it is
+// open) shows its gold star, a locked one only its padlock, and the newest playable level keeps
+// its heart and beats gently, so it stands out.
+class LevelMarks : public ml::Component {
+ public:
+  std::vector<ml::Ref<GameObject>> buttons;  // index i: level i + 1
+
+ protected:
+  void Start() override {
+    const auto& save = persistence::SaveSystem::instance;
+    if (!save) return;
+    const std::vector<int>& list = save->playableLevelList;
+    auto open = [&](int level) { return std::find(list.begin(), list.end(), level) != list.end(); };
+    const int newest = list.empty() ? 0 : list.back();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      if (!buttons[i]) continue;
+      const int level = static_cast<int>(i) + 1;
+      if (GameObject* star = buttons[i]->Find("Star")) star->SetActive(open(level + 1));
+      // The picker hides the heart on the playable levels before the newest; not on locked ones.
+      if (GameObject* heart = buttons[i]->Find(levels::kNewestMarkerName); heart && !open(level))
+        heart->SetActive(false);
+      if (level == newest && open(level)) Beat(*buttons[i]);
+    }
+  }
+
+ private:
+  static void Beat(GameObject& button) {
+    static const auto controller = [] {
+      auto c = std::make_shared<ml::AnimatorController>();
+      ml::AnimationTrack pulse;
+      pulse.scale = {{0.0f, {1, 1}}, {0.5f, {1.05f, 1.05f}}, {1.0f, {1, 1}}, {1.6f, {1, 1}}};
+      c->states = {{"Beat", {"Beat", 1.6f, true, {pulse}}}};
+      return std::shared_ptr<const ml::AnimatorController>(c);
+    }();
+    button.AddComponent<ml::Animator>()->controller = controller;
+  }
+};
 
 }  // namespace
 
@@ -136,6 +185,10 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
       slider->listLevelButton.emplace_back(
           LevelButton(page, p * levels::kLevelsPerPage + s + 1, s, loader));
   }
+  // After the picker's own set-up, which runs first.
+  auto* marks = panel->AddComponent<LevelMarks>();
+  for (const auto& b : slider->listLevelButton)
+    marks->buttons.emplace_back(b ? &b->gameObject() : nullptr);
   auto* scroll = view->AddComponent<ml::ScrollRect>();
   scroll->content = content;
   scroll->horizontal = true;

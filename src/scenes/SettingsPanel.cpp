@@ -52,7 +52,7 @@ ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
     hud.*(r.field) =
         kit::MakeSwitch(ui, panel.card,
                         {.name = name,
-                         .place = {.anchor = {1, 1}, .at = {-150, y}, .size = {180, 90}},
+                         .place = {.anchor = {1, 1}, .at = {-150, y}, .size = {200, 100}},
                          .onChange = [handler = r.handler](bool) {
                            if (const auto& h = UIController::instance) (h.get()->*handler)();
                          }});
