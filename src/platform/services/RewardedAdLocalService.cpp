@@ -19,14 +19,16 @@
 
 namespace ml {
 
-// The worker thread and what the service's videos share. Jobs run on the worker in the order
-// of their due time (equal times in the order they were scheduled); a job that has something
-// to tell the game posts it to the engine. Only the main thread touches `overlay`.
-class RewardedAdLocalService::Core {
+// The worker and what the service's videos share. Jobs run on the worker in the order of
+// their due time (equal times in the order they were scheduled); a job that has something to
+// tell the game posts it to the engine. Only the main thread touches `overlay`. The worker is
+// a thread of its own, or main-loop work: a task posted to the engine runs the jobs that are
+// due at the start of each frame for as long as any are waiting.
+class RewardedAdLocalService::Core : public std::enable_shared_from_this<Core> {
  public:
   Core(Engine& e, Config c)
       : engine(e), config(std::move(c)), rng_(config.seed ? config.seed : std::random_device{}()) {
-    thread_ = std::thread([this] { Run(); });
+    if (config.work == ServiceWork::Thread) thread_ = std::thread([this] { Run(); });
   }
   ~Core() { Stop(); }
   Core(const Core&) = delete;
@@ -37,15 +39,20 @@ class RewardedAdLocalService::Core {
     auto due = std::chrono::steady_clock::now() +
                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                    std::chrono::duration<float>(std::max(seconds, 0.0f)));
+    bool post = false;
     {
       std::lock_guard lock(mutex_);
       if (stop_) return;
       jobs_.emplace(due, std::move(job));
+      if (config.work == ServiceWork::MainLoop && !pumping_) post = pumping_ = true;
     }
-    wake_.notify_one();
+    if (post)
+      PostPump();
+    else
+      wake_.notify_one();
   }
 
-  // Raises an event on the worker thread; `deliver` then runs on the main thread.
+  // Raises an event on the worker; `deliver` then runs on the main thread.
   void Raise(std::function<void()> deliver) {
     Schedule(0.0f, [this, d = std::move(deliver)]() mutable { engine.Post(std::move(d)); });
   }
@@ -60,7 +67,7 @@ class RewardedAdLocalService::Core {
     jobs_.clear();
   }
 
-  // Worker thread only.
+  // On the worker only.
   bool Serves(const std::string& unit) const {
     return std::find(config.adUnits.begin(), config.adUnits.end(), unit) != config.adUnits.end();
   }
@@ -91,12 +98,38 @@ class RewardedAdLocalService::Core {
     }
   }
 
+  // Main-loop work: the next frame runs the jobs due by then, and posts itself again while
+  // jobs wait. A service stopped meanwhile is not touched.
+  void PostPump() {
+    engine.Post([weak = weak_from_this()] {
+      if (auto core = weak.lock()) core->RunDue();
+    });
+  }
+  void RunDue() {
+    const auto now = std::chrono::steady_clock::now();
+    std::unique_lock lock(mutex_);
+    while (!stop_ && !jobs_.empty() && jobs_.begin()->first <= now) {
+      std::function<void()> job = std::move(jobs_.begin()->second);
+      jobs_.erase(jobs_.begin());
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+    if (stop_ || jobs_.empty()) {
+      pumping_ = false;
+      return;
+    }
+    lock.unlock();
+    PostPump();
+  }
+
   std::mutex mutex_;
   std::condition_variable wake_;
   std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> jobs_;
   bool stop_ = false;
+  bool pumping_ = false;  // main-loop work: a frame will run the jobs
   std::mt19937 rng_;
-  std::thread thread_;
+  std::thread thread_;  // the worker, when it is a thread
 };
 
 namespace {

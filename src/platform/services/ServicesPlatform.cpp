@@ -27,10 +27,16 @@ std::string_view DependencyStatusName(DependencyStatus status) {
   return "UnavailableOther";
 }
 
-LocalServicesPlatform::LocalServicesPlatform(Engine& engine, fs::path dataFolder)
-    : folder_(std::move(dataFolder)), push_(engine) {}
+LocalServicesPlatform::LocalServicesPlatform(Engine& engine, fs::path dataFolder, ServiceWork work)
+    : engine_(engine),
+      work_(work),
+      self_(std::make_shared<LocalServicesPlatform*>(this)),
+      folder_(std::move(dataFolder)),
+      push_(engine) {}
 
 LocalServicesPlatform::~LocalServicesPlatform() {
+  self_.reset();
+  if (work_ == ServiceWork::MainLoop) RunWaiting();
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -56,9 +62,27 @@ void LocalServicesPlatform::CheckDependenciesAsync(CheckDone done) {
       const bool writable = !ec && access(folder.c_str(), W_OK | X_OK) == 0;
       done(writable ? DependencyStatus::Available : DependencyStatus::UnavailablePermission);
     });
-    if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    if (work_ == ServiceWork::Thread && !worker_.joinable())
+      worker_ = std::thread([this] { Run(); });
+  }
+  if (work_ == ServiceWork::MainLoop) {
+    engine_.Post([self = std::weak_ptr<LocalServicesPlatform*>(self_)] {
+      if (auto platform = self.lock()) (*platform)->RunWaiting();
+    });
+    return;
   }
   wake_.notify_one();
+}
+
+void LocalServicesPlatform::RunWaiting() {
+  std::unique_lock lock(mutex_);
+  while (!jobs_.empty()) {
+    std::function<void()> job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    job();
+    lock.lock();
+  }
 }
 
 void LocalServicesPlatform::Run() {

@@ -3,8 +3,8 @@
 // crash reports) behind one start-up check, as a phone's services platform has them.
 //
 //   CheckDependenciesAsync(done)   checks that the services can run; `done(status)` runs on
-//                                  a worker thread, never on the frame loop, so it may only
-//                                  call the services and log (it touches no game state)
+//                                  the platform's worker, never inside the call, and may
+//                                  only call the services and log (it touches no game state)
 //   ArmCrashReports()              arms crash reports for this run, on the calling thread
 //                                  (the main thread, first of all the services: nothing it
 //                                  does can block)
@@ -32,6 +32,7 @@
 #include "platform/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Push.h"
+#include "platform/services/ServiceWork.h"
 
 namespace ml {
 
@@ -55,14 +56,17 @@ class ServicesPlatform {
   virtual int earlierCrashReports() { return 0; }
 };
 
-// The desktop's services. The check runs on the platform's worker thread: the services are
+// The desktop's services. The check runs on the platform's worker: the services are
 // available when the data folder can be written (analytics and crash reports live there),
 // and "UnavailablePermission" otherwise. Bringing crash reporting up mentions the reports
-// of earlier runs (once each) and arms the handler for this one.
+// of earlier runs (once each) and arms the handler for this one. The worker is a thread, or
+// main-loop work (the start of the next frame) where the build has no threads; either way
+// the platform finishes the checks asked of it before it goes.
 class LocalServicesPlatform final : public ServicesPlatform {
  public:
   // `dataFolder` empty: the game's data folder (Paths::PersistentDataPath) when used.
-  LocalServicesPlatform(Engine& engine, std::filesystem::path dataFolder = {});
+  LocalServicesPlatform(Engine& engine, std::filesystem::path dataFolder = {},
+                        ServiceWork work = kDefaultServiceWork);
   ~LocalServicesPlatform() override;
 
   void CheckDependenciesAsync(CheckDone done) override;
@@ -76,12 +80,17 @@ class LocalServicesPlatform final : public ServicesPlatform {
  private:
   std::filesystem::path Folder();
   void Run();
+  void RunWaiting();  // main-loop work: the checks asked for so far
 
+  Engine& engine_;
+  const ServiceWork work_;
+  // Main-loop work: the frame's task finds the platform through this, and not once it is gone.
+  std::shared_ptr<LocalServicesPlatform*> self_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   bool stop_ = false;
-  std::thread worker_;  // started with the first check
+  std::thread worker_;  // started with the first check, when the worker is a thread
   std::filesystem::path folder_;
   std::unique_ptr<LocalAnalytics> analytics_;
   bool crashReportsArmed_ = false;

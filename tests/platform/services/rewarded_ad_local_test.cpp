@@ -1,5 +1,6 @@
-// The local advert service: loads answered on its worker thread, failures by fill rate and
-// by unknown ad unit, and the overlay played with taps: watched to the end, or closed early.
+// The local advert service: loads answered on its worker, failures by fill rate and by
+// unknown ad unit, and the overlay played with taps: watched to the end, or closed early. The
+// worker is a thread on the desktop and main-loop work on the web; both are played here.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -32,8 +34,10 @@ bool StepUntil(mltest::GameHarness& h, const std::function<bool()>& done, double
   return false;
 }
 
-RewardedAdLocalService::Config Fast(double fillRate = 1.0) {
+RewardedAdLocalService::Config Fast(double fillRate = 1.0,
+                                    ml::ServiceWork work = ml::ServiceWork::Thread) {
   RewardedAdLocalService::Config c;
+  c.work = work;
   c.loadSeconds = 0.02f;
   c.videoSeconds = 1.0f;
   c.fillRate = fillRate;
@@ -69,12 +73,16 @@ struct LoadCase {
   bool errorLine;  // a set-up mistake, not bad luck
 };
 
-class LocalLoad : public ::testing::TestWithParam<LoadCase> {};
+const char* WorkName(ml::ServiceWork work) {
+  return work == ml::ServiceWork::Thread ? "Thread" : "MainLoop";
+}
+
+class LocalLoad : public ::testing::TestWithParam<std::tuple<LoadCase, ml::ServiceWork>> {};
 
 TEST_P(LocalLoad, AnswersOnTheMainThreadAfterTheWorker) {
-  const LoadCase& c = GetParam();
+  const auto& [c, work] = GetParam();
   mltest::GameHarness h({.loadScene = false});
-  RewardedAdLocalService service(h.engine(), Fast(c.fillRate));
+  RewardedAdLocalService service(h.engine(), Fast(c.fillRate, work));
   Events events;
   auto ad = service.CreateRewardedAd(c.unit);
   events.Attach(*ad);
@@ -92,11 +100,45 @@ TEST_P(LocalLoad, AnswersOnTheMainThreadAfterTheWorker) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocalLoad,
-    ::testing::Values(LoadCase{"Filled", "local/rewarded/coin", 1.0, "loaded", false},
-                      LoadCase{"NoFill", "local/rewarded/coin", 0.0, "failed: no fill", false},
-                      LoadCase{"UnknownUnit", "someone-elses/unit", 1.0, "failed: unknown ad unit",
-                               true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(LoadCase{"Filled", "local/rewarded/coin", 1.0, "loaded", false},
+                          LoadCase{"NoFill", "local/rewarded/coin", 0.0, "failed: no fill", false},
+                          LoadCase{"UnknownUnit", "someone-elses/unit", 1.0,
+                                   "failed: unknown ad unit", true}),
+        ::testing::Values(ml::ServiceWork::Thread, ml::ServiceWork::MainLoop)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + WorkName(std::get<1>(info.param));
+    });
+
+// Main-loop work waits out its time in frames: nothing answers before `loadSeconds` of real
+// time have passed, however many frames run, and a service that goes meanwhile never answers.
+TEST(LocalLoadOnTheMainLoop, WaitsItsTimeAndStopsWithTheService) {
+  mltest::GameHarness h({.loadScene = false});
+  auto config = Fast(1.0, ml::ServiceWork::MainLoop);
+  config.loadSeconds = 0.3f;
+  Events events;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    RewardedAdLocalService service(h.engine(), config);
+    auto ad = service.CreateRewardedAd("local/rewarded/coin");
+    events.Attach(*ad);
+    ad->LoadAd({});
+    ASSERT_TRUE(StepUntil(h, [&] { return !events.heard.empty(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(events.heard, std::vector<std::string>{"loaded"});
+
+    events.heard.clear();
+    auto second = service.CreateRewardedAd("local/rewarded/coin");
+    events.Attach(*second);
+    second->LoadAd({});
+    h.Step();
+  }
+  // The service went with a load on its way: later frames run nothing of it.
+  h.StepSeconds(0.5f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  h.StepSeconds(0.1f);
+  EXPECT_TRUE(events.heard.empty());
+}
 
 TEST(LocalShow, NotLoadedShowsNothing) {
   mltest::GameHarness h({.loadScene = false});
@@ -131,9 +173,11 @@ std::unique_ptr<ml::RewardedAd> OpenVideo(mltest::GameHarness& h, RewardedAdLoca
   return ad;
 }
 
-TEST(LocalShow, WatchedToTheEndThenClosedWithATap) {
+class LocalShowWork : public ::testing::TestWithParam<ml::ServiceWork> {};
+
+TEST_P(LocalShowWork, WatchedToTheEndThenClosedWithATap) {
   mltest::GameHarness h({.loadScene = false});
-  RewardedAdLocalService service(h.engine(), Fast());
+  RewardedAdLocalService service(h.engine(), Fast(1.0, GetParam()));
   Events events;
   auto ad = OpenVideo(h, service, events);
   // The game lets go of a shown video (it loads a new one); its events still come.
@@ -155,6 +199,10 @@ TEST(LocalShow, WatchedToTheEndThenClosedWithATap) {
   EXPECT_EQ(h.Find("RewardedAdOverlay"), nullptr);
   EXPECT_EQ(h.engine().time().timeScale, 1.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Work, LocalShowWork,
+                         ::testing::Values(ml::ServiceWork::Thread, ml::ServiceWork::MainLoop),
+                         [](const auto& info) { return std::string(WorkName(info.param)); });
 
 TEST(LocalShow, ClosedEarlyRaisesOnlyClosed) {
   mltest::GameHarness h({.loadScene = false});
