@@ -213,6 +213,7 @@ void BuildHomeScene(ml::Engine& engine) {
     if (game) game->Exitgame();
   };
 #endif
+  exit->quits = static_cast<bool>(quit);
   // The settings panel is built further down, over the home controls; the gear opens it.
   auto settings = std::make_shared<ml::Ref<GameObject>>();
   kit::MakeButton(ui, c,

@@ -10,6 +10,7 @@ void ExitManager::Update() {
   if (!e.input().backPressed() || clickedBefore || e.activeSceneIndex() != kQuitSceneBuildIndex)
     return;
   if (closeTopmost && closeTopmost()) return;
+  if (!quits) return;
   ml::Log::Info("Back Button pressed for the first time");
   clickedBefore = true;
   if (quitObject) quitObject->SetActive(true);

@@ -10,7 +10,8 @@
 // its Stay control closes it and ends the count.
 //
 // When another pop-up or panel of the home screen is open, back closes that first and the
-// prompt does not show (`closeTopmost` answers whether it closed one).
+// prompt does not show (`closeTopmost` answers whether it closed one). Where the game has no
+// quit (`quits` false: a web page, which the browser closes), back only closes what is open.
 
 #include <functional>
 
@@ -32,6 +33,8 @@ class ExitManager : public ml::Component {
   bool clickedBefore = false;
   // Closes the topmost open pop-up or panel other than the prompt; whether there was one.
   std::function<bool()> closeTopmost;
+  // Whether back may quit the game: false where there is no quit (a web page).
+  bool quits = true;
 
   // Quits the app at once (the prompt's Quit control).
   void Quit();

@@ -116,6 +116,29 @@ TEST_F(HomeBack, BackClosesTheDailyRewardThatOpenedByItself) {
   EXPECT_TRUE(h.Shown("QuitPrompt"));
 }
 
+// Where the game has no quit (the web page), back closes what is open and otherwise does
+// nothing, however often it is pressed: the game never ends.
+TEST_F(HomeBack, WithoutAQuitBackOnlyClosesWhatIsOpen) {
+  Open(true);
+  h.Find("Exit")->GetComponent<shell::ExitManager>()->quits = false;
+  ASSERT_TRUE(h.TapObject("SettingsButton"));
+  h.Step();
+  ASSERT_TRUE(h.Shown("SettingsPanel"));
+  Back();
+  EXPECT_FALSE(h.Shown("SettingsPanel"));
+  for (int i = 0; i < 3; ++i) {
+    Back();
+    h.StepSeconds(0.3f);
+  }
+  EXPECT_FALSE(h.Shown("QuitPrompt"));
+  EXPECT_FALSE(Quit());
+  EXPECT_EQ(ml::Log::Count(kFirstPress), 0);
+  // The home screen still answers a tap.
+  ASSERT_TRUE(h.TapObject("SettingsButton"));
+  h.Step();
+  EXPECT_TRUE(h.Shown("SettingsPanel"));
+}
+
 TEST(Back, InAnyOtherSceneTheQuitPromptStaysAway) {
   {
     // A level: back belongs to the level screen there.
