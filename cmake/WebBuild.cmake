@@ -9,9 +9,9 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${ML_WEB_DEPS})
 list(APPEND CMAKE_PREFIX_PATH ${ML_WEB_DEPS})
 
-# The game and the libraries all share memory with the advert service's worker thread.
-add_compile_options(-pthread)
-add_link_options(-pthread)
+# No threads: a page with threads needs shared memory, which browsers give only to a page
+# served with cross-origin isolation headers. Without them any static host serves it; the
+# services' workers run as main-loop work here (platform/services/ServiceWork.h).
 # Its libc++ has coroutines only as <experimental/coroutine> (platform/Coroutine.h picks it),
 # which clang 14 warns is going away.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
@@ -40,21 +40,26 @@ function(ml_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ML_WEB_OUTPUT_DIR})
   target_link_options(${target} PRIVATE
     -lGL -lidbfs.js
-    "SHELL:-s ENVIRONMENT=web,worker"
-    "SHELL:-s PTHREAD_POOL_SIZE=2"
-    "SHELL:-s ALLOW_MEMORY_GROWTH=1" -Wno-pthreads-mem-growth
+    "SHELL:-s ENVIRONMENT=web"
+    "SHELL:-s ALLOW_MEMORY_GROWTH=1"
     "SHELL:-s INITIAL_MEMORY=134217728"
     "SHELL:-s FORCE_FILESYSTEM=1"
     "SHELL:-s EXIT_RUNTIME=0"
     "SHELL:-s MIN_WEBGL_VERSION=1"
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_funcs}"
-    "SHELL:-s EXPORTED_RUNTIME_METHODS=[\"addRunDependency\",\"removeRunDependency\",\"FS\"]"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=[\"addRunDependency\",\"removeRunDependency\",\"FS\",\"ccall\",\"HEAPF32\"]"
     "SHELL:--preload-file ${ML_ASSET_DIR}@/assets")
-  set(_page_files ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/shell.js)
+  set(_web ${CMAKE_SOURCE_DIR}/web)
+  set(_page_files ${_web}/index.html ${_web}/shell.js ${_web}/manifest.webmanifest
+    ${_web}/icon.svg ${_web}/icon-192.png ${_web}/icon-512.png)
   # The assets are packed at link time, so a changed asset links again.
   file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_page_files} ${_assets})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_page_files} ${_assets}
+    ${_web}/sw.js ${CMAKE_SOURCE_DIR}/scripts/web-pack.mjs)
+  # The service worker and the compressed copies of the files (scripts/web-pack.mjs).
+  find_program(ML_NODE node REQUIRED)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_page_files} ${ML_WEB_OUTPUT_DIR}
+    COMMAND ${ML_NODE} ${CMAKE_SOURCE_DIR}/scripts/web-pack.mjs ${ML_WEB_OUTPUT_DIR} ${_web}/sw.js
     COMMENT "Putting the page together in ${ML_WEB_OUTPUT_DIR}")
 endfunction()

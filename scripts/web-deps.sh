@@ -15,14 +15,15 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 root=${ML_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/missing-line-web}
 # Bump when the flags below change, so that old builds are not reused.
-recipe=3
+recipe=4
 jobs=${JOBS:-$(nproc)}
 
 log() { printf 'web-deps: %s\n' "$*" >&2; }
 die() { printf 'web-deps: error: %s\n' "$*" >&2; exit 1; }
 
-# 1. Debian packages: the compiler, the source unpacker, and the host's build tools.
-"$here/scripts/deps.sh" web
+# 1. Debian packages: the compiler, the source unpacker, and the host's build tools. What
+# it and apt say goes to stderr: stdout carries only the prefix, for scripts/web.sh.
+"$here/scripts/deps.sh" web >&2
 
 # shellcheck source=scripts/web-env.sh
 source "$here/scripts/web-env.sh"
@@ -81,7 +82,7 @@ if [[ $need_fetch -eq 1 ]]; then
   log "fetching the library sources (apt-get source, private apt state in $apt_state)"
   mkdir -p "$apt_state/state" "$apt_state/lists/partial" "$apt_state/cache/archives/partial"
   make_sources
-  apt_private update -qq || die "apt-get update for the deb-src entries failed"
+  apt_private update -qq >&2 || die "apt-get update for the deb-src entries failed"
   for p in "${packages[@]}"; do
     [[ -f "$src/.$p" ]] && continue
     log "  $p"
@@ -94,7 +95,8 @@ if [[ $need_fetch -eq 1 ]]; then
 fi
 srcdir() { echo "$src/$(cat "$src/.$1")"; }
 
-flags="-pthread -O2"
+# No threads: the page then runs on any static host, without cross-origin isolation.
+flags="-O2"
 cmake_lib() {  # name, source folder, cmake options...
   local name=$1 dir=$2
   shift 2
@@ -135,7 +137,7 @@ cmake_lib nlohmann_json "$(srcdir nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_
 cmake_lib freetype "$(srcdir freetype)" -DHAVE_UNISTD_H=1 -DHAVE_FCNTL_H=1 -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_lib SDL2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL_THREADS=ON -DSDL_PTHREADS=ON
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
 sdl=(-DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2_LIBRARY="$prefix/lib/libSDL2.a"
   -DSDL2_INCLUDE_DIR="$prefix/include/SDL2")
 cmake_lib SDL2_image "$(srcdir libsdl2-image)" "${sdl[@]}" -DSDL2IMAGE_SAMPLES=OFF \

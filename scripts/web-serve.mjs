@@ -1,9 +1,13 @@
 #!/usr/bin/env node
-// Serves the web version (build/web) on this machine only, with the two headers that let
-// the page use threads (cross-origin isolation).
+// Serves the web version (build/web) on this machine only. The page needs nothing special
+// from a server; this one also sends the compressed copies the build made (brotli or gzip,
+// whichever the browser takes) and validators, so that a warm visit costs a few "304 Not
+// Modified" answers instead of the whole game.
 //
-// Usage: node scripts/web-serve.mjs [--root DIR] [--port N]   (port 0, the default 8080
-//        taken, picks a free one; the address is printed on the first line)
+// Usage: node scripts/web-serve.mjs [--root DIR] [--port N] [--host ADDRESS]
+//        (--port 0 picks a free port, as does a taken 8080, the default; the address is
+//        printed on the first line. --host 0.0.0.0 lets other machines in, over plain HTTP:
+//        a phone then plays, but keeps no offline copy, which browsers allow on HTTPS only.)
 import { createServer } from 'node:http';
 import { createReadStream, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -13,7 +17,52 @@ const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
   '.svg': 'image/svg+xml', '.json': 'application/json', '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
+
+function fileInfo(path) {
+  try {
+    const info = statSync(path);
+    return info.isFile() ? info : null;
+  } catch {
+    return null;
+  }
+}
+
+// The encodings a request accepts, by its Accept-Encoding header ("br;q=0" refuses brotli).
+function accepts(header, coding) {
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().split(';');
+    if (name.trim().toLowerCase() !== coding) continue;
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    return !q || Number(q.slice(2)) > 0;
+  }
+  return false;
+}
+
+// The representation to send: a compressed copy no older than the file, when the browser
+// takes it, or the file itself.
+function pick(file, info, acceptEncoding) {
+  for (const [coding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!accepts(acceptEncoding, coding)) continue;
+    const copy = fileInfo(file + suffix);
+    if (copy && copy.mtimeMs >= info.mtimeMs) return { path: file + suffix, info: copy, coding };
+  }
+  return { path: file, info, coding: null };
+}
+
+// Whether the browser's copy is still this file: its ETag, or else its date.
+function fresh(req, etag, modified) {
+  const match = req.headers['if-none-match'];
+  if (match) {
+    return match.split(',').some((t) => {
+      const tag = t.trim().replace(/^W\//, '');
+      return tag === '*' || tag === etag;
+    });
+  }
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  return Number.isFinite(since) && Math.floor(modified / 1000) * 1000 <= since;
+}
 
 export function serve(root, port = 0, host = '127.0.0.1') {
   const base = resolve(root);
@@ -32,13 +81,8 @@ export function serve(root, port = 0, host = '127.0.0.1') {
       res.writeHead(403).end('forbidden\n');
       return;
     }
-    let info;
-    try {
-      info = statSync(file);
-    } catch {
-      info = null;
-    }
-    if (!info || !info.isFile()) {
+    const info = fileInfo(file);
+    if (!info) {
       res.writeHead(404).end('not found\n');
       return;
     }
@@ -46,15 +90,27 @@ export function serve(root, port = 0, host = '127.0.0.1') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
     }
-    res.writeHead(200, {
+    const sent = pick(file, info, req.headers['accept-encoding']);
+    const etag = `"${info.size.toString(36)}-${Math.floor(info.mtimeMs).toString(36)}` +
+      `${sent.coding ? '-' + sent.coding : ''}"`;
+    const headers = {
       'Content-Type': types[extname(file)] || 'application/octet-stream',
-      'Content-Length': info.size,
-      'Cross-Origin-Opener-Policy': 'same-origin',
-      'Cross-Origin-Embedder-Policy': 'require-corp',
+      ETag: etag,
+      'Last-Modified': new Date(info.mtimeMs).toUTCString(),
+      // Kept, but asked about again at every visit: a new build is seen at once.
       'Cache-Control': 'no-cache',
-    });
+      Vary: 'Accept-Encoding',
+      'X-Content-Type-Options': 'nosniff',
+    };
+    if (fresh(req, etag, info.mtimeMs)) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    if (sent.coding) headers['Content-Encoding'] = sent.coding;
+    headers['Content-Length'] = sent.info.size;
+    res.writeHead(200, headers);
     if (req.method === 'HEAD') res.end();
-    else createReadStream(file).pipe(res);
+    else createReadStream(sent.path).pipe(res);
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);
@@ -70,9 +126,8 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   };
   const here = fileURLToPath(new URL('..', import.meta.url));
   const root = arg('--root', join(here, 'build', 'web'));
-  try {
-    statSync(join(root, 'index.html'));
-  } catch {
+  const host = arg('--host', '127.0.0.1');
+  if (!fileInfo(join(root, 'index.html'))) {
     console.error(`web-serve: ${join(root, 'index.html')} is missing: build the page with make web`);
     process.exit(1);
   }
@@ -83,10 +138,11 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   }
   let server;
   try {
-    server = await serve(root, wanted);
+    server = await serve(root, wanted, host);
   } catch (e) {
     if (e.code !== 'EADDRINUSE' || wanted === 0) throw e;
-    server = await serve(root, 0);
+    server = await serve(root, 0, host);
   }
-  console.log(`Serving ${root} at http://127.0.0.1:${server.address().port}/ (Ctrl-C stops)`);
+  const shownHost = host === '0.0.0.0' ? '127.0.0.1' : host;
+  console.log(`Serving ${root} at http://${shownHost}:${server.address().port}/ (Ctrl-C stops)`);
 }
