@@ -3,7 +3,9 @@
 #include <string>
 
 #include "economy/UIController.h"
+#include "platform/Downloads.h"
 #include "platform/GameObject.h"
+#include "platform/Paths.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/DoodleScene.h"
 #include "shell/PopUpStack.h"
@@ -67,6 +69,18 @@ ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
                    .icon = kit::UiIcon("pencil"),
                    .caption = "Doodle",
                    .onClick = [engine] { OpenDoodle(*engine); }});
+  // Where the player cannot open the data folder (a web page), the newest file the game could
+  // not read and kept aside (a damaged save) is offered as a download, in the other corner.
+  if (auto* downloads = engine->Get<ml::FileDownloads>(); downloads && downloads->download) {
+    const auto kept = ml::KeptCopies(ml::Paths::PersistentDataPath());
+    if (!kept.empty())
+      kit::MakeButton(ui, panel.card,
+                      {.name = "DownloadKept",
+                       .place = {.anchor = {1, 1}, .at = {-130, -105}, .size = {200, 140}},
+                       .icon = kit::UiIcon("download"),
+                       .caption = "Old save",
+                       .onClick = [downloads, file = kept.front()] { downloads->download(file); }});
+  }
   const bool home = static_cast<bool>(onHome) || static_cast<bool>(onQuit);
   kit::MakeButton(
       ui, panel.card,

@@ -6,11 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "economy/AdManager.h"
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
+#include "persistence/SaveSystem.h"
+#include "platform/Downloads.h"
 #include "platform/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -130,9 +140,9 @@ TEST_F(Home, WithSettingsOpenPlayStaysPut) {
 // Each pop-up and panel of the home screen, once open, is what a touch on any home control
 // reaches.
 TEST_F(Home, EveryOpenPanelCoversTheHomeControls) {
-  const char* controls[] = {"SettingsButton",  "DailyButton",  "ShareSlot",
+  const char* controls[] = {"SettingsButton",  "DailyButton",     "ShareSlot",
                             "CoinVideoButton", "GiftVideoButton", "DecorShopButton",
-                            "PlayButton",      "LevelsButton", "ChaptersButton"};
+                            "PlayButton",      "LevelsButton",    "ChaptersButton"};
   const struct {
     const char* panel;
     std::vector<const char*> taps;  // empty: the back key
@@ -174,7 +184,8 @@ TEST_F(Home, TheClaimWordGoesWithItsButton) {
   h.engine().LoadSceneNow(levels::kHomeBuildIndex);
   h.StepSeconds(0.6f);  // a claim is due: the calendar opens by itself
   const ml::Image& button = *h.Find("ClaimButton")->GetComponent<ml::Image>();
-  const ml::Text& word = *h.Find("Canvas/DailyReward/dailyPanel/ClaimButton/Caption")->GetComponent<ml::Text>();
+  const ml::Text& word =
+      *h.Find("Canvas/DailyReward/dailyPanel/ClaimButton/Caption")->GetComponent<ml::Text>();
   ASSERT_GT(button.drawnColor().a, 0.5f);
   EXPECT_GT(word.drawnColor().a, 0.5f);
   ASSERT_TRUE(h.TapObject("ClaimButton"));
@@ -198,6 +209,42 @@ TEST_F(Home, TheLevelScreenSettingsLeadHome) {
   ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/Home"));
   h.Step();
   EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex);
+}
+
+// Where the host offers downloads (the web page, where the player cannot open the data
+// folder), a save the game could not read is kept aside and offered in the settings; the
+// download hands over the kept bytes. A host without downloads (the desktop) offers nothing.
+TEST_F(Home, TheSettingsOfferAKeptDamagedSaveWhereTheHostDownloads) {
+  const std::string damaged = "not a save at all";
+  for (const bool downloads : {false, true}) {
+    SCOPED_TRACE(downloads ? "a host with downloads" : "a host without");
+    for (const auto& kept : ml::KeptCopies(h.dataDir())) std::filesystem::remove(kept);
+    { std::ofstream(persistence::SaveSystem::SavePath(), std::ios::binary) << damaged; }
+    std::vector<std::pair<std::string, std::string>> handed;
+    if (downloads)
+      h.engine().Add<ml::FileDownloads>().download = [&](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        handed.emplace_back(file.filename().string(),
+                            std::string(std::istreambuf_iterator<char>(in), {}));
+        return true;
+      };
+    ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
+    h.engine().LoadSceneNow(levels::kStartBuildIndex);
+    h.StepSeconds(0.5f);
+    ASSERT_EQ(ml::KeptCopies(h.dataDir()).size(), 1u) << "the damaged save is kept aside";
+    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.Step(2);
+    ASSERT_TRUE(h.TapObject("SettingsButton"));
+    h.Step();
+    EXPECT_EQ(h.Shown("Canvas/SettingsPanel/Card/DownloadKept"), downloads);
+    if (!downloads) continue;
+    if (std::getenv("ML_TEST_SCREENSHOTS")) h.SaveCapture("settings-download-kept.png");
+    ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/DownloadKept"));
+    h.Step();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, ml::KeptCopies(h.dataDir()).front().filename().string());
+    EXPECT_EQ(handed[0].second, damaged);
+  }
 }
 
 // The room's pictures keep the shape they are drawn in on a phone taller than them: the room
