@@ -129,12 +129,18 @@ export async function touch(page, cdp, points, stepMs = 16) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// Where a control of the game is on the page (its middle), or null while it is not shown.
-export const where = (page, name) => page.evaluate((n) => window.missingLine.where(n), name);
+// Where a control of the game is on the page (its middle), or null while it is not shown
+// (not there, hidden, or scaled down to nothing, as a closed panel is).
+const shownIn = (n) => {
+  const at = window.missingLine.where(n);
+  return at && at.w >= 2 && at.h >= 2 ? at : null;
+};
+export const where = (page, name) => page.evaluate(shownIn, name);
+export const shown = async (page, name) => (await where(page, name)) !== null;
 
 // Taps the control named `name` once it is shown (waiting up to `seconds`).
 export async function tap(page, cdp, name, seconds = 20) {
-  await waitInPage(page, (n) => window.missingLine.where(n) !== null, name, `the control ${name} showing`, seconds);
+  await waitInPage(page, shownIn, name, `the control ${name} showing`, seconds);
   const at = await where(page, name);
   await touch(page, cdp, [at, at]);
   return at;
@@ -145,13 +151,26 @@ export async function playStoryToLevel1(page, cdp) {
   await waitForScene(page, 'story');
   for (let i = 0; i < 20; i++) {
     if (await page.evaluate(sceneOpened, 'Level 1')) return;
-    const play = await where(page, 'PlayButton');
-    const next = await where(page, 'NextButton');
-    const at = play || next;
+    const at = (await where(page, 'PlayButton')) || (await where(page, 'NextButton'));
     if (at) await touch(page, cdp, [at, at]);
     await page.waitForTimeout(700);
   }
   await waitInPage(page, sceneOpened, 'Level 1', 'level 1 after the story');
+}
+
+// From the home screen a game starts on (after a reload, say) to level `n`, the newest open
+// one: the daily reward's calendar, which opens by itself on a new day, is closed first.
+export async function playFromHome(page, cdp, n) {
+  await waitForScene(page, 'home');
+  for (let i = 0; i < 30; i++) {
+    if (await page.evaluate(sceneOpened, `Level ${n}`)) return;
+    const close = await where(page, 'CloseDaily');
+    const play = await where(page, 'PlayButton');
+    if (close) await touch(page, cdp, [close, close]);
+    else if (play) await touch(page, cdp, [play, play]);
+    await page.waitForTimeout(700);
+  }
+  await waitInPage(page, sceneOpened, `Level ${n}`, `level ${n} from the home screen`);
 }
 
 export const levelFile = (n) => levelStroke(readFileSync(join(repo, 'assets', 'levels',
