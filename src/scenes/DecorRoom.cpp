@@ -310,6 +310,9 @@ void BuildInkChoices(const kit::Screen& ui, GameObject* list, const HomeDecor& d
   choices->note = note;
 }
 
+// How far, in canvas units, the strip above the room reaches down over the wall's top.
+constexpr float kWallAboveOverlap = 4.0f;
+
 // The strip of wall above the room, on a phone taller than the room's pictures: it shows the
 // chosen wall's pattern carried on upward, and follows the wall when another one is chosen.
 class WallAbove : public ml::Component {
@@ -360,12 +363,17 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
     above->walls = decor->wallList;
     for (int i = 0; i < kItemsPerPiece; ++i)
       above->strips.push_back(RoomArt(fmt::format("wall-{}-above", i)));
-    above->strip = ml::AddPicture(
-        under, {.name = "wallAbove",
-                .place = {.anchor = {0.5f, 1}, .size = {1080, 840}, .pivot = {0.5f, 0}},
-                .sprite = above->strips[0],
-                .color = colour::kWhite,
-                .raycastTarget = false});
+    // It reaches a little way down over the wall's top edge, which has its colour: each
+    // picture is drawn on whole pixels, so two that only met could leave a row of the clear
+    // colour between them (a thin dark line across the screen).
+    above->strip = ml::AddPicture(under, {.name = "wallAbove",
+                                          .place = {.anchor = {0.5f, 1},
+                                                    .at = {0, -kWallAboveOverlap},
+                                                    .size = {1080, 840 + kWallAboveOverlap},
+                                                    .pivot = {0.5f, 0}},
+                                          .sprite = above->strips[0],
+                                          .color = colour::kWhite,
+                                          .raycastTarget = false});
   }
 
   // The choose sound: silent until a second after the scene opens, so the replayed choices

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -250,7 +252,8 @@ TEST_F(Home, TheSettingsOfferAKeptDamagedSaveWhereTheHostDownloads) {
 // The room's pictures keep the shape they are drawn in on a phone taller than them: the room
 // stands on the bottom of the screen and the chosen wall goes on above it, up to the top.
 TEST(HomeRoom, KeepsItsShapeOnATallPhoneAndTheChosenWallGoesOnAbove) {
-  for (ml::Size size : {ml::Size{540, 960}, ml::Size{1080, 2340}}) {
+  for (ml::Size size :
+       {ml::Size{540, 960}, ml::Size{1080, 2340}, ml::Size{390, 844}, ml::Size{1170, 2532}}) {
     SCOPED_TRACE(size.h);
     mltest::GameHarness h{mltest::HarnessOptions{.size = size, .loadScene = false}};
     h.WriteSave({.savedInt = 100, .savedList = {1}});
@@ -267,8 +270,22 @@ TEST(HomeRoom, KeepsItsShapeOnATallPhoneAndTheChosenWallGoesOnAbove) {
     }
     const ml::Rect wall = bounds("wallObj");
     const ml::Rect above = bounds("wallAbove");
-    EXPECT_NEAR(above.y, wall.y + wall.h, 1.0f) << "the strip starts where the room ends";
+    EXPECT_LE(above.y, wall.y + wall.h) << "the strip starts where the room ends";
+    EXPECT_GE(above.y, wall.y + wall.h - 5.0f) << "or a little below, over its top edge";
     EXPECT_GE(above.y + above.h, static_cast<float>(size.h)) << "and reaches the top";
+    if (size.h > 2 * size.w) {
+      // Where they meet no row of the clear colour shows: down a column clear of the
+      // controls, every pixel around the room's top edge is the wall's light colour.
+      int w = 0, rows = 0;
+      const std::vector<uint8_t> rgb = h.Capture(w, rows);
+      const int seam = rows - static_cast<int>(std::lround(wall.y + wall.h));
+      const int x = w * 35 / 100;
+      for (int y = std::max(0, seam - 4); y <= std::min(rows - 1, seam + 4); ++y) {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 3;
+        ASSERT_GT(rgb.size(), at + 2);
+        EXPECT_GT(rgb[at] + rgb[at + 1] + rgb[at + 2], 3 * 200) << "a dark row at y " << y;
+      }
+    }
 
     // Bought and chosen in the shop, another wall goes on above the room too.
     ASSERT_TRUE(h.TapObject("DecorShopButton"));
