@@ -149,6 +149,8 @@
       if (m.type === 'claim') {
         if (state.owner === true) channel.postMessage({ type: 'owned', id: me.id });
         else if (state.owner === null && before(m)) decideOwner(false);
+        // A later page that missed this one's claim (it opened after it) hears it again.
+        else if (state.owner === null) channel.postMessage({ type: 'claim', id: me.id, since: me.since });
       } else if (m.type === 'owned' && state.owner === null) {
         decideOwner(false);
       }
@@ -213,8 +215,12 @@
       const copy = copying;
       if (copy) {
         t.addEventListener('abort', () => copy.end(t.error || new Error('the browser stopped the write')));
-        t.addEventListener('error', (e) => copy.end((e.target && e.target.error) || t.error ||
-          new Error('the browser refused the write')));
+        t.addEventListener('error', (e) => {
+          const err = (e.target && e.target.error) || t.error;
+          // A request that ends because its transaction aborts: the abort says why.
+          if (err && err.name === 'AbortError') return;
+          copy.end(err || new Error('the browser refused the write'));
+        });
       }
       return t;
     };

@@ -4,11 +4,10 @@
 // gesture), with waits that poll the page and say what the game printed when they run out.
 //
 // Env: CHROMIUM      the browser to drive (default: chromium on PATH)
-//      ML_WEB_SHOTS  a folder for the screenshots (default: a fresh temporary folder)
+//      ML_WEB_SHOTS  a folder for the screenshots (default: build/web-shots)
 //      ML_WEB_VERBOSE set: the page's console lines are printed too
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -17,7 +16,8 @@ import { levelStroke } from './level.mjs';
 
 export const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const pageDir = resolve(process.argv[2] || join(repo, 'build', 'web'));
-export const shots = process.env.ML_WEB_SHOTS || mkdtempSync(join(tmpdir(), 'missing-line-web-'));
+// Screenshots of every run, for whoever looks at what the tests saw.
+export const shots = process.env.ML_WEB_SHOTS || join(repo, 'build', 'web-shots');
 mkdirSync(shots, { recursive: true });
 
 // A phone in portrait.
