@@ -102,13 +102,15 @@ export function serve(root, port = 0, host = '127.0.0.1') {
       Vary: 'Accept-Encoding',
       'X-Content-Type-Options': 'nosniff',
     };
+    // Set one by one, so that whoever watches the server can read them back.
+    for (const [name, value] of Object.entries(headers)) res.setHeader(name, value);
     if (fresh(req, etag, info.mtimeMs)) {
-      res.writeHead(304, headers).end();
+      res.writeHead(304).end();
       return;
     }
-    if (sent.coding) headers['Content-Encoding'] = sent.coding;
-    headers['Content-Length'] = sent.info.size;
-    res.writeHead(200, headers);
+    if (sent.coding) res.setHeader('Content-Encoding', sent.coding);
+    res.setHeader('Content-Length', sent.info.size);
+    res.writeHead(200);
     if (req.method === 'HEAD') res.end();
     else createReadStream(sent.path).pipe(res);
   });

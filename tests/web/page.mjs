@@ -7,7 +7,8 @@
 //      ML_WEB_SHOTS  a folder for the screenshots (default: build/web-shots)
 //      ML_WEB_VERBOSE set: the page's console lines are printed too
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -36,24 +37,47 @@ export function findChromium() {
 }
 
 // `extraArgs`: more of Chromium's flags ('--disable-webgl', say).
+const browserArgs = [
+  // No background traffic from the browser: the tests need none, and a closed network
+  // refuses it.
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--no-first-run', '--disable-quic',
+  // WebGL through the software rasteriser, with no GPU.
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+];
+
 export async function launch(extraArgs = []) {
   return chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: [
-      // This machine's network is closed: no background traffic from the browser.
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--disable-quic',
-      // WebGL through the software rasteriser, with no GPU.
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      ...extraArgs,
-    ],
+    executablePath: findChromium(), headless: true, args: [...browserArgs, ...extraArgs],
   });
 }
 
+// The page served on a free port. The server never keeps the test process alive, and
+// stop() ends it with its open connections.
 export async function servePage(dir = pageDir) {
   const server = await serve(dir, 0);
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  server.unref();
+  const stop = () => new Promise((ok) => {
+    server.close(() => ok());
+    server.closeAllConnections();
+  });
+  return { server, stop, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// A phone-sized touch screen in a browser of its own with a profile on disk, as a player's
+// browser is (a browser's fresh contexts are incognito, where a page cannot be installed).
+// close() ends the browser and removes the profile.
+export async function installedBrowserPhone(extraArgs = []) {
+  const profile = mkdtempSync(join(tmpdir(), 'missing-line-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, args: [...browserArgs, ...extraArgs],
+    viewport: phone, hasTouch: true, isMobile: true,
+  });
+  const close = async () => {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, close, ...(await openTab(context)) };
 }
 
 // A phone-sized touch screen with storage of its own (a fresh player); `pages` tabs on it.

@@ -10,14 +10,14 @@ import { join } from 'node:path';
 import { changedShare, distinctColours, readPng } from './png.mjs';
 import * as web from './page.mjs';
 
-let server, browser, url;
+let stop, browser, url;
 before(async () => {
-  ({ server, url } = await web.servePage());
+  ({ stop, url } = await web.servePage());
   browser = await web.launch();
 });
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.close();
+  if (stop) await stop();
 });
 
 test('level 1 is won by touch after the story, and after a reload Play opens level 2', async () => {

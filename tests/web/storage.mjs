@@ -10,14 +10,14 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import * as web from './page.mjs';
 
-let server, browser, url;
+let stop, browser, url;
 before(async () => {
-  ({ server, url } = await web.servePage());
+  ({ stop, url } = await web.servePage());
   browser = await web.launch();
 });
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.close();
+  if (stop) await stop();
 });
 
 const ownerIs = (page, owner) => web.waitInPage(page, (o) => window.missingLine.owner === o, owner,
