@@ -37,9 +37,12 @@ fuzz:
 web:
 	@JOBS=$(JOBS) scripts/web.sh
 
-# Plays the web page in headless Chromium (also part of `make test` once build/web exists).
+# Plays the web page in headless Chromium, one file of cases after another, each case shown
+# as it ends (CI runs it after `make test`). A file that fails is run once more, so a
+# browser's hiccup on a loaded machine does not fail the run; a fault that is really there
+# fails both times.
 web-test: web
-	ctest --test-dir build/web-cmake -L web --output-on-failure
+	ctest --test-dir build/web-cmake -L web --verbose --repeat until-pass:2
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

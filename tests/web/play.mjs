@@ -123,6 +123,7 @@ test('the first chapter is played through by touch, each level opening after the
   for (let n = 1; n <= 10; n++) {
     const synced = await web.winLevel(page, cdp, n);
     await web.savedSince(page, synced, `saving level ${n}`);
+    console.log(`# level ${n} won and saved`);
     // Play on the home screen opens the newest open level: a reload moves on.
     await page.reload();
     await web.playFromHome(page, cdp, n + 1);
