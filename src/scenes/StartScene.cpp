@@ -26,7 +26,6 @@ using ml::GameObject;
 using ml::Vec2;
 namespace colour = kit::colour;
 
-constexpr Vec2 kReference{1080, 1920};
 // The bar fills over this much of the 5 s wait, so that it is seen full before it goes.
 constexpr float kFillSeconds = 4.5f;
 // Rasterises the next scenes' pictures, one a frame, and shows the share done on the bar.
