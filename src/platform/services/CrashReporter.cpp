@@ -137,6 +137,10 @@ bool Writable(const fs::path& folder, std::string& why) {
 // leaves nothing else to go on) still writes its report. Only where none is set (a sanitizer
 // sets its own), and once: it serves the thread that arms, the main thread.
 void UseAlternateStack() {
+#if defined(__EMSCRIPTEN__)
+  // A web page has no signal stacks: a stack overflow there stops the page, not a handler.
+  return;
+#endif
   static bool done = false;
   if (done) return;
   stack_t current{};
