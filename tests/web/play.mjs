@@ -94,7 +94,8 @@ test('a save that cannot be written says so above the game, and the next one goe
   await web.waitInPage(page, () => document.querySelector('#notices .notice[data-kind="save"]') !== null,
     undefined, 'the page saying the save failed', 10);
   assert.match(await web.noticeText(page, 'save'),
-    /progress could not be saved in this browser \(MyGameSaveData\.dat: Permission denied\)/);
+    // The save, or the album's drawings written beside it, whichever was written last.
+    /progress could not be saved in this browser \((MyGameSaveData\.dat|drawings\.json): Permission denied\)/);
   // Above the game, not over it: the canvas starts below the bar.
   const layout = await page.evaluate(() => ({
     bar: document.getElementById('notices').getBoundingClientRect().bottom,
