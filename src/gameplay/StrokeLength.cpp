@@ -19,14 +19,20 @@ int StrokeSampler::MoveTo(ml::Vec2 p, std::vector<ml::Vec2>& recorded) {
   // step around the last recorded position, record the point where it leaves. The walk
   // starts inside the circle, so the exit is the larger root of |q + s d| = step.
   constexpr float r2 = kStrokeStep * kStrokeStep;
-  float at = 0.0f;  // how far along the segment (0 at `from`, 1 at p)
+  constexpr float kOnTheCircle = 0.999f;  // of the step squared: on it, within rounding
+  float at = 0.0f;                        // how far along the segment (0 at `from`, 1 at p)
   int added = 0;
   while (added < kMaxPositionsPerMove) {
     const ml::Vec2 q = from + d * at - anchor_;
     const float qd = ml::Dot(q, d);
     const float disc = qd * qd - dd * (ml::Dot(q, q) - r2);
-    const float s = (-qd + std::sqrt(std::fmax(disc, 0.0f))) / dd;
-    if (!(s > 0.0f) || at + s > 1.0f) break;
+    float s = (-qd + std::sqrt(std::fmax(disc, 0.0f))) / dd;
+    // Rounding can leave the walk's start on the circle or just outside it (a movement that
+    // ended exactly a step from the last position): the larger root is then zero or a hair
+    // below it, and the walk would never record again while the finger moves on. A start a
+    // step away is itself the next position.
+    if (!(s > 0.0f) && ml::Dot(q, q) >= r2 * kOnTheCircle) s = 0.0f;
+    if (!(s >= 0.0f) || at + s > 1.0f) break;
     at += s;
     anchor_ = from + d * at;
     recorded.push_back(anchor_);

@@ -11,6 +11,7 @@
 #include "gameplay/LevelFixture.h"
 #include "gameplay/LineDestroy.h"
 #include "gameplay/MissFeedback.h"
+#include "gameplay/StrokeLength.h"
 #include "platform/Camera.h"
 #include "platform/LineRenderer.h"
 #include "platform/services/Vibration.h"
@@ -132,6 +133,30 @@ TEST(StrokeLength, TheSameStrokeMeasuresTheSameAtAnySpeedRateAndRest) {
         pointer(ml::InputEvent::Type::PointerUp, at(moves));
         EXPECT_TRUE(Collector(g).IsChange) << what;
       }
+}
+
+TEST(StrokeLength, AMovementEndingExactlyAStepAwayDoesNotStopTheCount) {
+  // Positions a level checker's careful stroke reported, to the bit: the second movement ends
+  // exactly a step from the last recorded position, where rounding put the next walk's start
+  // a hair outside the step's circle. The count then stopped for the rest of the stroke (a
+  // 3-unit stroke measured 1), so a long stroke could pass any budget.
+  const ml::Vec2 moves[] = {{-0x1.0b60b6p+0f, -0x1.8c537p-1f},  {-0x1.05166p+0f, -0x1.89f796p-1f},
+                            {-0x1.fd9812p-1f, -0x1.879bacp-1f}, {-0x1.f10364p-1f, -0x1.853fd2p-1f},
+                            {-0x1.e46ebap-1f, -0x1.82e3eap-1f}, {-0x1.d7da0cp-1f, -0x1.80881p-1f},
+                            {-0x1.cb455cp-1f, -0x1.7e2c36p-1f}, {-0x1.beb0aep-1f, -0x1.7bd04cp-1f},
+                            {-0x1.b21c04p-1f, -0x1.797462p-1f}, {-0x1.a5875ap-1f, -0x1.771888p-1f}};
+  gameplay::StrokeSampler sampler;
+  sampler.Begin(moves[0]);
+  std::vector<ml::Vec2> recorded;
+  float walked = 0.0f;
+  for (size_t i = 1; i < std::size(moves); ++i) {
+    sampler.MoveTo(moves[i], recorded);
+    walked += ml::Distance(moves[i - 1], moves[i]);
+  }
+  const int expected = static_cast<int>(walked / gameplay::kStrokeStep);
+  EXPECT_NEAR(sampler.recordedCount(), expected, 1) << "over " << walked << " units";
+  for (size_t i = 1; i < recorded.size(); ++i)
+    EXPECT_NEAR(ml::Distance(recorded[i - 1], recorded[i]), gameplay::kStrokeStep, 1e-4f);
 }
 
 TEST(StrokeJudgment, BudgetAndCheckpointCountAreInclusiveBounds) {
