@@ -18,6 +18,9 @@ const ml::Color kMissColor = ml::Color::Hex(0xE0503C);
 constexpr int kMissOrder = 11;
 // Canvas units above the lift point, so the finger does not cover the word.
 constexpr float kWordAbove = 110.0f;
+// The word's rectangle, and the part of it the letters fill (canvas units).
+constexpr ml::Vec2 kWordBox{520, 90};
+constexpr ml::Vec2 kWordInk{440, 76};
 
 }  // namespace
 
@@ -70,16 +73,40 @@ void MissFeedback::Show(const std::vector<ml::Vec2>& positions, float width, ml:
   ml::Vec2 at;
   if (ml::Camera* cam = engine().mainCamera()) {
     ml::Size screen = engine().screenSize();
-    ml::Vec2 px = cam->WorldToScreenPoint(lift);
     float scale = ml::Canvas::ScaleFor(screen, canvas->referenceResolution);
-    at = (px - ml::Vec2{screen.w * 0.5f, screen.h * 0.5f}) * (1.0f / scale);
-    // Kept inside the canvas, whatever the lift point.
+    // World points -> canvas units from the canvas's middle.
+    auto units = [&](ml::Vec2 world) {
+      return (cam->WorldToScreenPoint(world) - ml::Vec2{screen.w * 0.5f, screen.h * 0.5f}) *
+             (1.0f / scale);
+    };
+    const ml::Vec2 from = units(lift);
     ml::Vec2 half = ml::Vec2{screen.w / scale, screen.h / scale} * 0.5f;
-    at.x = std::clamp(at.x, -half.x + 260.0f, half.x - 260.0f);
-    at.y = std::clamp(at.y + kWordAbove, -half.y + 60.0f, half.y - 60.0f);
+    // Kept inside the canvas, whatever the lift point.
+    auto inside = [&](ml::Vec2 p) {
+      return ml::Vec2{std::clamp(p.x, -half.x + kWordBox.x / 2, half.x - kWordBox.x / 2),
+                      std::clamp(p.y, -half.y + 60.0f, half.y - 60.0f)};
+    };
+    std::vector<WorldBox> boxes;
+    for (const WorldBox& f : faces) boxes.push_back({units(f.min), units(f.max)});
+    auto clear = [&](ml::Vec2 p) {
+      const WorldBox word{p - kWordInk * 0.5f, p + kWordInk * 0.5f};
+      return std::none_of(boxes.begin(), boxes.end(),
+                          [&](const WorldBox& b) { return b.Overlaps(word); });
+    };
+    // Just above the finger, else the nearest place around it off every face (above the finger
+    // after all when there is none).
+    auto place = [&] {
+      const ml::Vec2 above = inside(from + ml::Vec2{0, kWordAbove});
+      if (clear(above)) return above;
+      for (float dy : {kWordAbove, -kWordAbove, 2 * kWordAbove, -2 * kWordAbove, 3 * kWordAbove})
+        for (float dx : {0.0f, -260.0f, 260.0f})
+          if (const ml::Vec2 p = inside(from + ml::Vec2{dx, dy}); clear(p)) return p;
+      return above;
+    };
+    at = place();
   }
   label_ = ml::AddLabel(canvas_.get(), {.name = "MissText",
-                                        .place = {.at = at, .size = {520, 90}},
+                                        .place = {.at = at, .size = kWordBox},
                                         .text = MissWord(why),
                                         .fontSize = 56,
                                         .color = kMissColor,

@@ -2,11 +2,13 @@
 // MissFeedback: why a stroke lost. The lost stroke's ink stays for a moment as a warm-red copy
 // that fades away, with a short word near where the finger lifted: "Too long" when it ran
 // over the length budget, "Missed a spot" when it passed too few checkpoints. A tap (a stroke
-// that never moved) shows nothing.
+// that never moved) shows nothing. The word stands just above the lift point, or the nearest
+// place around it that is clear of the characters' faces.
 
 #include <string>
 #include <vector>
 
+#include "gameplay/TutorialHand.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -31,6 +33,8 @@ class MissFeedback : public ml::Component {
  public:
   // Seconds the copy and the word take to fade away.
   float seconds = 0.9f;
+  // The characters' faces (world units), which the word keeps clear of.
+  std::vector<WorldBox> faces;
 
   // Shows the reason for a lost stroke: a copy of `positions` (world points) and the word
   // near `lift` (a world point).

@@ -290,6 +290,19 @@ void BackdropBeyond(ml::Engine& engine, const levels::LayerArt& picture) {
   }
 }
 
+// The characters' faces, which the tutorial hand and the word of a miss keep clear of: the
+// whole face, not only its eyes and mouth, and the little bob of the idle pose.
+std::vector<gameplay::WorldBox> FaceBoxes(const levels::LevelFile& level) {
+  constexpr float kFaceMargin = 0.1f;
+  std::vector<gameplay::WorldBox> out;
+  for (const levels::CharacterArt* c : {&level.male, &level.female, &level.vicar}) {
+    if (!c->present() || c->faceSize.x <= 0.0f) continue;
+    const Vec2 half = c->faceSize * 0.5f + Vec2{kFaceMargin, kFaceMargin};
+    out.push_back({c->faceCentre - half, c->faceCentre + half});
+  }
+  return out;
+}
+
 void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects& out) {
   GameObject* camObj = engine.CreateObject("Main Camera");
   auto* cam = camObj->AddComponent<ml::Camera>();
@@ -358,6 +371,7 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
   drawer->cam = cam;
   drawer->shapesDetector = detector;
   drawer->missFeedback = drawerObj->AddComponent<gameplay::MissFeedback>();
+  drawer->missFeedback->faces = FaceBoxes(level);
   drawerObj->AddComponent<gameplay::LineControl>();
   // The album keeps the stroke that wins.
   ml::Ref<album::WinningStroke> keeper(drawerObj->AddComponent<album::WinningStroke>());
@@ -378,13 +392,7 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
     auto* tutor = hand->AddComponent<gameplay::TutorialHand>();
     tutor->path = level.solution;
     tutor->picture = picture;
-    // The whole face, not only its eyes and mouth, and the little bob of the idle pose.
-    constexpr float kFaceMargin = 0.1f;
-    for (const levels::CharacterArt* c : {&level.male, &level.female, &level.vicar}) {
-      if (!c->present() || c->faceSize.x <= 0.0f) continue;
-      const Vec2 half = c->faceSize * 0.5f + Vec2{kFaceMargin, kFaceMargin};
-      tutor->faces.push_back({c->faceCentre - half, c->faceCentre + half});
-    }
+    tutor->faces = FaceBoxes(level);
     out.hand = hand;
   }
 }

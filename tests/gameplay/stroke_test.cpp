@@ -15,6 +15,7 @@
 #include "platform/Camera.h"
 #include "platform/LineRenderer.h"
 #include "platform/services/Vibration.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuild.h"
 
 namespace {
@@ -370,6 +371,43 @@ TEST(StrokeMiss, ALostStrokeSaysWhyAndFadesAndATapOrAWinSaysNothing) {
       EXPECT_EQ(h.Find("MissedStroke"), nullptr) << c.what << ": it fades away";
       EXPECT_EQ(feedback->word(), "") << c.what;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "Missed a spot" stands above the finger unless a character's face is there: then it goes to
+// the nearest place around the finger that is clear of every face.
+TEST(StrokeMiss, TheWordKeepsOffTheCharactersFaces) {
+  mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+  fixture::Boot(h, 5);
+  // Leo's face in the fixture: a small circle at world (1.185, -1.02), with its margin.
+  const ml::Camera* cam = h.engine().mainCamera();
+  const ml::Vec2 faceMin = cam->WorldToScreenPoint({1.185f - 0.14f, -1.02f - 0.14f});
+  const ml::Vec2 faceMax = cam->WorldToScreenPoint({1.185f + 0.14f, -1.02f + 0.14f});
+  struct Case {
+    const char* what;
+    ml::Vec2 lift;
+    bool above;  // the word stays right above the finger
+  };
+  const Case cases[] = {{"under the face", {1.185f, -1.45f}, false},
+                        {"far from it", {-1.0f, 1.0f}, true}};
+  for (const Case& c : cases) {
+    h.Stroke({{c.lift.x - 1.0f, c.lift.y - 0.2f}, c.lift});
+    auto* word = h.Find("MissText");
+    ASSERT_TRUE(word) << c.what;
+    const ml::Rect r = word->GetComponent<ml::RectTransform>()->screenBounds();
+    // The letters fill about 440 x 76 of the word's 520 x 90 canvas units.
+    const ml::Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
+    const ml::Vec2 half{r.w * 440.0f / 520.0f / 2, r.h * 76.0f / 90.0f / 2};
+    const bool overlaps = mid.x - half.x < faceMax.x && faceMin.x < mid.x + half.x &&
+                          mid.y - half.y < faceMax.y && faceMin.y < mid.y + half.y;
+    EXPECT_FALSE(overlaps) << c.what;
+    const ml::Vec2 finger = cam->WorldToScreenPoint(c.lift);
+    EXPECT_EQ(std::abs(mid.x - finger.x) < 1.0f && mid.y > finger.y, c.above) << c.what;
+    h.StepSeconds(1.2f);
   }
 }
 

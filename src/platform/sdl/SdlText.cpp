@@ -60,6 +60,14 @@ class SdlFontRasterizer final : public FontRasterizer {
     return true;
   }
 
+  int LineWidth(const TextRequest& req, std::string_view text) override {
+    std::string error;
+    TTF_Font* font = Font(req.fontPath, req.pixelSize, error);
+    if (!font) return -1;
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) == 0 ? w : -1;
+  }
+
  private:
   TTF_Font* Font(const std::string& path, int size, std::string& error) {
     if (!TTF_WasInit() && TTF_Init() != 0) {

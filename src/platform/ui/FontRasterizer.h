@@ -34,6 +34,15 @@ class FontRasterizer {
   // False with `error` set when the font cannot be used; an empty text gives an empty bitmap.
   virtual bool Rasterize(const TextRequest& request, std::string_view text, TextBitmap& out,
                          std::string& error) = 0;
+  // The width in pixels of `text` on one line (the request's wrap width is not used); -1 when
+  // the font cannot be used. This one rasterises; a backend may measure without drawing.
+  virtual int LineWidth(const TextRequest& request, std::string_view text) {
+    TextRequest line = request;
+    line.wrapWidth = 0;
+    TextBitmap bmp;
+    std::string error;
+    return Rasterize(line, text, bmp, error) ? bmp.w : -1;
+  }
 };
 
 // The engine's text: the rasterizer the backend handed over, used by every label. Without

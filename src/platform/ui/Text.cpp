@@ -1,7 +1,9 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -64,6 +66,38 @@ void Text::DropTexture() {
   tried_ = false;
 }
 
+int Text::WordFitSize(FontRasterizer& raster, const TextRequest& request, const std::string& text) {
+  // The longest word, by its width at the asked size.
+  int widest = 0;
+  std::string_view longest;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t start = text.find_first_not_of(" \n\t", at);
+    if (start == std::string::npos) break;
+    size_t end = text.find_first_of(" \n\t", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view word(text.data() + start, end - start);
+    const int w = raster.LineWidth(request, word);
+    if (w > widest) {
+      widest = w;
+      longest = word;
+    }
+    at = end;
+  }
+  int size = request.pixelSize;
+  if (widest <= request.wrapWidth || longest.empty()) return size;
+  size = std::max(1, size * request.wrapWidth / widest);
+  // Glyphs do not scale exactly with the size: step down until the word fits.
+  TextRequest smaller = request;
+  for (int tries = 0; tries < 8 && size > 1; ++tries) {
+    smaller.pixelSize = size;
+    const int w = raster.LineWidth(smaller, longest);
+    if (w >= 0 && w <= request.wrapWidth) break;
+    --size;
+  }
+  return size;
+}
+
 void Text::Draw(UiDrawContext& ctx, const RectPlacement& p) {
   Color tint = drawnColor();
   if (text.empty() || tint.a <= 0.0f) return;
@@ -98,6 +132,9 @@ void Text::Draw(UiDrawContext& ctx, const RectPlacement& p) {
     TextBitmap bmp;
     std::string error;
     TextRequest req{key.font, key.pixelSize, key.wrapWidth, key.align};
+    // A word never breaks: when the longest word is wider than the rectangle, the whole text is
+    // drawn smaller until it fits (a caption in a small play area, a long word on a button).
+    if (key.wrapWidth > 0) req.pixelSize = WordFitSize(*raster, req, key.text);
     bool ok = raster->Rasterize(req, key.text, bmp, error);
     ++rasterizations_;
     tex =

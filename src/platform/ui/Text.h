@@ -1,8 +1,9 @@
 #pragma once
 // Text: a label. The string is rasterised once at the size the canvas draws it and kept as
 // a texture until the text, the font, the size or the wrap width changes; colour changes are
-// a tint and cost nothing. Lines wrap at the rectangle's width; the block of lines is placed
-// inside the rectangle by `alignment` and may overflow it.
+// a tint and cost nothing. Lines wrap at the rectangle's width, between words only: a word
+// wider than the rectangle makes the whole text smaller until it fits. The block of lines is
+// placed inside the rectangle by `alignment` and may overflow it.
 //
 // Not a raycast target unless asked: labels on buttons and over the picture must not take
 // the pointer from what lies under them.
@@ -57,6 +58,10 @@ class Text : public Graphic {
     bool operator==(const Key&) const = default;
   };
   void DropTexture();
+  // The pixel size at which the longest word of `text` fits the request's wrap width (the
+  // request's own size when it does).
+  static int WordFitSize(FontRasterizer& raster, const TextRequest& request,
+                         const std::string& text);
 
   Key key_;
   std::string fontFile_, fontPath_;  // the asset path chosen and where it was found

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "UiScene.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Text.h"
@@ -104,5 +107,63 @@ INSTANTIATE_TEST_SUITE_P(TwoWindowSizes, HitTest,
                          [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
+
+}  // namespace
+
+namespace {
+
+// A word never breaks across lines: in the small play area of a wide window a label's longest
+// word is drawn smaller until it fits its rectangle ("Vibratio/n" was drawn before), and a text
+// of several words still wraps between them.
+TEST(TextWrap, AWordNeverBreaksItShrinksToFitItsRectangle) {
+  struct Case {
+    const char* text;
+    float width;  // canvas units
+    bool oneWord;
+  };
+  const Case cases[] = {
+      {"Vibration", 260, true}, {"Doodle", 140, true}, {"Finish chapter 3", 260, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    // 304 x 540: a 960 x 540 window's 9:16 play area.
+    mltest::UiScene ui({304, 540});
+    ml::RectTransform* paper = ui.Rect("Paper", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    paper->gameObject().GetComponent<ml::Image>()->color = ml::Color::Hex(0xFFFFFF);
+    ml::RectTransform* box = ui.Rect("Box", {0.5f, 0.5f}, {0, 0}, {c.width, 300});
+    box->gameObject().GetComponent<ml::Image>()->color = ml::Color::Hex(0xFFFFFF);
+    auto* label = box->gameObject().AddComponent<ml::Text>();
+    label->text = c.text;
+    label->bold = true;
+    label->fontSize = 48;
+    label->alignment = ml::TextAnchor::MiddleCenter;
+    label->color = ml::Color::Hex(0x000000);
+    ui.game.Step();
+    int w = 0, h = 0;
+    const std::vector<uint8_t> rgb = ui.game.Capture(w, h);
+    // Rows and columns with ink, and the runs of inked rows (lines of text).
+    int left = w, right = -1, lines = 0;
+    bool inLine = false;
+    // Inside the screen's edges, where only the paper, the box and the label are drawn.
+    for (int y = 2; y < h - 2; ++y) {
+      bool ink = false;
+      for (int x = 2; x < w - 2; ++x)
+        if (rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3] <
+            128) {
+          ink = true;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      if (ink && !inLine) ++lines;
+      inLine = ink;
+    }
+    const ml::Rect b = box->screenBounds();
+    if (c.oneWord)
+      EXPECT_EQ(lines, 1) << "the word broke across lines";
+    else
+      EXPECT_GE(lines, 2) << "words still wrap";
+    EXPECT_GE(static_cast<float>(left), b.x - 1.0f);
+    EXPECT_LE(static_cast<float>(right), b.x + b.w + 1.0f) << "the word stays inside its box";
+  }
+}
 
 }  // namespace
