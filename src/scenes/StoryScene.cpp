@@ -27,6 +27,9 @@ using ml::Vec2;
 namespace colour = kit::colour;
 namespace font = kit::font;
 
+// The park is drawn for this rectangle; above it, the top of its sky.
+constexpr Vec2 kPark{1080, 1920};
+constexpr ml::Color kParkSky = ml::Color::Hex(0xB9E2F4);
 constexpr Vec2 kPanel{960, 720};
 constexpr Vec2 kPicture{900, 520};
 constexpr Vec2 kCharacter{180, 260};
@@ -128,9 +131,9 @@ class StoryBack : public ml::Component {
 
 }  // namespace
 
-std::vector<ArtPiece> StoryArt(ml::Vec2 canvas) {
+std::vector<ArtPiece> StoryArt(ml::Vec2 /*canvas*/) {
   std::vector<ArtPiece> out = {
-      {ml::Sprite::FromFile("art/story/park.svg", {1, 1}), canvas},
+      {ml::Sprite::FromFile("art/story/park.svg", {1, 1}), kPark},
       {ml::Sprite::FromFile("art/story/panel-park.svg", {1, 1}), kPicture}};
   for (const Panel& p : Panels())
     for (const Prop& prop : p.props) out.push_back({prop.sprite, prop.size});
@@ -142,8 +145,10 @@ void BuildStoryScene(ml::Engine& engine) {
 
   kit::Screen ui = kit::MakeScreen(engine);
   GameObject* c = ui.canvas;
+  // The park keeps its shape, standing on the bottom; a taller phone shows more sky above it.
+  ml::AddImage(&ml::AddBox(c, "Sky", {.fill = true})->gameObject(), {}, kParkSky);
   ml::AddPicture(c, {.name = "Backdrop",
-                     .place = {.fill = true},
+                     .place = {.anchor = {0.5f, 0}, .size = kPark, .pivot = {0.5f, 0}},
                      .sprite = ml::Sprite::FromFile("art/story/park.svg", {1, 1}),
                      .color = colour::kWhite,
                      .raycastTarget = false});
