@@ -397,6 +397,9 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
   screen->settingButton =
       BuildSettingsPanel(ui, *hud, [e] { e->LoadScene(levels::kHomeBuildIndex); });
   BuildPopUps(ui, *hud, *screen, manager);
+  // The cards after a win wait while the player has the settings or a coin pop-up open.
+  if (hud->popUps)
+    hud->popUps->blockers = {screen->settingButton, hud->PopUpNoMoney, hud->PopUpNoReward};
   auto* won = ui.canvas->AddComponent<HideWhenWon>();
   won->detector = objects.detector;
   for (const char* name : {"HintButton", "CoinVideoButton", "SkipVideoButton"})

@@ -82,9 +82,15 @@ bool PopUpQueue::Waiting(const ml::GameObject* card) const {
   return false;
 }
 
+bool PopUpQueue::Blocked() const {
+  for (const auto& b : blockers)
+    if (b && b->activeInHierarchy()) return true;
+  return false;
+}
+
 void PopUpQueue::Show(ml::GameObject* card) {
   if (!card || card->activeSelf() || Waiting(card)) return;
-  if (OpenCard() || !waiting_.empty()) {
+  if (OpenCard() || !waiting_.empty() || Blocked()) {
     waiting_.emplace_back(card);
     return;
   }
@@ -93,6 +99,16 @@ void PopUpQueue::Show(ml::GameObject* card) {
 
 void PopUpQueue::Update() {
   std::erase_if(waiting_, [](const ml::Ref<ml::GameObject>& w) { return !w || w->activeSelf(); });
+  if (Blocked()) {
+    // The player's own pop-up first: the open card steps back to the front of the line.
+    for (const auto& card : cards)
+      if (card && card->activeSelf()) {
+        card->SetActive(false);
+        waiting_.insert(waiting_.begin(), card);
+      }
+    shown_ = nullptr;
+    return;
+  }
   // Cards opened over another without asking go back in line; the one open before stays.
   ml::GameObject* keep = shown_ && shown_->activeSelf() ? shown_.get() : OpenCard();
   for (const auto& card : cards)

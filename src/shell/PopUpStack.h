@@ -42,14 +42,22 @@ bool CloseTopmost(ml::Engine& engine);
 // waits, hidden, until that one closes; the waiting ones open in the order they were asked
 // for, one each time the open one closes.
 //
-//   Show(card)      none of `cards` is open or waiting: the card opens now; otherwise it waits
-//   every frame     none is open and one waits: the first waiting card opens; one of
+// A pop-up the player opened (the settings, no coins) comes before them: while one of
+// `blockers` is open no card shows, and a card that was open waits, first in line, until it
+// closes.
+//
+//   Show(card)      none of `cards` is open or waiting and no blocker is open: the card opens
+//                   now; otherwise it waits
+//   every frame     a blocker is open: an open card goes back to the front of the line;
+//                   none is open and one waits: the first waiting card opens; one of
 //                   `cards` opened directly (not through Show) over another goes back in line
 //                   behind the cards already waiting
 class PopUpQueue : public ml::Component {
  public:
   // The cards kept apart (the level screen's win cards).
   std::vector<ml::Ref<ml::GameObject>> cards;
+  // Pop-ups that the cards wait for.
+  std::vector<ml::Ref<ml::GameObject>> blockers;
 
   void Show(ml::GameObject* card);
   // Whether `card` waits for its turn.
@@ -61,6 +69,7 @@ class PopUpQueue : public ml::Component {
  private:
   // The first of `cards` that is open, other than `except`.
   ml::GameObject* OpenCard(const ml::GameObject* except = nullptr) const;
+  bool Blocked() const;
 
   std::vector<ml::Ref<ml::GameObject>> waiting_;
   // The card that was open at the end of the last frame.

@@ -140,6 +140,27 @@ TEST_F(WinCards, TheLastLevelLeadsToTheFinale) {
   EXPECT_EQ(h->engine().activeSceneIndex(), levels::kAfterLastLevelBuildIndex);
 }
 
+// The settings opened while a card is up come first: the card steps aside until they close,
+// and a card due while they are open waits for them.
+TEST_F(WinCards, TheSettingsComeBeforeACard) {
+  Boot({540, 960}, 10);
+  ASSERT_TRUE(h->TapObject("SettingsButton"));  // before the suggestion is due
+  h->Step();
+  ASSERT_TRUE(h->Shown("SettingsPanel"));
+  h->StepSeconds(2.0f);
+  EXPECT_FALSE(h->Shown("PopUpWatchAds")) << "due, but it waits for the settings";
+  h->Key(ml::Key::Escape);  // closes the settings
+  h->Step(2);
+  EXPECT_FALSE(h->Shown("SettingsPanel"));
+  EXPECT_TRUE(h->Shown("PopUpWatchAds"));
+  ASSERT_TRUE(h->TapObject("SettingsButton"));
+  h->Step();
+  EXPECT_FALSE(h->Shown("PopUpWatchAds")) << "it steps aside";
+  h->Key(ml::Key::Escape);
+  h->Step(2);
+  EXPECT_TRUE(h->Shown("PopUpWatchAds")) << "and comes back";
+}
+
 // On a won level the share control stands beside Next, under the picture, not over the art.
 TEST_F(WinCards, TheShareControlStandsClearOfThePicture) {
   for (ml::Size size : {ml::Size{540, 960}, ml::Size{960, 540}, ml::Size{1080, 2340}}) {
