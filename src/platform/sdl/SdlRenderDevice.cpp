@@ -374,8 +374,12 @@ std::vector<char> SdlRenderDevice::DrawStill(const std::vector<char>& changed) {
   if (!stillCache_) return {};
   const Size out = frame_.output;
   const size_t n = frame_.calls.size();
+  ++framesSinceBuild_;
   if (!StillMatches()) {
     DropStill();
+    // Still layers that last only a frame or two (something moves across the calls they hold)
+    // cost more than they save: then frames are drawn whole for a while.
+    if (framesSinceBuild_ < kStillRebuildFrames) return {};
     // The still layers: the calls that were the same in this frame and the two before it,
     // and that nothing changing before them touches; when the frame clips, only the calls it
     // begins with.
@@ -421,6 +425,7 @@ std::vector<char> SdlRenderDevice::DrawStill(const std::vector<char>& changed) {
     still_.boxes = std::move(boxes);
     still_.lastIn = lastIn;
     ++stillBuilt_;
+    framesSinceBuild_ = 0;
   }
   // Copied whole onto the screen, then the renderer is left as the calls before the first live
   // one leave it: the viewport of their Clear and the clip of their last Clip.
@@ -505,6 +510,7 @@ void SdlRenderDevice::SceneChanged() {
   // The new scene's still layers are its own.
   DropStill();
   lastChanged_.clear();
+  framesSinceBuild_ = kStillRebuildFrames;
   ++scenesChanged_;
 }
 

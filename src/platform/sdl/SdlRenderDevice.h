@@ -63,6 +63,8 @@ class SdlRenderDevice : public RenderDevice {
 
   // Still layers are kept only when they are more than the Clear that begins a frame.
   static constexpr size_t kStillCalls = 2;
+  // Still layers are drawn anew at most this often (in frames).
+  static constexpr size_t kStillRebuildFrames = 8;
   // A picture drawn at more sizes than this is rasterised in size steps from then on.
   static constexpr int kExactSizes = 4;
   static constexpr size_t kDefaultBudget = size_t{96} << 20;
@@ -178,6 +180,7 @@ class SdlRenderDevice : public RenderDevice {
     size_t lastIn = 0;             // the last call it holds
   };
   Still still_;
+  size_t framesSinceBuild_ = kStillRebuildFrames;
   std::vector<char> lastChanged_;  // the calls the last frame drawn changed from the one before
   bool stillCache_ = true;
   bool clipOn_ = false;  // the open frame's last Clip set a clip
