@@ -3,8 +3,14 @@
 # measures the game side by side with a bare SDL2 program in the same run:
 #   - peak memory of an autoplay at 1080x1920 offscreen, 1 level and 10 levels;
 #   - CPU while a level sits still in a window, against a bare loop presenting every frame;
+#   - the CPU of every screen left alone in a window (home, the picker, the chapters, the
+#     calendar, the shop, a quiet level; level 1 with its hand, level 15, the story), against the
+#     bare loop (and, for the moving ones, a loop copying a whole-window picture each frame);
+#   - the frame times while a 2,500-point stroke is drawn at 1080x1920, against the bare loop
+#     at that size; the scene changes picker -> level and Next in a window;
 #   - cold start to the first frame of level 1 in a window, then quit, against a bare program
-#     that opens the same window and presents once; the runs interleaved.
+#     that opens the same window and presents once; the runs interleaved;
+#   - the web page resting on home in headless Chromium against a blank page (with make web).
 # The windows open under Xvfb with SDL's OpenGL renderer on software GL and no sound device.
 # Prints one table (figure, game, peer, goal, holds) and writes it to build/release/bench-report.md.
 #
@@ -42,7 +48,8 @@ rel=build/release
 game=${BENCH_GAME:-$rel/missing-line}
 bare_window=$rel/bench/bare_window
 bare_loop=$rel/bench/bare_loop
-for b in "$game" "$bare_window" "$bare_loop"; do
+copy_loop=$rel/bench/copy_loop
+for b in "$game" "$bare_window" "$bare_loop" "$copy_loop"; do
   [[ -x "$b" ]] || { echo "bench: $b is missing; run make bench" >&2; exit 1; }
 done
 [[ -x /usr/bin/time ]] || { echo "bench: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
@@ -205,7 +212,7 @@ for entry in "${screens[@]}"; do
 done
 rounds=${BENCH_IDLE_ROUNDS:-3}
 echo "== CPU of each screen left alone in a window against a bare loop ($rounds rounds, interleaved, ${window} s each)"
-declare -A game_cpu peer_cpu drawn
+declare -A game_cpu peer_cpu copy_cpu drawn
 for ((i = 0; i < rounds; i++)); do
   for entry in "${screens[@]}"; do
     IFS='|' read -r name kind data args <<<"$entry"
@@ -216,7 +223,12 @@ for ((i = 0; i < rounds; i++)); do
     drawn[$name]+="$(drawn_share "$work/frames.txt") "
     p=$(idle_percent "$work/peer-frames.txt" "$bare_loop")
     peer_cpu[$name]+="$p "
-    echo "round $((i + 1)) $name: game $g %, bare loop $p %"
+    c=-
+    if [[ $kind == moving ]]; then
+      c=$(idle_percent "$work/peer-frames.txt" "$copy_loop")
+      copy_cpu[$name]+="$c "
+    fi
+    echo "round $((i + 1)) $name: game $g %, bare loop $p %, copy loop $c %"
   done
 done
 for entry in "${screens[@]}"; do
@@ -228,6 +240,8 @@ for entry in "${screens[@]}"; do
   if [[ $kind == moving ]]; then
     goal="at most 1.5x the bare loop"
     ok=$(holds "$ratio" "<=" 1.5)
+    read -r cm _ _ cmin cmax < <(printf '%s\n' ${copy_cpu[$name]} | stats)
+    cratio=$(awk -v g="$gm" -v p="$cm" 'BEGIN { printf "%.2f", (p > 0 ? g / p : 99) }')
     # A moving screen that showed no new frames measured nothing.
     if [[ $(holds "$dm" ">=" 0.2) == no ]]; then
       echo "bench: \"$name\" drew only a share of $dm of its frames: it did not keep moving" >&2
@@ -237,10 +251,11 @@ for entry in "${screens[@]}"; do
     goal="no more than the bare loop"
     ok=$(holds "$ratio" "<=" 1.0)
   fi
+  peer="$(printf '%.1f %% (%.1f-%.1f), bare loop presenting every frame' "$pm" "$pmin" "$pmax")"
+  [[ $kind == moving ]] &&
+    peer+="$(printf '; %.1f %% (%.1f-%.1f) copying a whole-window picture each frame (game %.2fx that)' "$cm" "$cmin" "$cmax" "$cratio")"
   row "CPU, $name left alone in a window (median of $rounds, ${window} s each; share of frames drawn $(printf '%.2f' "$dm"))" \
-    "$(printf '%.1f %% (%.1f-%.1f), %.2fx' "$gm" "$gmin" "$gmax" "$ratio")" \
-    "$(printf '%.1f %% (%.1f-%.1f), bare loop presenting every frame' "$pm" "$pmin" "$pmax")" \
-    "$goal" "$ok"
+    "$(printf '%.1f %% (%.1f-%.1f), %.2fx' "$gm" "$gmin" "$gmax" "$ratio")" "$peer" "$goal" "$ok"
 done
 
 # --- Drawing a long stroke at 1080x1920 ------------------------------------------------------
@@ -373,6 +388,28 @@ row "Start on level 1 in a window to its first frame, then quit (median of ${#ga
   "$(ms "$gm") ms ($(ms "$g25")-$(ms "$g75")), ${ratio}x" \
   "$(ms "$pm") ms ($(ms "$p25")-$(ms "$p75")), bare SDL2 window presenting once" \
   "at most 1.6x the peer" "$(holds "$ratio" "<=" 1.6)"
+
+# --- The web page on a still screen, in headless Chromium -------------------------------------
+# Needs the web build (make web) and the browser tests' Chromium and playwright-core
+# (scripts/web-test.sh installs them); without them the row says so.
+web_page=${BENCH_WEB_PAGE:-build/web}
+if [[ -f $web_page/missing-line.js && -f tests/web/node_modules/playwright-core/index.mjs ]] &&
+  command -v chromium >/dev/null; then
+  echo "== the web page resting on home in headless Chromium, against a blank page (${BENCH_WEB_ROUNDS:-3} rounds)"
+  if out=$(node bench/web_idle.mjs "$web_page" "$claimed" "${BENCH_WEB_ROUNDS:-3}" 5); then
+    read -r _ _ wg wgmin wgmax _ wb wbmin wbmax <<<"$out"
+    extra=$(awk -v g="$wg" -v b="$wb" 'BEGIN { printf "%.1f", g - b }')
+    row "CPU of Chromium's processes, the game's page resting on home, beyond a blank page's (median of ${BENCH_WEB_ROUNDS:-3}, 5 s each)" \
+      "$(printf '%.1f %% (%.1f-%.1f): %s %% more' "$wg" "$wgmin" "$wgmax" "$extra")" \
+      "$(printf '%.1f %% (%.1f-%.1f), the same browser on a blank page' "$wb" "$wbmin" "$wbmax")" \
+      "under 1 % of a core more" "$(holds "$extra" "<" 1)"
+  else
+    echo "bench: the web page measurement failed" >&2
+    status=1
+  fi
+else
+  row "CPU of the web page resting in headless Chromium" "not run: no $web_page (make web) or no browser (scripts/web-test.sh installs it)" "-" "under 1 % of a core more than a blank page" "-"
+fi
 
 # --- The report -------------------------------------------------------------------------------
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)

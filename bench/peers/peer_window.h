@@ -33,6 +33,9 @@ struct Window {
   void PresentCleared() {
     SDL_SetRenderDrawColor(renderer, 0xF4, 0xEF, 0xE6, 255);
     SDL_RenderClear(renderer);
+    Present();
+  }
+  void Present() {
     SDL_RenderPresent(renderer);
     if (log) {
       const auto now = std::chrono::steady_clock::now();
