@@ -34,6 +34,7 @@ set(sdl_allowed
   # the bare SDL programs that the cold-start and idle measurements compare the game with
   bench/peers/bare_window.cpp
   bench/peers/bare_loop.cpp
+  bench/peers/copy_loop.cpp
   bench/peers/peer_window.h)
 
 set(files)
