@@ -7,7 +7,7 @@
 #     calendar, the shop, a quiet level; level 1 with its hand, level 15, the story), against the
 #     bare loop (and, for the moving ones, a loop copying a whole-window picture each frame);
 #   - the frame times while a 2,500-point stroke is drawn at 1080x1920, against the bare loop
-#     at that size; the scene changes picker -> level and Next in a window;
+#     at that size; the scene changes picker -> level, Next and level -> home in a window;
 #   - cold start to the first frame of level 1 in a window, then quit, against a bare program
 #     that opens the same window and presents once; the runs interleaved;
 #   - the web page resting on home in headless Chromium against a blank page (with make web).
@@ -332,8 +332,13 @@ crounds=${BENCH_CHANGE_ROUNDS:-3}
 echo "== scene changes in a window ($crounds rounds)"
 # Picker -> level 1: Levels, then level 1's cell; then the level's settings -> Home.
 printf 'size 540 960\nwait 60\ndown 188 875\nup\nwait 60\ndown 155 270\nup\nwait 120\n' >"$work/picker.replay"
+# Level 2 -> home: the settings' Home, after the level has been played for two seconds.
+printf 'size 540 960\nwait 120\ndown 500 47\nup\nwait 60\ndown 185 645\nup\nwait 120\n' >"$work/home.replay"
 declare -A change
 for ((i = 0; i < crounds; i++)); do
+  ML_FRAME_LOG=$work/change.txt "$game" --data-dir "$(claimed_copy)" --scene 3 --replay "$work/home.replay" >"$work/change-run.txt" 2>&1 || true
+  t=$(change_ms "$work/change.txt" 2)
+  [[ -n $t ]] && change["level 2 -> home"]+="$t " || { echo "bench: the settings' Home did not go home" >&2; status=1; }
   ML_FRAME_LOG=$work/change.txt "$game" --data-dir "$(claimed_copy)" --scene 1 --replay "$work/picker.replay" >"$work/change-run.txt" 2>&1 || true
   t=$(change_ms "$work/change.txt" 2)
   [[ -n $t ]] && change["picker -> level 1"]+="$t " || { echo "bench: the picker did not open level 1" >&2; status=1; }
@@ -344,7 +349,7 @@ for ((i = 0; i < crounds; i++)); do
     [[ -n $t ]] && change["Next (level -> next level)"]+="$t " || { echo "bench: the autoplay did not move on with Next" >&2; status=1; }
   done
 done
-for name in "picker -> level 1" "Next (level -> next level)"; do
+for name in "picker -> level 1" "Next (level -> next level)" "level 2 -> home"; do
   [[ -n ${change[$name]:-} ]] || continue
   read -r cm _ _ cmin cmax < <(printf '%s\n' ${change[$name]} | stats)
   row "Scene change $name in a window: last frame before it to the new scene's first (median, range)" \
