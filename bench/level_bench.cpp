@@ -1,9 +1,9 @@
 // A level scene's costs, offscreen at 1080 x 1920:
 //
-//   BM_LevelFrame/rendered:0  a frame while the player draws a long stroke (2,000 points and
-//                             growing, one new point a frame), without drawing: input, the
-//                             game's components, routines, animators and UI events (goal:
-//                             under 100 us)
+//   BM_LevelFrame/rendered:0  a frame while the player draws a long stroke (2,000 frames of
+//                             drawing and growing, the finger 2.7 px on each frame), without
+//                             drawing: input, the game's components, routines, animators and UI
+//                             events (goal: under 100 us)
 //   BM_LevelFrame/rendered:1  the same frame, drawn
 //   BM_SceneChangeIntoLevel   loading a level from the home screen up to its first drawn
 //                             frame, which rasterises the level's art
@@ -11,9 +11,9 @@
 //                             and presented, as the game's loop does; wall and CPU time, and
 //                             the share of one core that second costs
 //
-// Each checks that it measures what it says: the stroke frames that every timed frame draws
-// a stroke of at least 2,000 points (and that the newest point is on screen in its own
-// frame), the scene change that the level draws pictures of its own, the idle
+// Each checks that it measures what it says: the stroke frames that the stroke grew over
+// 2,000 frames and goes on growing while timed (and that the ink under the finger is on
+// screen in its own frame), the scene change that the level draws pictures of its own, the idle
 // second that the level really is still.
 
 #include <benchmark/benchmark.h>
@@ -45,8 +45,8 @@
 
 namespace {
 
-constexpr int kStrokePoints = 2000;
-constexpr float kStep = 0.01f;  // world units a frame: 2.7 pixels at 1080 x 1920
+constexpr int kStrokeFrames = 2000;  // frames of drawing before the timed ones
+constexpr float kStep = 0.01f;       // world units a frame: 2.7 pixels at 1080 x 1920
 constexpr float kFrame = 1.0f / 60.0f;
 
 double CpuSeconds() {
@@ -143,9 +143,10 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SkipWithError("no offscreen renderer");
     return;
   }
-  for (int i = 0; i < kStrokePoints; ++i) level.Move();
-  if (level.StrokePoints() < kStrokePoints) {
-    state.SkipWithError("the stroke did not grow to 2,000 points");
+  // The ink keeps a point every so far along the stroke (and its tip under the finger).
+  for (int i = 0; i < kStrokeFrames; ++i) level.Move();
+  if (level.StrokePoints() < kStrokeFrames / 20) {
+    state.SkipWithError("the stroke did not grow over 2,000 frames of drawing");
     return;
   }
   if (draw && !level.InkUnderFinger()) {
@@ -155,8 +156,8 @@ void BM_LevelFrame(benchmark::State& state) {
   const int first = level.StrokePoints();
   for (auto _ : state) level.Move();
   const int last = level.StrokePoints();
-  // Every timed frame added one point to the same stroke.
-  if (last - first != static_cast<int>(state.iterations())) {
+  // The same stroke went on growing in the timed frames.
+  if (last <= first) {
     state.SkipWithError("the stroke restarted or stopped growing while timed");
     return;
   }

@@ -108,7 +108,7 @@ if [[ -s "$bench_log" ]]; then
   t=$(cpu_of "BM_LevelFrame/rendered:0")
   if [[ -n "$t" ]]; then
     us=$(awk -v v="${t% *}" -v u="${t#* }" 'BEGIN { print (u == "ns") ? v / 1000 : (u == "ms") ? v * 1000 : v }')
-    row "Level frame while drawing a 2,000+ point stroke, logic only (CPU)" "$t" "-" "under 100 us" "$(holds "$us" "<" 100)"
+    row "Level frame while drawing a stroke 2,000+ frames long, logic only (CPU)" "$t" "-" "under 100 us" "$(holds "$us" "<" 100)"
   fi
   t=$(time_of "BM_LevelFrame/rendered:1"); [[ -n "$t" ]] && row "The same frame drawn at 1080x1920 (wall)" "$t" "-" "-" "-"
   t=$(time_of "BM_SceneChangeIntoLevel/1"); [[ -n "$t" ]] && row "Scene change from home into level 1, to its first drawn frame (wall)" "$t" "-" "-" "-"

@@ -102,10 +102,15 @@ void LineRenderer::Render(RenderDevice& device, const Camera& camera) {
   }
   dirtyFrom_ = SIZE_MAX;
 
-  for (size_t i = consumed_; i < positions_.size(); ++i) {
+  auto toScreen = [&](size_t i) {
     Vec2 w = useWorldSpace ? positions_[i].xy() : transform().TransformPoint(positions_[i].xy());
-    Vec2 s = camera.WorldToScreenPoint(w);
-    tail_ = s;
+    return camera.WorldToScreenPoint(w);
+  };
+  // The last position is the open end (a finger's tip that moves every frame): it is drawn
+  // fresh each frame and never goes into the mesh, so moving it costs nothing.
+  const size_t upto = positions_.size() - 1;
+  for (size_t i = consumed_; i < upto; ++i) {
+    Vec2 s = toScreen(i);
     if (kept_.empty()) {
       kept_.push_back(s);
       continue;
@@ -121,7 +126,8 @@ void LineRenderer::Render(RenderDevice& device, const Camera& camera) {
     AppendSegment(vertices_, indices_, kept_.back(), s);
     kept_.push_back(s);
   }
-  consumed_ = positions_.size();
+  consumed_ = upto;
+  tail_ = toScreen(upto);
 
   if (indices_.size() / 3 >= kBakeTriangles && (baked_ == 0 || bakeDevice_ != &device)) {
     if (baked_ && bakeDevice_) bakeDevice_->DestroyTexture(baked_);
@@ -164,7 +170,10 @@ void LineRenderer::Render(RenderDevice& device, const Camera& camera) {
   // The open end changes every frame: its last piece and round cap are built fresh.
   std::vector<Vertex> v;
   std::vector<int> idx;
-  if (Distance(tail_, kept_.back()) > 0.0f) AppendSegment(v, idx, kept_.back(), tail_);
+  if (!kept_.empty() && Distance(tail_, kept_.back()) >= kMergePx) {
+    if (kept_.size() == 1) AppendDisc(v, idx, kept_[0]);
+    AppendSegment(v, idx, kept_.back(), tail_);
+  }
   AppendDisc(v, idx, tail_);
   device.DrawTriangles(v, idx);
 }
