@@ -1,9 +1,9 @@
 #!/usr/bin/env node
 // The web page's idle cost: the CPU of all of Chromium's processes (the page's renderer, the
 // GPU process drawing with the software rasteriser, the browser) while the game's page sits
-// on a still screen, against the same browser showing a blank page; interleaved rounds.
+// on a still level, against the same browser showing a blank page; interleaved rounds.
 // The page gets a player's files first (a save and preferences made by the desktop game:
-// today's present claimed), so that after its start it rests on the home screen.
+// level 1 won, today's present claimed); after its start it goes home, and Play opens level 2.
 //
 // Usage: node bench/web_idle.mjs PAGE_DIR DATA_DIR [ROUNDS] [SECONDS]
 // Prints one line: "web-idle game MEDIAN MIN MAX blank MEDIAN MIN MAX" (% of one core).
@@ -26,8 +26,9 @@ const rounds = Number(roundsArg || 3);
 const seconds = Number(secondsArg || 5);
 const hz = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const phone = { width: 390, height: 844 };
 
-// Clock ticks of a process and all that it started.
+// Clock ticks of all that a process started (not of the process itself).
 function treeTicks(root) {
   const parent = new Map();
   const ticks = new Map();
@@ -44,7 +45,7 @@ function treeTicks(root) {
   }
   let sum = 0;
   for (const [pid, t] of ticks) {
-    for (let p = pid; p > 1; p = parent.get(p) || 0) {
+    for (let p = parent.get(pid) || 0; p > 1; p = parent.get(p) || 0) {
       if (p === root) {
         sum += t;
         break;
@@ -64,17 +65,19 @@ async function cpuPercent(root) {
 const server = await serve(pageDir, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || 'chromium',
+  executablePath: process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
   headless: true,
   args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
-const root = browser.process().pid;
+// Chromium's processes all descend from this one (which only serves the page, and is left
+// out of the sum).
+const root = process.pid;
 const files = readdirSync(dataDir).filter((f) => f === 'MyGameSaveData.dat' || f === 'prefs.txt')
   .map((f) => ({ name: f, bytes: [...readFileSync(join(dataDir, f))] }));
 
 async function gamePage() {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const context = await browser.newContext({ viewport: phone });
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.missingLine && window.missingLine.firstFrameMs !== null, null, { timeout: 60000 });
@@ -87,10 +90,14 @@ async function gamePage() {
   }, files);
   await page.reload();
   await page.waitForFunction(() => window.missingLine && window.missingLine.firstFrameMs !== null, null, { timeout: 60000 });
-  // The start scene goes home after five seconds; home then settles.
-  await sleep(9000);
+  // The start scene goes home after five seconds; Play there opens level 2 (level 1 is won),
+  // which then settles: no tutorial hand, nothing moving.
+  await sleep(8000);
+  await page.mouse.click(phone.width / 2, phone.height * 0.835);
+  await sleep(4000);
   const lines = await page.evaluate(() => window.missingLine.lines.join('\n'));
-  if (!/Scene 1: home/.test(lines)) throw new Error(`the page did not come to rest at home:\n${lines.slice(-800)}`);
+  if (process.env.WEB_IDLE_SHOT) await page.screenshot({ path: process.env.WEB_IDLE_SHOT });
+  if (!/Scene 3: Level 2/.test(lines)) throw new Error(`the page did not open level 2:\n${lines.slice(-800)}`);
   return { context, page };
 }
 

@@ -10,7 +10,7 @@
 #     at that size; the scene changes picker -> level, Next and level -> home in a window;
 #   - cold start to the first frame of level 1 in a window, then quit, against a bare program
 #     that opens the same window and presents once; the runs interleaved;
-#   - the web page resting on home in headless Chromium against a blank page (with make web).
+#   - the web page resting on level 2 in headless Chromium against a blank page (with make web).
 # The windows open under Xvfb with SDL's OpenGL renderer on software GL and no sound device.
 # Prints one table (figure, game, peer, goal, holds) and writes it to build/release/bench-report.md.
 #
@@ -400,11 +400,17 @@ row "Start on level 1 in a window to its first frame, then quit (median of ${#ga
 web_page=${BENCH_WEB_PAGE:-build/web}
 if [[ -f $web_page/missing-line.js && -f tests/web/node_modules/playwright-core/index.mjs ]] &&
   command -v chromium >/dev/null; then
-  echo "== the web page resting on home in headless Chromium, against a blank page (${BENCH_WEB_ROUNDS:-3} rounds)"
-  if out=$(node bench/web_idle.mjs "$web_page" "$claimed" "${BENCH_WEB_ROUNDS:-3}" 5); then
+  echo "== the web page resting on level 2 in headless Chromium, against a blank page (${BENCH_WEB_ROUNDS:-3} rounds)"
+  # A player who has won level 1 and claimed today's present, made through the real input path.
+  won=$work/won
+  mkdir -p "$won"
+  "$game" --offscreen --data-dir "$won" --autoplay --levels 1-1 >"$work/won.txt" 2>&1 ||
+    { echo "bench: winning level 1 for the web page failed" >&2; status=1; }
+  cat "$claimed/prefs.txt" >>"$won/prefs.txt"
+  if out=$(node bench/web_idle.mjs "$web_page" "$won" "${BENCH_WEB_ROUNDS:-3}" 5); then
     read -r _ _ wg wgmin wgmax _ wb wbmin wbmax <<<"$out"
     extra=$(awk -v g="$wg" -v b="$wb" 'BEGIN { printf "%.1f", g - b }')
-    row "CPU of Chromium's processes, the game's page resting on home, beyond a blank page's (median of ${BENCH_WEB_ROUNDS:-3}, 5 s each)" \
+    row "CPU of Chromium's processes, the game's page resting on level 2, beyond a blank page's (median of ${BENCH_WEB_ROUNDS:-3}, 5 s each)" \
       "$(printf '%.1f %% (%.1f-%.1f): %s %% more' "$wg" "$wgmin" "$wgmax" "$extra")" \
       "$(printf '%.1f %% (%.1f-%.1f), the same browser on a blank page' "$wb" "$wbmin" "$wbmax")" \
       "under 1 % of a core more" "$(holds "$extra" "<" 1)"

@@ -19,6 +19,8 @@
 namespace ml {
 namespace {
 
+bool g_frameShown = true;
+
 Key FromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9)
@@ -178,7 +180,8 @@ class WindowBackend final : public Backend {
   void Present() override {
     using Clock = std::chrono::steady_clock;
     constexpr auto kFrame = std::chrono::microseconds(16667);
-    if (device_->FinishFrame()) {
+    g_frameShown = device_->FinishFrame();
+    if (g_frameShown) {
       SDL_RenderPresent(renderer_);
       next_ = Clock::now() + kFrame;
       LogFrame(true);
@@ -281,6 +284,10 @@ class OffscreenBackend final : public Backend {
 };
 
 }  // namespace
+
+bool WindowFrameShown() {
+  return g_frameShown;
+}
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
   auto b = std::make_unique<WindowBackend>();

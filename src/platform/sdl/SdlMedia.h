@@ -22,6 +22,9 @@ std::unique_ptr<FontRasterizer> CreateSdlFontRasterizer();
 // goes to SDL's silent driver because the real one failed. In the background, the device
 // comes at once and opens on a worker thread, which reports any problem itself.
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string& why, bool inBackground = false);
+// Whether the window's last frame was drawn and shown; false when it repeated the one on
+// screen (then nothing was drawn). The page's frame loop rests on it.
+bool WindowFrameShown();
 // A software renderer drawing into a fresh surface of `size` pixels.
 std::unique_ptr<RenderDevice> CreateSdlOffscreenDevice(Size size, std::string& error);
 

@@ -20,6 +20,7 @@
 #include "platform/GameObject.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
+#include "platform/sdl/SdlMedia.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/ui/RectTransform.h"
 
@@ -113,10 +114,30 @@ class WebShareSheet final : public ShareSheetService {
   std::map<int, ShareRequest> pending_;
 };
 
+// While frames repeat the one on the canvas, the loop runs on a timer instead of the page's
+// animation frames: a page that asks for none lets the browser rest (no frames composed), and
+// the game still looks at input and time every kRestMs (a touch is taken at most two frames
+// late, where it went down). The first new frame asks for animation frames again.
+constexpr int kRestMs = 33;
+
+void Rest(bool shown) {
+  static bool resting = false;
+  static int repeats = 0;
+  repeats = shown ? 0 : repeats + 1;
+  if (!resting && repeats >= 2) {
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestMs);
+    resting = true;
+  } else if (resting && shown) {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    resting = false;
+  }
+}
+
 void Frame(void* arg) {
   static bool shown = false;
   auto* frame = static_cast<std::function<bool()>*>(arg);
   bool more = (*frame)();
+  Rest(WindowFrameShown());
   if (!shown) {
     shown = true;
     EM_ASM({ Module.mlFirstFrame(); });
