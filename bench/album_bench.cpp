@@ -25,7 +25,6 @@
 #include "album/AlbumFile.h"
 #include "album/DrawingReplay.h"
 #include "economy/NewDailyReward.h"
-#include "levels/LevelNumbers.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveFile.h"
 #include "platform/Backend.h"
@@ -34,6 +33,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelPlayer.h"
 
@@ -68,11 +68,11 @@ struct Game {
     ml::Prefs::Reload();
     ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
     persistence::SaveData save;
-    for (int v = 1; v <= levels::kLastLevel + 1; ++v) save.savedList.push_back(v);
+    for (int v = 1; v <= rules::kLastLevel + 1; ++v) save.savedList.push_back(v);
     persistence::SaveFile::Write(persistence::SaveFile::In(data.string()), save);
     if (drawings) {
       album::AlbumRecord record;
-      for (int level = 1; level <= levels::kLastLevel; ++level)
+      for (int level = 1; level <= rules::kLastLevel; ++level)
         record.entries.push_back({level, Wave(static_cast<float>(level)), Wave(0.5f)});
       std::string error;
       album::AlbumFile::Write(album::AlbumFile::In(data.string()), record, error);
@@ -82,7 +82,7 @@ struct Game {
     if (!backend) return;
     engine = std::make_unique<ml::Engine>();
     ml::Boot(*engine, {.backend = backend.get(), .scenes = scenes::RegisterGameScenes});
-    engine->LoadSceneNow(levels::kHomeBuildIndex);
+    engine->LoadSceneNow(rules::kHomeBuildIndex);
   }
   ~Game() {
     engine.reset();
@@ -116,7 +116,7 @@ void BM_SceneChangeIntoAlbum(benchmark::State& state) {
       break;
     }
     // Back home, with the album's pictures let go of, so that each opening rasterises them.
-    game.engine->LoadSceneNow(levels::kHomeBuildIndex);
+    game.engine->LoadSceneNow(rules::kHomeBuildIndex);
     game.Frame();
     game.Frame();
     state.ResumeTiming();

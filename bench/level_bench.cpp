@@ -31,7 +31,6 @@
 #include <unistd.h>
 
 #include "gameplay/DrawLine.h"
-#include "levels/LevelNumbers.h"
 #include "persistence/PlayerSettings.h"
 #include "platform/Backend.h"
 #include "platform/Boot.h"
@@ -40,6 +39,7 @@
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelScene.h"
 
@@ -96,7 +96,7 @@ struct Game {
 struct Drawing : Game {
   float x = -1.8f, dir = 1.0f, y = -1.9f;
 
-  explicit Drawing(bool draw) : Game(draw, levels::LevelBuildIndex(1)) {
+  explicit Drawing(bool draw) : Game(draw, rules::LevelBuildIndex(1)) {
     if (!engine) return;
     for (int i = 0; i < 10; ++i) Frame();
     Press(ml::InputEvent::Type::PointerDown);
@@ -184,7 +184,7 @@ BENCHMARK(BM_LevelFrame)
 // so each change rasterises the level's art anew.
 void BM_SceneChangeIntoLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  Game game(true, levels::kHomeBuildIndex);
+  Game game(true, rules::kHomeBuildIndex);
   if (!game) {
     state.SkipWithError("no offscreen renderer");
     return;
@@ -193,14 +193,14 @@ void BM_SceneChangeIntoLevel(benchmark::State& state) {
   game.Frame();
   size_t rasters = 0, bytes = 0, homeRasters = 0;
   for (auto _ : state) {
-    game.engine->LoadSceneNow(levels::LevelBuildIndex(level));
+    game.engine->LoadSceneNow(rules::LevelBuildIndex(level));
     game.Frame();
     state.PauseTiming();
     // What the level itself holds: the home screen's pictures go as its second frame begins.
     game.Frame();
     rasters = game.device().pictureCache().rasters;
     bytes = game.device().pictureCache().bytes;
-    game.engine->LoadSceneNow(levels::kHomeBuildIndex);
+    game.engine->LoadSceneNow(rules::kHomeBuildIndex);
     // The cache lets go of what the home screen's first frame did not draw as the second
     // one begins.
     game.Frame();
@@ -209,7 +209,7 @@ void BM_SceneChangeIntoLevel(benchmark::State& state) {
     state.ResumeTiming();
   }
   // (That a new scene lets go of the last one's pictures is the picture cache's own test.)
-  if (game.engine->activeSceneIndex() != levels::kHomeBuildIndex || rasters == 0) {
+  if (game.engine->activeSceneIndex() != rules::kHomeBuildIndex || rasters == 0) {
     state.SkipWithError("the level drew no pictures");
     return;
   }
@@ -224,7 +224,7 @@ BENCHMARK(BM_SceneChangeIntoLevel)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecon
 // iteration is one second of the game's loop, 60 frames stepped and presented; five of them,
 // well before the level starts nudging a player who has not drawn yet.
 void BM_IdleSecond(benchmark::State& state) {
-  Game game(true, levels::LevelBuildIndex(2));
+  Game game(true, rules::LevelBuildIndex(2));
   if (!game) {
     state.SkipWithError("no offscreen renderer");
     return;

@@ -1,7 +1,9 @@
 # The house's layering rules, checked over every include in the tree:
 #   cmake -DROOT=<tree> -P CheckLayering.cmake
 # Arrows point down: app -> scenes -> {gameplay, levels, economy, decor, shell, album} ->
-# persistence -> platform. Each broken rule is one line "<file>:<line>: <file> includes
+# {rules, persistence} -> platform; rules (pure arithmetic, no engine objects) include
+# nothing of the game and nothing of the engine but its math types. Each broken rule is
+# one line "<file>:<line>: <file> includes
 # <header> (<rule>)"; the script fails when there is any.
 #
 # With -DEXPECTED=<file>, the script instead checks itself: the broken rules it finds,
@@ -16,14 +18,17 @@ get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 # Folders whose code may not include a header of the folders named after it.
 set(game_folders gameplay levels economy decor shell album)
-set(below_platform ${game_folders} persistence scenes app)
+set(below_platform ${game_folders} persistence rules scenes app)
 set(below_persistence ${game_folders} scenes app)
+set(below_rules ${game_folders} persistence scenes app)
 set(below_game scenes app)
 set(below_scenes app)
-set(rule_folders src/platform src/persistence src/gameplay src/levels src/economy src/decor
-  src/shell src/album src/scenes)
-set(rule_lists below_platform below_persistence below_game below_game below_game below_game
-  below_game below_game below_scenes)
+set(rule_folders src/platform src/persistence src/rules src/gameplay src/levels src/economy
+  src/decor src/shell src/album src/scenes)
+set(rule_lists below_platform below_persistence below_rules below_game below_game below_game
+  below_game below_game below_game below_scenes)
+# The only engine headers the rules may use.
+set(rules_platform_allowed platform/Math.h)
 
 # SDL is the backend's alone. These few must reach it too:
 set(sdl_allowed
@@ -79,6 +84,10 @@ foreach(file IN LISTS files)
         set(rule "arrows point down: ${home} may not include ${f}/")
       endif()
     endforeach()
+    if(home STREQUAL "src/rules" AND header MATCHES "^platform/" AND
+       NOT header IN_LIST rules_platform_allowed)
+      set(rule "rules hold no engine objects: only ${rules_platform_allowed} of platform/")
+    endif()
     if(rule)
       list(FIND all_lines "${line}" at)
       math(EXPR at "${at} + 1")

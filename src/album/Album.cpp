@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "levels/LevelNumbers.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "rules/LevelNumbers.h"
 
 namespace album {
 namespace {
@@ -85,7 +85,7 @@ const AlbumEntry* Album::Find(int level) {
 }
 
 bool Album::KeepWin(int level, Drawing drawing) {
-  if (level < levels::kFirstLevel || level > levels::kLastLevel || drawing.points.size() < 2)
+  if (level < rules::kFirstLevel || level > rules::kLastLevel || drawing.points.size() < 2)
     return false;
   if (AlbumEntry* e = Entry(level)) {
     e->newer = std::move(drawing);

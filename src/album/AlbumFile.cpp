@@ -9,8 +9,8 @@
 #include <set>
 #include <system_error>
 
-#include "levels/LevelNumbers.h"
 #include "platform/AtomicFile.h"
+#include "rules/LevelNumbers.h"
 
 namespace album {
 namespace {
@@ -188,7 +188,7 @@ AlbumFile::Decoded AlbumFile::Decode(std::string_view text) {
       continue;
     }
     const std::int64_t n = level->get<std::int64_t>();
-    if (n < levels::kFirstLevel || n > levels::kLastLevel) {
+    if (n < rules::kFirstLevel || n > rules::kLastLevel) {
       out.problems.push_back(fmt::format("entry {}: there is no level {}", index, n));
       continue;
     }

@@ -1,9 +1,9 @@
 #include "album/WinningStroke.h"
 
 #include "album/Album.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "rules/LevelNumbers.h"
 
 namespace album {
 
@@ -33,7 +33,7 @@ void WinningStroke::Keep(const std::vector<ml::Vec2>& points, ml::Color ink) {
   ml::LocalDateTime date = ml::ClockService::Current().Now();
   date.second = 0.0;
   ink.a = 1.0f;
-  const int n = level != 0 ? level : levels::LevelOfBuildIndex(engine().activeSceneIndex());
+  const int n = level != 0 ? level : rules::LevelOfBuildIndex(engine().activeSceneIndex());
   Album::Of(engine()).KeepWin(n, {Simplify(stroke), ink, date});
   seen_.clear();
 }

@@ -7,6 +7,7 @@
 #include "persistence/SaveSystem.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
+#include "rules/Prices.h"
 
 namespace decor {
 namespace {
@@ -120,7 +121,8 @@ ml::Routine HomeDecor::TurnOnAudio() {
 
 void HomeDecor::Update() {
   const auto& save = SaveSystem::instance;
-  const ml::Color c = save && save->intToSave >= kItemPrice ? kPriceAffordable : kPriceTooDear;
+  const ml::Color c =
+      save && save->intToSave >= rules::kDecorItemPrice ? kPriceAffordable : kPriceTooDear;
   for (auto& label : priceList)
     if (label) label->color = c;
 }
@@ -154,7 +156,7 @@ void HomeDecor::Buy(Piece p, int k) {
     ml::Log::Error("There is no {} item {} to buy", kSaved[p].name, k);
     return;
   }
-  if (!economy::Wallet::CanSpend(kItemPrice)) {
+  if (!economy::Wallet::CanSpend(rules::kDecorItemPrice)) {
     if (PopUpNoMoney) PopUpNoMoney->SetActive(true);
     return;
   }
@@ -163,7 +165,7 @@ void HomeDecor::Buy(Piece p, int k) {
   auto& owned = (*save).*kSaved[p].owned;
   if (std::find(owned.begin(), owned.end(), k) == owned.end()) owned.push_back(k);
   (*save).*kSaved[p].chosen = k;
-  economy::Wallet::Spend(kItemPrice);
+  economy::Wallet::Spend(rules::kDecorItemPrice);
   if (auto& b = (*parts.buttons)[static_cast<size_t>(k - 1)]) engine().Destroy(&b->gameObject());
   if (InRange(*parts.toggles, k))
     if (auto& t = (*parts.toggles)[static_cast<size_t>(k)]) t->SetIsOn(true);

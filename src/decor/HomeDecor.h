@@ -103,7 +103,6 @@ class HomeDecor : public ml::Component {
   bool putRight_ = false;
 };
 
-inline constexpr int kItemPrice = 100;
 inline constexpr ml::Color kPriceAffordable{1.0f, 200 / 255.0f, 0.0f, 1.0f};
 inline constexpr ml::Color kPriceTooDear{240 / 255.0f, 35 / 255.0f, 35 / 255.0f, 1.0f};
 inline constexpr float kChooseVolumeDelay = 1.0f;

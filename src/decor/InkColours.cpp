@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "levels/LevelNumbers.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Prefs.h"
+#include "rules/LevelNumbers.h"
 
 namespace decor {
 
@@ -14,8 +14,8 @@ int UnlockedInks() {
   if (save) {
     // A chapter is completed once its last level is won: the playable list holds the build
     // index of every level won.
-    for (int c = 1; c * levels::kLevelsPerChapter <= levels::kLastLevel; ++c) {
-      const int last = levels::LevelBuildIndex(c * levels::kLevelsPerChapter);
+    for (int c = 1; c * rules::kLevelsPerChapter <= rules::kLastLevel; ++c) {
+      const int last = rules::LevelBuildIndex(c * rules::kLevelsPerChapter);
       const auto& list = save->playableLevelList;
       if (std::find(list.begin(), list.end(), last) != list.end()) ++chapters;
     }

@@ -12,15 +12,16 @@
 #include "platform/Settings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/RewardedAdLocalService.h"
+#include "rules/Prices.h"
 
 namespace economy {
 namespace {
 
 // +20 coins into the save record, saved, and counted up on screen.
 void GrantVideoCoins() {
-  if (!Wallet::Earn(kVideoRewardCoins))
+  if (!Wallet::Earn(rules::kVideoRewardCoins))
     ml::Log::Error("A video reward of {} coins found no save record to keep them in",
-                   kVideoRewardCoins);
+                   rules::kVideoRewardCoins);
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ std::string GrantOf(int kind) {
     case kRewardCoins:
     case kRewardGift:
     case kRewardChapter:
-      return fmt::format("{} coins", kVideoRewardCoins);
+      return fmt::format("{} coins", rules::kVideoRewardCoins);
     case kRewardSkip:
       return "a level skip";
     default:

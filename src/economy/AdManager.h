@@ -39,8 +39,6 @@ inline constexpr int kRewardCoins = 1;
 inline constexpr int kRewardGift = 2;
 inline constexpr int kRewardChapter = 3;
 inline constexpr int kRewardSkip = 4;
-// Coins a watched video of kind 1, 2 or 3 grants.
-inline constexpr int kVideoRewardCoins = 20;
 // Seconds of game time between the reward event and the grant.
 inline constexpr float kRewardDelay = 0.3f;
 // Seconds of game time between a close (or RequestAllAds) and the reload.

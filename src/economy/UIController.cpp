@@ -7,12 +7,12 @@
 
 #include "economy/AdManager.h"
 #include "economy/Wallet.h"
-#include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
 #include "persistence/PlayerSettings.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
+#include "rules/LevelNumbers.h"
 
 namespace economy {
 namespace {
@@ -107,7 +107,7 @@ void UIController::Open(ml::GameObject* popUp) {
 
 void UIController::CloseDoublePanel() {
   if (PopUpWatchAds) PopUpWatchAds->SetActive(false);
-  if (levels::EndsChapter(levels::LevelOfBuildIndex(levelNo))) OpenCompletePanel();
+  if (rules::EndsChapter(rules::LevelOfBuildIndex(levelNo))) OpenCompletePanel();
 }
 
 void UIController::OpenCompletePanel() {

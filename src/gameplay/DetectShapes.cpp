@@ -6,7 +6,6 @@
 #include "economy/Wallet.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PointsScript.h"
-#include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
 #include "persistence/PlayerSettings.h"
 #include "persistence/SaveSystem.h"
@@ -15,6 +14,8 @@
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/services/Vibration.h"
+#include "rules/LevelNumbers.h"
+#include "rules/Prices.h"
 
 namespace gameplay {
 
@@ -75,9 +76,9 @@ void DetectShapes::Win() {
     auto& list = save->playableLevelList;
     if (std::find(list.begin(), list.end(), levelNo) == list.end()) {
       list.push_back(levelNo);
-      if (levels::IsFifthLevel(levels::LevelOfBuildIndex(levelNo))) {
+      if (rules::IsFifthLevel(rules::LevelOfBuildIndex(levelNo))) {
         // Saved below, with the level.
-        economy::Wallet::Earn(kFifthLevelBonus, economy::Wallet::Saving::ByCaller);
+        economy::Wallet::Earn(rules::kFifthLevelBonus, economy::Wallet::Saving::ByCaller);
         if (const auto& hud = economy::UIController::instance) hud->OpenSuggestWatchAds();
       }
     }

@@ -60,7 +60,5 @@ class DetectShapes : public ml::Component {
 // Milliseconds of vibration for a lost stroke longer than kVibrateAbove.
 inline constexpr int kLostStrokeVibrationMs = 30;
 inline constexpr int kVibrateAbove = 3;
-// Coins for the first win of every fifth level.
-inline constexpr int kFifthLevelBonus = 10;
 
 }  // namespace gameplay

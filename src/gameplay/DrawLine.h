@@ -24,7 +24,6 @@
 #include <functional>
 #include <vector>
 
-#include "gameplay/StrokeLength.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -32,6 +31,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Template.h"
+#include "rules/StrokeLength.h"
 
 namespace gameplay {
 
@@ -78,7 +78,7 @@ class DrawLine : public ml::Component {
  private:
   ml::Vec2 ToWorld(ml::Vec2 screen) const;
 
-  StrokeSampler sampler_;
+  rules::StrokeSampler sampler_;
   std::vector<ml::Vec2> newPositions_;  // scratch for one movement
 };
 

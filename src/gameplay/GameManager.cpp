@@ -4,12 +4,12 @@
 #include <string>
 
 #include "economy/AdManager.h"
-#include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/ui/Button.h"
+#include "rules/LevelNumbers.h"
 
 namespace gameplay {
 
@@ -17,7 +17,7 @@ ml::Ref<GameManager> GameManager::Instance;
 
 void GameManager::Awake() {
   if (!Instance) Instance = this;
-  levelNo = levels::LevelOfBuildIndex(engine().activeSceneIndex());
+  levelNo = rules::LevelOfBuildIndex(engine().activeSceneIndex());
   if (levelText) levelText->text = std::to_string(levelNo);
 }
 
@@ -34,7 +34,7 @@ ml::Routine GameManager::GameCompleteMethod() {
   ml::Ref<GameManager> self(this);
   const auto fifthLevel = [] {
     const auto& screen = levels::canvasmanager::instance;
-    return screen && levels::IsFifthLevel(levels::LevelOfBuildIndex(screen->levelNo));
+    return screen && rules::IsFifthLevel(rules::LevelOfBuildIndex(screen->levelNo));
   };
 
   turnOffTuto();

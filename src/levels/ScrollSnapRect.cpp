@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <limits>
 
-#include "levels/LevelNumbers.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
+#include "rules/LevelNumbers.h"
 
 namespace levels {
 namespace {
@@ -73,9 +73,10 @@ void ScrollSnapRect::Start() {
 }
 
 void ScrollSnapRect::ShowPage() {
-  startingPage = highestLevelComplete >= kFirstLevel && highestLevelComplete <= kLastLevel
-                     ? (highestLevelComplete - 1) / kLevelsPerPage
-                     : 0;
+  startingPage =
+      highestLevelComplete >= rules::kFirstLevel && highestLevelComplete <= rules::kLastLevel
+          ? (highestLevelComplete - 1) / kLevelsPerPage
+          : 0;
 }
 
 void ScrollSnapRect::SetPagePositions() {

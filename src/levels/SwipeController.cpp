@@ -1,11 +1,11 @@
 #include "levels/SwipeController.h"
 
-#include "levels/LevelNumbers.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
+#include "rules/LevelNumbers.h"
 
 namespace levels {
 namespace {
@@ -45,14 +45,14 @@ void SwipeController::Start() {
   const auto& save = persistence::SaveSystem::instance;
   const bool any = save && !save->playableLevelList.empty();
   // An empty list (no first run yet) counts as level 1: the first slide.
-  highestLevelComplete = any ? save->playableLevelList.back() : kFirstLevel;
+  highestLevelComplete = any ? save->playableLevelList.back() : rules::kFirstLevel;
   ShowSlide();
 }
 
 void SwipeController::ShowSlide() {
   if (!ready_) return;
   // One slide per chapter of ten levels, for all ten chapters.
-  const int slide = ChapterOf(highestLevelComplete) - 1;
+  const int slide = rules::ChapterOf(highestLevelComplete) - 1;
   if (slide >= 0 && slide < SlideCount()) scroll_pos = pos[static_cast<size_t>(slide)];
 }
 

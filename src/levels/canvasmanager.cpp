@@ -5,12 +5,13 @@
 #include "economy/AdManager.h"
 #include "economy/UIController.h"
 #include "economy/Wallet.h"
-#include "levels/LevelNumbers.h"
 #include "persistence/PlayerSettings.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "rules/LevelNumbers.h"
+#include "rules/Prices.h"
 #include "shell/PopUpStack.h"
 
 namespace levels {
@@ -28,7 +29,7 @@ std::string HintBoughtKey(int level) {
 
 void canvasmanager::Start() {
   // Paid for on an earlier visit of this level and not yet used up by a win.
-  if (hintImage && ml::Prefs::GetInt(HintBoughtKey(LevelOfBuildIndex(levelNo)), 0) == 1) {
+  if (hintImage && ml::Prefs::GetInt(HintBoughtKey(rules::LevelOfBuildIndex(levelNo)), 0) == 1) {
     hintMethod();
     if (hintButton) hintButton->gameObject().SetActive(false);
   }
@@ -83,11 +84,11 @@ void canvasmanager::hintMethod() {
 }
 
 void canvasmanager::OpenHint() {
-  if (economy::Wallet::CanSpend(kHintPrice)) {
+  if (economy::Wallet::CanSpend(rules::kHintPrice)) {
     if (instance) instance->hintMethod();
     // Kept before it is charged: a stop in between never loses a paid hint.
-    ml::Prefs::SetInt(HintBoughtKey(LevelOfBuildIndex(levelNo)), 1);
-    economy::Wallet::Spend(kHintPrice);
+    ml::Prefs::SetInt(HintBoughtKey(rules::LevelOfBuildIndex(levelNo)), 1);
+    economy::Wallet::Spend(rules::kHintPrice);
     if (hintButton) hintButton->gameObject().SetActive(false);
     return;
   }
@@ -98,7 +99,7 @@ void canvasmanager::OpenHint() {
 }
 
 void canvasmanager::ForgetBoughtHint() {
-  const std::string key = HintBoughtKey(LevelOfBuildIndex(levelNo));
+  const std::string key = HintBoughtKey(rules::LevelOfBuildIndex(levelNo));
   if (ml::Prefs::HasKey(key)) ml::Prefs::DeleteKey(key);
 }
 
@@ -140,8 +141,8 @@ void canvasmanager::skipMethod() {
     if (std::find(list.begin(), list.end(), levelNo) == list.end()) {
       list.push_back(levelNo);
       save->SaveGame();
-      if (EndsChapter(LevelOfBuildIndex(levelNo))) {
-        economy::Wallet::Earn(kTenthLevelSkipBonus);
+      if (rules::EndsChapter(rules::LevelOfBuildIndex(levelNo))) {
+        economy::Wallet::Earn(rules::kTenthLevelSkipBonus);
         if (const auto& hud = economy::UIController::instance) hud->OpenSuggestWatchAds();
         return;
       }

@@ -73,13 +73,9 @@ class canvasmanager : public ml::Component {
   bool loadPending_ = false;
 };
 
-// Coins a hint costs.
-inline constexpr int kHintPrice = 20;
 // The preference that keeps a hint bought for a level (by the number the player sees) until
 // that level is won: "HintBoughtLevel7" for level 7.
 std::string HintBoughtKey(int level);
-// Coins for the first skip of every tenth level.
-inline constexpr int kTenthLevelSkipBonus = 10;
 // Seconds between the next-level control and the next level's scene.
 inline constexpr float kNextLevelDelay = 0.5f;
 

@@ -12,7 +12,6 @@
 #include "album/DrawingReplay.h"
 #include "album/StrokeImage.h"
 #include "levels/LevelFile.h"
-#include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
 #include "persistence/PlayerSettings.h"
 #include "persistence/SaveSystem.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/AlbumParts.h"
 #include "scenes/ShareSheetPopUp.h"
 #include "scenes/StoryArt.h"
@@ -41,7 +41,7 @@ using ml::Vec2;
 namespace colour = kit::colour;
 namespace font = kit::font;
 
-constexpr int kPages = levels::kLastLevel / levels::kLevelsPerPage;
+constexpr int kPages = rules::kLastLevel / levels::kLevelsPerPage;
 constexpr Vec2 kView{1000, 1240};
 constexpr Vec2 kCell{470, 232};
 // The picker's look for a level without a drawing, at the picker's size.
@@ -222,7 +222,7 @@ class AlbumScreen : public ml::Component {
  public:
   std::shared_ptr<LevelFiles> files;
   ml::Ref<levels::ScrollSnapRect> pages;
-  std::array<Cell, levels::kLastLevel + 1> cells;  // by level
+  std::array<Cell, rules::kLastLevel + 1> cells;  // by level
   ml::Ref<GameObject> noticePopUp;
   ml::Ref<ml::Text> noticeText;
 
@@ -244,7 +244,7 @@ class AlbumScreen : public ml::Component {
     if (save) {
       const std::vector<int>& list = save->playableLevelList;
       for (int v : list) {
-        if (v < levels::kFirstLevel || v > levels::kLastLevel) continue;
+        if (v < rules::kFirstLevel || v > rules::kLastLevel) continue;
         Cell& c = cells[static_cast<std::size_t>(v)];
         if (!c.look || !c.button) continue;
         c.look->sprite = LookOf(v == list.back() ? "newest" : "done");
@@ -260,7 +260,7 @@ class AlbumScreen : public ml::Component {
 
   void Update() override {
     if (engine().input().backPressed() && !shell::CloseTopmost(engine())) {
-      engine().LoadScene(levels::kHomeBuildIndex);
+      engine().LoadScene(rules::kHomeBuildIndex);
       return;
     }
     // The page shown at once; its neighbours (which a swipe brings into view) one a frame after
@@ -366,7 +366,7 @@ void MakeCell(const kit::Screen& ui, GameObject* page, int level, int slot, Albu
   cell.button = button;
   ml::Engine* engine = &ui.engine;
   button->onClick().AddListener(
-      [engine, level] { engine->LoadScene(levels::LevelBuildIndex(level)); });
+      [engine, level] { engine->LoadScene(rules::LevelBuildIndex(level)); });
 }
 
 GameObject* BuildPages(const kit::Screen& ui, AlbumScreen& screen, ViewSlot view) {
@@ -543,9 +543,9 @@ void BuildAlbumScene(ml::Engine& engine) {
                    .place = {.anchor = {0, 1}, .at = {110, -110}, .size = {130, 130}},
                    .icon = kit::UiIcon("arrow-left"),
                    .iconSize = 84,
-                   .onClick = [e] { e->LoadScene(levels::kHomeBuildIndex); }});
+                   .onClick = [e] { e->LoadScene(rules::kHomeBuildIndex); }});
   bool any = false;
-  for (int level = levels::kFirstLevel; level <= levels::kLastLevel && !any; ++level)
+  for (int level = rules::kFirstLevel; level <= rules::kLastLevel && !any; ++level)
     any = album::Album::Of(engine).Find(level) != nullptr;
   kit::MakeLabel(c, {.name = "AlbumLead",
                      .place = {.anchor = {0.5f, 1}, .at = {0, -205}, .size = {1000, 70}},

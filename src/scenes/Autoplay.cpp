@@ -9,10 +9,10 @@
 
 #include "gameplay/DetectShapes.h"
 #include "levels/LevelFile.h"
-#include "levels/LevelNumbers.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/LevelPlayer.h"
 #include "scenes/LevelScene.h"
 
@@ -39,7 +39,7 @@ std::optional<Range> ParseRange(const std::string& text) {
   } else if (!number(all.substr(0, dash), r.first) || !number(all.substr(dash + 1), r.last)) {
     return std::nullopt;
   }
-  if (r.first < levels::kFirstLevel || r.last > levels::kLastLevel || r.first > r.last)
+  if (r.first < rules::kFirstLevel || r.last > rules::kLastLevel || r.first > r.last)
     return std::nullopt;
   return r;
 }
@@ -111,8 +111,8 @@ int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options) {
         arrived = false;
         continue;
       }
-      if (!arrived || engine.activeSceneIndex() != levels::LevelBuildIndex(level)) {
-        engine.LoadSceneNow(levels::LevelBuildIndex(level));
+      if (!arrived || engine.activeSceneIndex() != rules::LevelBuildIndex(level)) {
+        engine.LoadSceneNow(rules::LevelBuildIndex(level));
       }
       // Let the scene start and its pictures load, as a player looks before drawing.
       player.Wait(0.3f);
@@ -149,7 +149,7 @@ int RunAutoplay(ml::Engine& engine, const AutoplayOptions& options) {
       bool movedOn = DismissPopUps(player);
       if (!movedOn) player.TapControl("NextLevel");
       arrived = player.WaitFor(
-          [&] { return engine.activeSceneIndex() == levels::LevelBuildIndex(level + 1); }, 2.0f);
+          [&] { return engine.activeSceneIndex() == rules::LevelBuildIndex(level + 1); }, 2.0f);
     }
   }
   std::printf("autoplay: %d levels played, %d won, %d lost, %d coins\n", played, won, lost,

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "levels/ControlSlider.h"
-#include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
 #include "levels/SwipeController.h"
 #include "persistence/SaveSystem.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/HomeParts.h"
 #include "scenes/StoryArt.h"
 #include "shell/NormalButton.h"
@@ -34,7 +34,7 @@ using ml::Vec2;
 namespace colour = kit::colour;
 namespace font = kit::font;
 
-constexpr int kChapters = levels::kLastLevel / levels::kLevelsPerChapter;
+constexpr int kChapters = rules::kLastLevel / rules::kLevelsPerChapter;
 constexpr float kViewWidth = 1080;
 constexpr float kSpacing = 820;
 constexpr Vec2 kSlide{740, 1000};
@@ -82,7 +82,7 @@ class ChapterLocks : public ml::Component {
     const std::vector<int>& list = save ? save->playableLevelList : none;
     for (size_t i = 0; i < slides.size(); ++i) {
       const int chapter = static_cast<int>(i) + 1;
-      const int first = (chapter - 1) * levels::kLevelsPerChapter + 1;
+      const int first = (chapter - 1) * rules::kLevelsPerChapter + 1;
       const bool reached = std::find(list.begin(), list.end(), first) != list.end();
       const Slide& s = slides[i];
       if (s.picture) s.picture->color = reached ? colour::kWhite : kLockedTint;
@@ -138,11 +138,11 @@ ChapterLocks::Slide Slide(const kit::Screen& ui, GameObject* slides, int chapter
                          .place = {.anchor = {0.5f, 0}, .at = {0, 240}, .size = {680, 100}},
                          .text = ChapterTitle(chapter),
                          .fontSize = font::kHeadline});
-  const int first = (chapter - 1) * levels::kLevelsPerChapter + 1;
+  const int first = (chapter - 1) * rules::kLevelsPerChapter + 1;
   ml::Text* line = kit::MakeLabel(
       slide, {.name = "Levels",
               .place = {.anchor = {0.5f, 0}, .at = {0, 130}, .size = {660, 70}},
-              .text = fmt::format("Levels {} to {}", first, first + levels::kLevelsPerChapter - 1),
+              .text = fmt::format("Levels {} to {}", first, first + rules::kLevelsPerChapter - 1),
               .fontSize = font::kBody,
               .bold = false});
   return {picture, &padlock->gameObject(), line};

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "rules/Prices.h"
 #include "scenes/HomeParts.h"
 #include "shell/NormalButton.h"
 
@@ -119,11 +120,12 @@ void AddItem(const kit::Screen& ui, HomeDecor& decor, const PieceDef& piece, Gam
   kit::MakeIcon(pill, {.name = "Coin",
                        .place = {.anchor = {0, 0.5f}, .at = {34, 0}, .size = {42, 42}},
                        .sprite = kit::Art("coin")});
-  decor.priceList.emplace_back(kit::MakeLabel(pill, {.name = "PriceText",
-                                                     .place = {.at = {22, 0}, .size = {100, 50}},
-                                                     .text = fmt::format("{}", decor::kItemPrice),
-                                                     .fontSize = font::kCaption,
-                                                     .color = decor::kPriceAffordable}));
+  decor.priceList.emplace_back(
+      kit::MakeLabel(pill, {.name = "PriceText",
+                            .place = {.at = {22, 0}, .size = {100, 50}},
+                            .text = fmt::format("{}", rules::kDecorItemPrice),
+                            .fontSize = font::kCaption,
+                            .color = decor::kPriceAffordable}));
   (decor.*piece.buttons).emplace_back(button);
 }
 
@@ -165,7 +167,7 @@ class CoinsShort : public ml::Component {
   void OnEnable() override {
     if (text)
       text->text = fmt::format("You have {} coins, and an item costs {}. Win levels to earn more!",
-                               economy::Wallet::Balance(), decor::kItemPrice);
+                               economy::Wallet::Balance(), rules::kDecorItemPrice);
   }
 };
 

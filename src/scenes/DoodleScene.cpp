@@ -10,7 +10,6 @@
 #include "decor/InkColours.h"
 #include "gameplay/CameraScale.h"
 #include "gameplay/direction.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/kit/Kit.h"
 #include "shell/PopUpStack.h"
 
@@ -31,7 +31,7 @@ namespace colour = kit::colour;
 namespace font = kit::font;
 
 // The scene Back returns to: the one the pad was opened from.
-int backTo = levels::kHomeBuildIndex;
+int backTo = rules::kHomeBuildIndex;
 
 // The paper the player draws on, in world units, above the result and the controls.
 constexpr ml::Vec2 kPaperSize{3.7f, 3.55f};
@@ -152,8 +152,8 @@ class DoodlePad : public ml::Component {
 }  // namespace
 
 void OpenDoodle(ml::Engine& engine) {
-  if (engine.activeSceneIndex() != levels::kDoodleBuildIndex) backTo = engine.activeSceneIndex();
-  engine.LoadScene(levels::kDoodleBuildIndex);
+  if (engine.activeSceneIndex() != rules::kDoodleBuildIndex) backTo = engine.activeSceneIndex();
+  engine.LoadScene(rules::kDoodleBuildIndex);
 }
 
 void BuildDoodleScene(ml::Engine& engine) {

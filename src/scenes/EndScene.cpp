@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include "gameplay/CameraScale.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/kit/Kit.h"
 #include "shell/NormalButton.h"
 
@@ -47,7 +47,7 @@ void BuildEndScene(ml::Engine& engine, const std::string& note) {
                         .paintFill = true,
                         .caption = "Back to level 1",
                         .captionSize = kit::font::kBigButton,
-                        .onClick = [e] { e->LoadScene(levels::LevelBuildIndex(1)); }});
+                        .onClick = [e] { e->LoadScene(rules::LevelBuildIndex(1)); }});
 }
 
 }  // namespace scenes

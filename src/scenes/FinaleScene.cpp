@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelNumbers.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/StoryArt.h"
 #include "scenes/kit/Kit.h"
 #include "shell/NormalButton.h"
@@ -152,7 +152,7 @@ class FinaleControls : public ml::Component {
   void Start() override { StartRoutine(Chime()); }
   void Update() override {
     if (engine().input().backPressed() && !shell::CloseTopmost(engine()))
-      engine().LoadScene(levels::kHomeBuildIndex);
+      engine().LoadScene(rules::kHomeBuildIndex);
   }
 
  private:
@@ -254,7 +254,7 @@ void BuildFinaleScene(ml::Engine& engine) {
                         .icon = kit::UiIcon("home"),
                         .iconSize = 70,
                         .caption = "Home",
-                        .onClick = [e] { e->LoadScene(levels::kHomeBuildIndex); }});
+                        .onClick = [e] { e->LoadScene(rules::kHomeBuildIndex); }});
   kit::MakePressButton(
       ui, c,
       {.name = "PlayAgain",
@@ -263,7 +263,7 @@ void BuildFinaleScene(ml::Engine& engine) {
        .paintFill = true,
        .caption = "Play again",
        .captionSize = kit::font::kBigButton,
-       .onClick = [e] { e->LoadScene(levels::LevelBuildIndex(levels::kFirstLevel)); }});
+       .onClick = [e] { e->LoadScene(rules::LevelBuildIndex(rules::kFirstLevel)); }});
 
   auto* controls = c->AddComponent<FinaleControls>();
   auto* chime = c->AddChild("Chime")->AddComponent<ml::AudioSource>();

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "levels/LevelLoader.h"
-#include "levels/LevelNumbers.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/AdManagerObject.h"
 #include "scenes/AlbumScene.h"
 #include "scenes/DoodleScene.h"
@@ -75,21 +75,21 @@ void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name,
 }
 
 void RegisterGameScenes(ml::SceneTable& table) {
-  AddGameScene(table, levels::kStartBuildIndex, "start", BuildStartWithServices,
+  AddGameScene(table, rules::kStartBuildIndex, "start", BuildStartWithServices,
                SaveLoading::ByLevelLoader);
-  AddGameScene(table, levels::kHomeBuildIndex, "home", BuildHomeScene, SaveLoading::ByLevelLoader);
-  AddGameScene(table, levels::kStoryBuildIndex, "story", BuildStoryScene,
+  AddGameScene(table, rules::kHomeBuildIndex, "home", BuildHomeScene, SaveLoading::ByLevelLoader);
+  AddGameScene(table, rules::kStoryBuildIndex, "story", BuildStoryScene,
                SaveLoading::ByLevelLoader);
-  AddGameScene(table, levels::kAfterLastLevelBuildIndex, "finale", BuildFinaleScene);
-  AddGameScene(table, levels::kDoodleBuildIndex, "doodle", BuildDoodleScene);
+  AddGameScene(table, rules::kAfterLastLevelBuildIndex, "finale", BuildFinaleScene);
+  AddGameScene(table, rules::kDoodleBuildIndex, "doodle", BuildDoodleScene);
   AddGameScene(table, levels::kAlbumBuildIndex, "album", BuildAlbumScene);
   for (int n : AvailableLevels())
-    AddGameScene(table, levels::LevelBuildIndex(n), fmt::format("Level {}", n),
+    AddGameScene(table, rules::LevelBuildIndex(n), fmt::format("Level {}", n),
                  [n](ml::Engine& engine) { BuildLevelScene(engine, n); });
   // After the last level there is: the end, for now, rather than staying stuck on a won
   // level.
-  for (int index = levels::LevelBuildIndex(levels::kFirstLevel);
-       index <= levels::kAfterLastLevelBuildIndex; ++index)
+  for (int index = rules::LevelBuildIndex(rules::kFirstLevel);
+       index <= rules::kAfterLastLevelBuildIndex; ++index)
     if (!table.Find(index))
       AddGameScene(table, index, "The end, for now", [](ml::Engine& e) { BuildEndScene(e); });
 }

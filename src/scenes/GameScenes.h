@@ -1,6 +1,6 @@
 #pragma once
 // The game's scene table, shared by the app, the tests and the tools: each scene's builder
-// with its build index (the numbers are in levels/LevelNumbers.h).
+// with its build index (the numbers are in rules/LevelNumbers.h).
 //
 // Every scene first gets the run's two persistent objects, the save record ("SaveSystem",
 // which reads the save file in the first scene of a run) and the advert manager

@@ -10,7 +10,6 @@
 #include "economy/canvasManagerHome.h"
 #include "levels/ControlSlider.h"
 #include "levels/LevelLoader.h"
-#include "levels/LevelNumbers.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/HomeParts.h"
 #include "scenes/Preload.h"
 #include "scenes/SettingsPanel.h"
@@ -48,11 +48,10 @@ class PlayCaption : public ml::Component {
  protected:
   void Start() override {
     if (!loader || !label) return;
-    label->text = fmt::format("Level {}", levels::LevelOfBuildIndex(loader->startLevel));
+    label->text = fmt::format("Level {}", rules::LevelOfBuildIndex(loader->startLevel));
     const auto& save = persistence::SaveSystem::instance;
-    const bool allWon =
-        save && !save->playableLevelList.empty() &&
-        save->playableLevelList.back() >= levels::LevelBuildIndex(levels::kLastLevel);
+    const bool allWon = save && !save->playableLevelList.empty() &&
+                        save->playableLevelList.back() >= rules::LevelBuildIndex(rules::kLastLevel);
     if (allWon && caption) {
       caption->text = "Play again";
       label->text = "From level 1";

@@ -9,7 +9,6 @@
 
 #include "levels/ControlSlider.h"
 #include "levels/LevelLoader.h"
-#include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
 #include "persistence/SaveSystem.h"
 #include "platform/GameObject.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/HomeParts.h"
 #include "scenes/StoryArt.h"
 #include "shell/NormalButton.h"
@@ -33,7 +33,7 @@ namespace font = kit::font;
 
 constexpr Vec2 kView{1000, 1240};
 constexpr Vec2 kLevelButton{420, 190};
-constexpr int kPages = levels::kLastLevel / levels::kLevelsPerPage;
+constexpr int kPages = rules::kLastLevel / levels::kLevelsPerPage;
 
 ml::Sprite Dot(const char* key, const char* fill) {
   return ml::Sprite::FromSvg(
@@ -76,7 +76,7 @@ ml::Selectable* LevelButton(GameObject* page, int level, int slot, levels::Level
   button->colors.disabledColor = colour::kWhite;
   ml::Ref<levels::LevelLoader> open(&loader);
   button->onClick().AddListener([open, level] {
-    if (open) open->LoadLevel(levels::LevelBuildIndex(level));
+    if (open) open->LoadLevel(rules::LevelBuildIndex(level));
   });
   return button;
 }

@@ -19,7 +19,6 @@
 #include "gameplay/TutorialHand.h"
 #include "gameplay/WinMotion.h"
 #include "levels/LevelFile.h"
-#include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
@@ -31,6 +30,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/EndScene.h"
 #include "scenes/LevelSceneParts.h"
 #include "scenes/Preload.h"
@@ -429,7 +429,7 @@ void BuildLevelScene(ml::Engine& engine, int number) {
   }
   BuildLevelScene(engine, *level);
   // Next, and the way home.
-  PreloadNextScenes(engine, {levels::LevelBuildIndex(number + 1), levels::kHomeBuildIndex}, 1.0f);
+  PreloadNextScenes(engine, {rules::LevelBuildIndex(number + 1), rules::kHomeBuildIndex}, 1.0f);
 }
 
 void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level) {

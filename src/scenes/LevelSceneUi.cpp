@@ -11,7 +11,6 @@
 #include "gameplay/DetectShapes.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelFile.h"
-#include "levels/LevelNumbers.h"
 #include "levels/canvasmanager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/LevelSceneParts.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/ShareSheetPopUp.h"
@@ -253,14 +253,14 @@ kit::ButtonDef Side(const char* name, bool top, float width, ml::Color color, co
 // The picture the chapter-complete card shows: the next chapter's, or after the last level
 // the wedding of the finale.
 ml::Sprite NextChapterPicture(int level) {
-  if (level < levels::kLastLevel) return ChapterPicture(levels::ChapterOf(level) + 1);
+  if (level < rules::kLastLevel) return ChapterPicture(rules::ChapterOf(level) + 1);
   return FinaleThumbnail();
 }
 
 void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen,
                  gameplay::GameManager& manager) {
   BuildCoinBonus(ui, hud, screen);
-  const int level = levels::LevelOfBuildIndex(ui.engine.activeSceneIndex());
+  const int level = rules::LevelOfBuildIndex(ui.engine.activeSceneIndex());
 
   // The three cards that open after a win sit under the picture, one at a time.
   auto* queue = ui.canvas->AddComponent<shell::PopUpQueue>();
@@ -283,8 +283,8 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
 
   // What the finished chapter opens: the next chapter, shown by its picture; after the last
   // level the finale.
-  const bool last = level >= levels::kLastLevel;
-  const int chapter = levels::ChapterOf(std::clamp(level, 1, levels::kLastLevel));
+  const bool last = level >= rules::kLastLevel;
+  const int chapter = rules::ChapterOf(std::clamp(level, 1, rules::kLastLevel));
   kit::PopUp done = kit::MakeBottomCard(ui, {.name = "PopUpCompleteChapter"});
   hud.PopUpCompleteChapter = done.root;
   {
@@ -395,7 +395,7 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
   // Home, from any level: the home scene.
   ml::Engine* e = &engine;
   screen->settingButton =
-      BuildSettingsPanel(ui, *hud, [e] { e->LoadScene(levels::kHomeBuildIndex); });
+      BuildSettingsPanel(ui, *hud, [e] { e->LoadScene(rules::kHomeBuildIndex); });
   BuildPopUps(ui, *hud, *screen, manager);
   // The cards after a win wait while the player has the settings or a coin pop-up open.
   if (hud->popUps)

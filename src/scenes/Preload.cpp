@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "levels/LevelFile.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/RenderDevice.h"
 #include "platform/ui/Canvas.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/LevelScene.h"
 
 namespace scenes {
@@ -63,12 +63,12 @@ std::vector<ArtPiece> SceneArt(ml::Engine& engine, int buildIndex) {
   const ml::Size screen = engine.screenSize();
   const float scale = ml::Canvas::ScaleFor(screen, kReference);
   const ml::Vec2 canvas{static_cast<float>(screen.w) / scale, static_cast<float>(screen.h) / scale};
-  if (buildIndex == levels::kHomeBuildIndex) return HomeArt(canvas);
-  if (buildIndex == levels::kStoryBuildIndex) return StoryArt(canvas);
-  if (levels::IsLevelBuildIndex(buildIndex)) {
+  if (buildIndex == rules::kHomeBuildIndex) return HomeArt(canvas);
+  if (buildIndex == rules::kStoryBuildIndex) return StoryArt(canvas);
+  if (rules::IsLevelBuildIndex(buildIndex)) {
     std::string error;
     // A level that cannot be read says why when it is opened.
-    if (auto file = PreparedLevelFile(levels::LevelOfBuildIndex(buildIndex), error))
+    if (auto file = PreparedLevelFile(rules::LevelOfBuildIndex(buildIndex), error))
       return LevelArt(*file);
   }
   return {};

@@ -5,7 +5,6 @@
 
 #include "levels/LevelFile.h"
 #include "levels/LevelLoader.h"
-#include "levels/LevelNumbers.h"
 #include "levels/LoadingScene.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/Preload.h"
 #include "scenes/StoryArt.h"
 #include "scenes/kit/Kit.h"
@@ -38,9 +38,9 @@ class ArtPreloader : public ml::Component {
   void Start() override {
     started_ = engine().time().time;
     const int next = loader ? loader->nextScene() : -1;
-    if (next == levels::kStoryBuildIndex || next == levels::kHomeBuildIndex)
+    if (next == rules::kStoryBuildIndex || next == rules::kHomeBuildIndex)
       pieces_ = SceneArt(engine(), next);
-    if (loader && levels::IsLevelBuildIndex(loader->startLevel)) {
+    if (loader && rules::IsLevelBuildIndex(loader->startLevel)) {
       std::vector<ArtPiece> level = SceneArt(engine(), loader->startLevel);
       pieces_.insert(pieces_.end(), level.begin(), level.end());
     }

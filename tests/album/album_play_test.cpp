@@ -15,13 +15,13 @@
 #include "album/StrokeImage.h"
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Prefs.h"
 #include "platform/anim/Animator.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ class Album : public ::testing::Test {
 
   // Level 1 (build index 2), won by `stroke`.
   void Win(const std::vector<ml::Vec2>& stroke) {
-    fixture::Boot(h, levels::LevelBuildIndex(1));
+    fixture::Boot(h, rules::LevelBuildIndex(1));
     h.Stroke(stroke);
     ASSERT_TRUE(fixture::Collector(h).IsChange) << "the stroke wins";
     h.Step(5);
@@ -73,7 +73,7 @@ class Album : public ::testing::Test {
   // From the home screen, through its album control.
   void OpenAlbum() {
     ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.Step(2);
     ASSERT_TRUE(h.TapObject("AlbumButton"));
     h.StepSeconds(0.2f);
@@ -275,7 +275,7 @@ TEST_F(Album, TheBackKeyClosesTheLargeViewThenGoesHome) {
   EXPECT_EQ(h.engine().activeSceneIndex(), levels::kAlbumBuildIndex);
   h.Key(ml::Key::Escape);
   h.Step(2);
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex);
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::kHomeBuildIndex);
 }
 
 TEST_F(Album, SharingADrawingSharesTheWholeOfItWhereverItsReplayIs) {
@@ -336,7 +336,7 @@ TEST(AlbumFiles, ADamagedOversizedOrResetAlbumFileNeverTouchesTheSave) {
     {
       GameHarness first{mltest::HarnessOptions{.loadScene = false, .dataDir = data.path()}};
       first.WriteSave({.savedInt = 5, .savedList = {1}});
-      fixture::Boot(first, levels::LevelBuildIndex(1));
+      fixture::Boot(first, rules::LevelBuildIndex(1));
       first.Stroke(kWave);
       first.Step(5);
     }
@@ -363,7 +363,7 @@ TEST(AlbumFiles, ADamagedOversizedOrResetAlbumFileNeverTouchesTheSave) {
 
     // Progress is all there: level 2 opens, and the next win is kept in the album.
     GameHarness g{mltest::HarnessOptions{.loadScene = false, .dataDir = data.path()}};
-    fixture::Boot(g, levels::LevelBuildIndex(2));
+    fixture::Boot(g, rules::LevelBuildIndex(2));
     EXPECT_EQ(fixture::Save().playableLevelList, (std::vector<int>{1, 2}));
     g.Stroke(kDip);
     g.Step(5);

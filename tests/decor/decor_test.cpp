@@ -9,7 +9,6 @@
 #include "decor/HomeDecor.h"
 #include "decor/InkColours.h"
 #include "economy/NewDailyReward.h"
-#include "levels/LevelNumbers.h"
 #include "persistence/SaveSystem.h"
 #include "platform/GameObject.h"
 #include "platform/LineRenderer.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "rules/LevelNumbers.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -36,7 +36,7 @@ class Decor : public ::testing::Test {
   void Reopen() {
     // Today's daily reward is claimed, so its calendar stays closed.
     ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.Step(2);
   }
   void OpenShop() {
@@ -217,8 +217,8 @@ TEST_F(Decor, AVisitToTheHomeScreenSavesOnlyWhenSomethingChanged) {
 
 TEST_F(Decor, EachCompletedChapterUnlocksAnInkAndTheChosenOneDrawsTheLevelsLine) {
   // Chapters 1 and 2 won: the first three colours.
-  Open({.savedList = {1, levels::LevelBuildIndex(10), levels::LevelBuildIndex(20),
-                      levels::LevelBuildIndex(21)}});
+  Open({.savedList = {1, rules::LevelBuildIndex(10), rules::LevelBuildIndex(20),
+                      rules::LevelBuildIndex(21)}});
   EXPECT_EQ(decor::UnlockedInks(), 3);
   OpenShop();
   ASSERT_TRUE(h.TapObject("InkButton"));
@@ -231,7 +231,7 @@ TEST_F(Decor, EachCompletedChapterUnlocksAnInkAndTheChosenOneDrawsTheLevelsLine)
   EXPECT_EQ(decor::ChosenInk(), 2);
 
   ml::Prefs::Reload();  // a restart
-  h.engine().LoadSceneNow(levels::LevelBuildIndex(1));
+  h.engine().LoadSceneNow(rules::LevelBuildIndex(1));
   h.Step(2);
   EXPECT_EQ(h.Find("Line")->GetComponent<ml::LineRenderer>()->color, decor::kInkColours[2].color);
 }

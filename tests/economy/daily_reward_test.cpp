@@ -12,7 +12,6 @@
 #include <limits>
 
 #include "economy/NewDailyReward.h"
-#include "levels/LevelNumbers.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
@@ -20,6 +19,7 @@
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "rules/LevelNumbers.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -40,7 +40,7 @@ class Daily : public ::testing::Test {
   }
   // Opens the home scene again with what is saved now, and lets the panel's tween end.
   void Reopen() {
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.StepSeconds(0.6f);
   }
   void At(int year, int month, int day, int hour = 12, int minute = 0) {
@@ -273,7 +273,7 @@ TEST(DailyKill, AClaimKilledHalfwayIsNeverClaimedTwiceTheSameDay) {
       ml::ClockService::SetCurrent(&clock);
       mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false, .dataDir = data.path()}};
       h.WriteSave({.savedInt = 5, .savedFloat = 0, .savedList = {1}});
-      h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+      h.engine().LoadSceneNow(rules::kHomeBuildIndex);
       h.StepSeconds(0.6f);
       static int writes = 0;
       static int killAt = 0;
@@ -294,7 +294,7 @@ TEST(DailyKill, AClaimKilledHalfwayIsNeverClaimedTwiceTheSameDay) {
     ml::ClockService::SetCurrent(&clock);
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false, .dataDir = data.path()}};
     const int granted = h.ReadSave()->savedInt > 5 ? 1 : 0;
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.StepSeconds(0.6f);
     const bool offered = h.Find("DailyReward")->GetComponent<NewDailyReward>()->ClaimDue();
     EXPECT_LE(granted + (offered ? 1 : 0), 1) << "killed after write " << killAfterWrite;

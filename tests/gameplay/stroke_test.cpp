@@ -11,12 +11,12 @@
 #include "gameplay/LevelFixture.h"
 #include "gameplay/LineDestroy.h"
 #include "gameplay/MissFeedback.h"
-#include "gameplay/StrokeLength.h"
 #include "platform/Camera.h"
 #include "platform/LineRenderer.h"
 #include "platform/services/Vibration.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuild.h"
+#include "rules/StrokeLength.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class Stroke : public ::testing::Test {
 
 // World units for n recorded positions and half a step more (clear of a step's boundary).
 float Steps(float n) {
-  return (n + 0.5f) * gameplay::kStrokeStep;
+  return (n + 0.5f) * rules::kStrokeStep;
 }
 
 TEST_F(Stroke, LengthIsHalfThePositionsRecordedAStepApartWhateverTheMoves) {
@@ -96,7 +96,7 @@ TEST_F(Stroke, TheInkFollowsEveryMovementWhileOnlyPositionsAStepApartCount) {
   // One quick movement 4.5 steps on fills in the four positions on its way.
   h.Move(at.x + Steps(4) * kPx, at.y);
   EXPECT_EQ(drawer->lineRenderer->positionCount(), 1 + 4 + 1) << "down point, four, the tip";
-  EXPECT_NEAR(drawer->lineRenderer->GetPosition(2).x, 2 * gameplay::kStrokeStep, 1e-3f);
+  EXPECT_NEAR(drawer->lineRenderer->GetPosition(2).x, 2 * rules::kStrokeStep, 1e-3f);
   EXPECT_NEAR(tipX(), Steps(4), 1e-3f);
   EXPECT_EQ(Collector(h).lineLength, 2);
   h.Up();
@@ -146,7 +146,7 @@ TEST(StrokeLength, AMovementEndingExactlyAStepAwayDoesNotStopTheCount) {
                             {-0x1.e46ebap-1f, -0x1.82e3eap-1f}, {-0x1.d7da0cp-1f, -0x1.80881p-1f},
                             {-0x1.cb455cp-1f, -0x1.7e2c36p-1f}, {-0x1.beb0aep-1f, -0x1.7bd04cp-1f},
                             {-0x1.b21c04p-1f, -0x1.797462p-1f}, {-0x1.a5875ap-1f, -0x1.771888p-1f}};
-  gameplay::StrokeSampler sampler;
+  rules::StrokeSampler sampler;
   sampler.Begin(moves[0]);
   std::vector<ml::Vec2> recorded;
   float walked = 0.0f;
@@ -154,10 +154,10 @@ TEST(StrokeLength, AMovementEndingExactlyAStepAwayDoesNotStopTheCount) {
     sampler.MoveTo(moves[i], recorded);
     walked += ml::Distance(moves[i - 1], moves[i]);
   }
-  const int expected = static_cast<int>(walked / gameplay::kStrokeStep);
+  const int expected = static_cast<int>(walked / rules::kStrokeStep);
   EXPECT_NEAR(sampler.recordedCount(), expected, 1) << "over " << walked << " units";
   for (size_t i = 1; i < recorded.size(); ++i)
-    EXPECT_NEAR(ml::Distance(recorded[i - 1], recorded[i]), gameplay::kStrokeStep, 1e-4f);
+    EXPECT_NEAR(ml::Distance(recorded[i - 1], recorded[i]), rules::kStrokeStep, 1e-4f);
 }
 
 TEST(StrokeJudgment, BudgetAndCheckpointCountAreInclusiveBounds) {

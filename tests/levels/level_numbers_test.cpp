@@ -2,23 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/LevelNumbers.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
 TEST(LevelNumbers, ScenesOfTheTable) {
-  EXPECT_EQ(levels::kStartBuildIndex, 0);
-  EXPECT_EQ(levels::kHomeBuildIndex, 1);
-  EXPECT_EQ(levels::kAfterLastLevelBuildIndex, 102);
-  EXPECT_EQ(levels::kStoryBuildIndex, 103);
-  EXPECT_EQ(levels::LevelBuildIndex(levels::kLastLevel) + 1, levels::kAfterLastLevelBuildIndex);
+  EXPECT_EQ(rules::kStartBuildIndex, 0);
+  EXPECT_EQ(rules::kHomeBuildIndex, 1);
+  EXPECT_EQ(rules::kAfterLastLevelBuildIndex, 102);
+  EXPECT_EQ(rules::kStoryBuildIndex, 103);
+  EXPECT_EQ(rules::LevelBuildIndex(rules::kLastLevel) + 1, rules::kAfterLastLevelBuildIndex);
   struct Case {
     int buildIndex;
     bool level;
   };
   for (const Case& c :
        {Case{0, false}, {1, false}, {2, true}, {101, true}, {102, false}, {103, false}})
-    EXPECT_EQ(levels::IsLevelBuildIndex(c.buildIndex), c.level) << c.buildIndex;
+    EXPECT_EQ(rules::IsLevelBuildIndex(c.buildIndex), c.level) << c.buildIndex;
 }
 
 TEST(LevelNumbers, EachLevelWithItsBuildIndexAndRules) {
@@ -38,11 +38,11 @@ TEST(LevelNumbers, EachLevelWithItsBuildIndexAndRules) {
       {101, 102, false, false, 0}, {-1, 0, false, false, 0},  // the start scene
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(levels::LevelBuildIndex(c.level), c.buildIndex) << c.level;
-    EXPECT_EQ(levels::LevelOfBuildIndex(c.buildIndex), c.level) << c.level;
-    EXPECT_EQ(levels::IsFifthLevel(c.level), c.fifth) << c.level;
-    EXPECT_EQ(levels::EndsChapter(c.level), c.endsChapter) << c.level;
-    EXPECT_EQ(levels::ChapterOf(c.level), c.chapter) << c.level;
+    EXPECT_EQ(rules::LevelBuildIndex(c.level), c.buildIndex) << c.level;
+    EXPECT_EQ(rules::LevelOfBuildIndex(c.buildIndex), c.level) << c.level;
+    EXPECT_EQ(rules::IsFifthLevel(c.level), c.fifth) << c.level;
+    EXPECT_EQ(rules::EndsChapter(c.level), c.endsChapter) << c.level;
+    EXPECT_EQ(rules::ChapterOf(c.level), c.chapter) << c.level;
   }
 }
 

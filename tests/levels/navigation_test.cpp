@@ -9,7 +9,6 @@
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/ControlSlider.h"
-#include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
 #include "levels/SwipeController.h"
 #include "persistence/SaveSystem.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/UiBuild.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
@@ -295,7 +295,7 @@ class Slides : public ::testing::Test {
     h.WriteSave({.savedInt = 0, .savedList = std::move(playable)});
     // Today's daily reward is claimed, so its calendar does not open over the home screen.
     ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.Step(2);
     swipe = h.Find("Slides")->GetComponent<levels::SwipeController>();
     bar = h.Find("ChapterBar")->GetComponent<ml::Scrollbar>();
@@ -332,7 +332,7 @@ TEST(SlidesStart, OpenOnTheChapterOfTheNewestLevel) {
   for (const Case& c : cases) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     h.WriteSave({.savedInt = 0, .savedList = {1, c.newest}});
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.Step(2);
     auto* swipe = h.Find("Slides")->GetComponent<levels::SwipeController>();
     EXPECT_EQ(swipe->scroll_pos, c.slide < 0 ? 0.0f : swipe->pos[static_cast<size_t>(c.slide)])

@@ -5,10 +5,10 @@
 
 #include "SaveFixtures.h"
 #include "economy/NewDailyReward.h"
-#include "levels/LevelNumbers.h"
 #include "persistence/SaveFile.h"
 #include "platform/Prefs.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +27,16 @@ std::string Play(const SaveData& record) {
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
   h.WriteSave(record);
   ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-  h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+  h.engine().LoadSceneNow(rules::kHomeBuildIndex);
   h.StepSeconds(0.5f);
   EXPECT_TRUE(h.TapObject("LevelsButton"));
   h.StepSeconds(0.5f);
-  h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+  h.engine().LoadSceneNow(rules::kHomeBuildIndex);
   h.StepSeconds(2.0f);  // the counter settles
   const std::string label = h.Find("CoinText")->GetComponent<ml::Text>()->text;
   EXPECT_TRUE(h.TapObject("PlayButton"));
   h.StepSeconds(1.0f);
-  EXPECT_TRUE(levels::IsLevelBuildIndex(h.engine().activeSceneIndex()));
+  EXPECT_TRUE(rules::IsLevelBuildIndex(h.engine().activeSceneIndex()));
   return label;
 }
 

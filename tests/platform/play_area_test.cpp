@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Engine.h"
 #include "platform/PlayArea.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ std::vector<double> LevelOneAt(ml::Size window, int& w, int& h) {
   mltest::GameHarness game{mltest::HarnessOptions{
       .size = window, .loadScene = false, .playAspect = ml::kPortraitAspect}};
   game.WriteSave({.savedInt = 0, .savedList = {1}});
-  game.engine().LoadSceneNow(levels::LevelBuildIndex(1));
+  game.engine().LoadSceneNow(rules::LevelBuildIndex(1));
   game.StepSeconds(1.0f);
   EXPECT_EQ(game.size(), (ml::Size{ml::PlayAreaOf(window).w, ml::PlayAreaOf(window).h}))
       << "the game sees the play area as its screen";

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelNumbers.h"
 #include "platform/Camera.h"
 #include "platform/LineRenderer.h"
 #include "platform/SpriteRenderer.h"
+#include "rules/LevelNumbers.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -61,10 +61,10 @@ TEST(StillLayers, MovingScreensLookTheSameWithTheirStillLayersCopied) {
   // Each keeps something moving over a still picture: the calendar's star, the tutorial hand,
   // level 15's moving part, the story's pictures.
   const Case cases[] = {
-      {"home with the daily calendar", levels::kHomeBuildIndex},
-      {"level 1", levels::LevelBuildIndex(1)},
-      {"level 15", levels::LevelBuildIndex(15)},
-      {"story", levels::kStoryBuildIndex},
+      {"home with the daily calendar", rules::kHomeBuildIndex},
+      {"level 1", rules::LevelBuildIndex(1)},
+      {"level 15", rules::LevelBuildIndex(15)},
+      {"story", rules::kStoryBuildIndex},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);

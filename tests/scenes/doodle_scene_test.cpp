@@ -8,11 +8,11 @@
 
 #include "economy/NewDailyReward.h"
 #include "gameplay/Doodles.h"
-#include "levels/LevelNumbers.h"
 #include "platform/LineRenderer.h"
 #include "platform/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class Doodle : public ::testing::Test {
     h.Step();
     ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/Doodle"));
     h.Step(2);
-    ASSERT_EQ(h.engine().activeSceneIndex(), levels::kDoodleBuildIndex);
+    ASSERT_EQ(h.engine().activeSceneIndex(), rules::kDoodleBuildIndex);
   }
   std::string Text(std::string_view path) { return h.Find(path)->GetComponent<ml::Text>()->text; }
 
@@ -39,7 +39,7 @@ class Doodle : public ::testing::Test {
 };
 
 TEST_F(Doodle, NamesEachShapeItSuggestsDrawnAsAFingerDrawsIt) {
-  Boot(levels::kHomeBuildIndex);
+  Boot(rules::kHomeBuildIndex);
   OpenFromSettings();
   EXPECT_TRUE(mltest::GameHarness::Logged("Scene 104: doodle"));
   for (const char* guide : {"GuideV", "GuideW", "GuideM", "Guide8"})
@@ -91,13 +91,13 @@ TEST_F(Doodle, NamesEachShapeItSuggestsDrawnAsAFingerDrawsIt) {
 
   ASSERT_TRUE(h.TapObject("Back"));
   h.Step();
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex);
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::kHomeBuildIndex);
 }
 
 // On a tall phone the same shapes, drawn twice as large, read the same.
 TEST(DoodleTall, NamesTheSuggestedShapesOnATallPhone) {
   mltest::GameHarness h{mltest::HarnessOptions{.size = {1080, 2340}, .loadScene = false}};
-  h.engine().LoadSceneNow(levels::kDoodleBuildIndex);
+  h.engine().LoadSceneNow(rules::kDoodleBuildIndex);
   h.Step(3);
   auto doubled = [](doodles::Path p) {
     for (ml::Vec2& v : p) v = v * 2.0f + ml::Vec2{0, 200};
@@ -114,7 +114,7 @@ TEST(DoodleTall, NamesTheSuggestedShapesOnATallPhone) {
 }
 
 TEST_F(Doodle, FromALevelAgainStartsAfreshAndTheBackKeyLeadsBackToTheLevel) {
-  const int level = levels::LevelBuildIndex(2);
+  const int level = rules::LevelBuildIndex(2);
   Boot(level);
   OpenFromSettings();
   doodles::Draw(h, doodles::V());
@@ -126,7 +126,7 @@ TEST_F(Doodle, FromALevelAgainStartsAfreshAndTheBackKeyLeadsBackToTheLevel) {
 
   ASSERT_TRUE(h.TapObject("Again"));
   h.Step(2);
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kDoodleBuildIndex);
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::kDoodleBuildIndex);
   EXPECT_EQ(Text("ShapeName"), "?");
 
   h.Key(ml::Key::Escape);

@@ -6,10 +6,10 @@
 
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Prefs.h"
 #include "platform/services/RewardedAdOverlay.h"
 #include "platform/ui/EventSystem.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class DoubleTap : public ::testing::Test {
     h.WriteSave({.savedInt = coins, .savedList = {1, 2}});
     // Today's daily reward is claimed, so its calendar does not open by itself.
     ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.Step(2);
   }
   // Where `name` is now, in y-up screen pixels; fails the test when it is not shown.
@@ -87,9 +87,9 @@ TEST_F(DoubleTap, OnAPanelsBackArrowOpensNothingUnderIt) {
 }
 
 TEST_F(DoubleTap, OnTheVideosCloseOpensNoSettings) {
-  for (const int scene : {levels::kHomeBuildIndex, 3}) {
+  for (const int scene : {rules::kHomeBuildIndex, 3}) {
     SCOPED_TRACE(scene);
-    if (scene == levels::kHomeBuildIndex)
+    if (scene == rules::kHomeBuildIndex)
       Home(0);
     else
       fixture::Boot(h, scene);

@@ -7,26 +7,26 @@
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/LevelLoader.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Prefs.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
-using levels::kHomeBuildIndex;
-using levels::kStartBuildIndex;
-using levels::kStoryBuildIndex;
+using rules::kHomeBuildIndex;
+using rules::kStartBuildIndex;
+using rules::kStoryBuildIndex;
 
 class FrontDoor : public ::testing::Test {
  protected:
   // Opens the start scene over `playable` (nullopt: no save file at all).
   void Start(std::optional<std::vector<int>> playable, int coins = 0) {
     if (playable) h.WriteSave({.savedInt = coins, .savedList = *playable});
-    h.engine().LoadSceneNow(kStartBuildIndex);
+    h.engine().LoadSceneNow(rules::kStartBuildIndex);
     h.Step();
   }
   int Scene() { return h.engine().activeSceneIndex(); }
@@ -40,13 +40,13 @@ class FrontDoor : public ::testing::Test {
 
 TEST_F(FrontDoor, AFirstRunSavesLevelOneAndShowsTheStoryAfterFiveSeconds) {
   Start(std::nullopt);
-  EXPECT_EQ(Loader().startLevel, levels::LevelBuildIndex(1));
+  EXPECT_EQ(Loader().startLevel, rules::LevelBuildIndex(1));
   ASSERT_TRUE(h.ReadSave());
   EXPECT_EQ(h.ReadSave()->savedList, std::vector<int>{1}) << "the first run is saved at once";
   h.StepSeconds(4.9f);
-  EXPECT_EQ(Scene(), kStartBuildIndex);
+  EXPECT_EQ(Scene(), rules::kStartBuildIndex);
   h.StepSeconds(0.2f);
-  EXPECT_EQ(Scene(), kStoryBuildIndex);
+  EXPECT_EQ(Scene(), rules::kStoryBuildIndex);
   EXPECT_TRUE(mltest::GameHarness::Logged("Scene 103: story"));
 }
 
@@ -66,15 +66,15 @@ TEST(FrontDoorRuns, ALaterRunGoesHomeAfterFiveSecondsWithPlayOnTheNewestLevel) {
   for (const Case& c : cases) {
     mltest::GameHarness run{mltest::HarnessOptions{.loadScene = false}};
     run.WriteSave({.savedInt = 0, .savedList = c.playable});
-    run.engine().LoadSceneNow(kStartBuildIndex);
+    run.engine().LoadSceneNow(rules::kStartBuildIndex);
     run.Step();
     EXPECT_EQ(run.Find("LevelLoader")->GetComponent<levels::LevelLoader>()->startLevel,
               c.startLevel)
         << c.playable.back();
     run.StepSeconds(4.9f);
-    EXPECT_EQ(run.engine().activeSceneIndex(), kStartBuildIndex);
+    EXPECT_EQ(run.engine().activeSceneIndex(), rules::kStartBuildIndex);
     run.StepSeconds(0.2f);
-    EXPECT_EQ(run.engine().activeSceneIndex(), kHomeBuildIndex) << c.playable.back();
+    EXPECT_EQ(run.engine().activeSceneIndex(), rules::kHomeBuildIndex) << c.playable.back();
     EXPECT_EQ(fixture::Save().playableLevelList, c.playable) << "a later run saves nothing";
   }
 }
@@ -90,7 +90,7 @@ TEST_F(FrontDoor, TheBarShowsWholePercentsAndIsFullBeforeTheWaitEnds) {
     EXPECT_EQ(Text("Percent"), shown) << value;
   }
   float last = 0.0f;
-  for (int frame = 0; frame < 4.7f * 60 && Scene() == kStartBuildIndex; ++frame) {
+  for (int frame = 0; frame < 4.7f * 60 && Scene() == rules::kStartBuildIndex; ++frame) {
     h.Step();
     EXPECT_GE(bar->value(), last) << "the bar never goes back";
     last = bar->value();
@@ -101,7 +101,7 @@ TEST_F(FrontDoor, TheBarShowsWholePercentsAndIsFullBeforeTheWaitEnds) {
 TEST_F(FrontDoor, AFirstRunWalksFromTheStoryIntoLevelOne) {
   Start(std::nullopt);
   h.StepSeconds(5.1f);
-  ASSERT_EQ(Scene(), kStoryBuildIndex);
+  ASSERT_EQ(Scene(), rules::kStoryBuildIndex);
   auto* story = h.Find("Canvas/Story")->GetComponent<ml::Animator>();
   EXPECT_EQ(story->currentState(), "StoryAnim1");
   h.StepSeconds(3.0f);
@@ -114,7 +114,7 @@ TEST_F(FrontDoor, AFirstRunWalksFromTheStoryIntoLevelOne) {
   ASSERT_TRUE(h.TapObject("PlayButton"));
   h.StepSeconds(0.1f);  // Play acts a tenth after the press
   h.Step();
-  EXPECT_EQ(Scene(), levels::LevelBuildIndex(1));
+  EXPECT_EQ(Scene(), rules::LevelBuildIndex(1));
 }
 
 // The story's Play leads into level 1, whose coin video sits where Play was: a tap meant for
@@ -122,7 +122,7 @@ TEST_F(FrontDoor, AFirstRunWalksFromTheStoryIntoLevelOne) {
 // there; a tap once the level has been on screen a moment plays the video.
 TEST_F(FrontDoor, ATapMeantForTheStorysPlayDoesNothingInLevelOne) {
   h.WriteSave({.savedInt = 0, .savedList = {1}});
-  h.engine().LoadSceneNow(kStoryBuildIndex);
+  h.engine().LoadSceneNow(rules::kStoryBuildIndex);
   h.StepSeconds(3.0f);
   ASSERT_TRUE(h.TapObject("NextButton"));
   h.StepSeconds(3.2f);
@@ -130,7 +130,7 @@ TEST_F(FrontDoor, ATapMeantForTheStorysPlayDoesNothingInLevelOne) {
   ASSERT_TRUE(play);
   h.TapScreen(*play);
   h.StepSeconds(0.15f);
-  ASSERT_EQ(Scene(), levels::LevelBuildIndex(1));
+  ASSERT_EQ(Scene(), rules::LevelBuildIndex(1));
   ASSERT_TRUE(h.Find("CoinVideoButton"));
   const auto& ads = economy::AdManager::instance;
   ASSERT_TRUE(ads);
@@ -149,13 +149,13 @@ TEST(FrontDoorRuns, TheFinaleLeadsHomeAndBackToLevelOneAndTheBackKeyGoesHome) {
   const struct {
     const char* button;  // nullptr: the back key
     int to;
-  } cases[] = {{"HomeButton", kHomeBuildIndex},
-               {"PlayAgain", levels::LevelBuildIndex(1)},
-               {nullptr, kHomeBuildIndex}};
+  } cases[] = {{"HomeButton", rules::kHomeBuildIndex},
+               {"PlayAgain", rules::LevelBuildIndex(1)},
+               {nullptr, rules::kHomeBuildIndex}};
   for (const auto& c : cases) {
     mltest::GameHarness run{mltest::HarnessOptions{.loadScene = false}};
     run.WriteSave({.savedInt = 0, .savedList = {1, 101}});
-    run.engine().LoadSceneNow(levels::kAfterLastLevelBuildIndex);
+    run.engine().LoadSceneNow(rules::kAfterLastLevelBuildIndex);
     run.Step(2);
     EXPECT_TRUE(mltest::GameHarness::Logged("Scene 102: finale"));
     if (c.button) {
@@ -172,7 +172,7 @@ TEST(FrontDoorRuns, TheFinaleLeadsHomeAndBackToLevelOneAndTheBackKeyGoesHome) {
 // The finale is the wedding of the story: Leo and Mia in their wedding clothes before the vicar;
 // the bells swing, petals fall, and the couple step in and turn to each other.
 TEST_F(FrontDoor, TheFinaleIsAWeddingThatMoves) {
-  h.engine().LoadSceneNow(levels::kAfterLastLevelBuildIndex);
+  h.engine().LoadSceneNow(rules::kAfterLastLevelBuildIndex);
   h.Step(2);
   auto image = [&](const char* name) { return h.Find(name)->GetComponent<ml::Image>(); };
   EXPECT_EQ(image("Leo")->sprite.key, "happy-leo-wedding");
@@ -198,37 +198,37 @@ TEST_F(FrontDoor, TheFinaleIsAWeddingThatMoves) {
 // The story's back key does what its controls do next: Next in the first half, Play after.
 TEST_F(FrontDoor, TheStorysBackKeyDoesWhatItsControlsDoNext) {
   h.WriteSave({.savedInt = 0, .savedList = {1}});
-  h.engine().LoadSceneNow(kStoryBuildIndex);
+  h.engine().LoadSceneNow(rules::kStoryBuildIndex);
   h.StepSeconds(0.5f);
   auto* story = h.Find("Canvas/Story")->GetComponent<ml::Animator>();
   ASSERT_EQ(story->currentState(), "StoryAnim1");
   h.Key(ml::Key::Escape);
   h.Step();
   EXPECT_EQ(story->currentState(), "StoryAnim2");
-  EXPECT_EQ(Scene(), kStoryBuildIndex);
+  EXPECT_EQ(Scene(), rules::kStoryBuildIndex);
   h.StepSeconds(0.5f);
   h.Key(ml::Key::Escape);
   h.Step();
-  EXPECT_EQ(Scene(), levels::LevelBuildIndex(1));
+  EXPECT_EQ(Scene(), rules::LevelBuildIndex(1));
 }
 
 // After the finale the game starts again at level 1, and home's Play says so.
 TEST_F(FrontDoor, AfterTheFinaleHomesPlaySaysPlayAgain) {
   h.WriteSave({.savedInt = 0, .savedList = {1, 2, 3, 101}});
   ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-  h.engine().LoadSceneNow(kHomeBuildIndex);
+  h.engine().LoadSceneNow(rules::kHomeBuildIndex);
   h.Step(2);
   EXPECT_EQ(Text("Canvas/PlayButton/Caption"), "Play again");
   EXPECT_EQ(Text("Canvas/PlayButton/Level"), "From level 1");
   ASSERT_TRUE(h.TapObject("PlayButton"));
   h.StepSeconds(0.1f);
   h.Step();
-  EXPECT_EQ(Scene(), levels::LevelBuildIndex(1));
+  EXPECT_EQ(Scene(), rules::LevelBuildIndex(1));
 }
 
 TEST_F(FrontDoor, ALevelOpenedDirectlyReadsTheSaveAndWritesNothingOverIt) {
   h.WriteSave({.savedInt = 50, .savedList = {1, 2}});
-  h.engine().LoadSceneNow(levels::LevelBuildIndex(2));
+  h.engine().LoadSceneNow(rules::LevelBuildIndex(2));
   h.Step(2);
   EXPECT_EQ(fixture::Save().intToSave, 50);
   EXPECT_EQ(fixture::Save().playableLevelList, (std::vector<int>{1, 2}));

@@ -14,7 +14,6 @@
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
 #include "levels/ControlSlider.h"
-#include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
 #include "platform/Prefs.h"
 #include "platform/anim/Animator.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class HomePanels : public ::testing::Test {
     h->WriteSave({.savedInt = coins, .savedList = std::move(playable)});
     // Today's daily reward is claimed, so its calendar does not open over the home screen.
     ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-    h->engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h->engine().LoadSceneNow(rules::kHomeBuildIndex);
     h->Step(2);
   }
   void Shot(const std::string& name) {
@@ -185,7 +185,7 @@ TEST_F(HomePanels, EveryControlIsBigEnoughForAFinger) {
   h.reset();
   h = std::make_unique<mltest::GameHarness>(mltest::HarnessOptions{.loadScene = false});
   h->WriteSave({.savedInt = 0, .savedList = {1, 2}});
-  h->engine().LoadSceneNow(levels::kHomeBuildIndex);
+  h->engine().LoadSceneNow(rules::kHomeBuildIndex);
   h->StepSeconds(0.6f);
   ASSERT_TRUE(h->Shown("DailyReward"));
   check("calendar");
@@ -201,7 +201,7 @@ TEST_F(HomePanels, EveryControlIsBigEnoughForAFinger) {
   Open(0, {1, 2});
   Tap("ChaptersButton");
   check("chapters");
-  h->engine().LoadSceneNow(levels::LevelBuildIndex(2));
+  h->engine().LoadSceneNow(rules::LevelBuildIndex(2));
   h->Step(2);
   check("level");
   EXPECT_TRUE(small.empty()) << ::testing::PrintToString(small);

@@ -19,7 +19,6 @@
 #include "economy/AdManager.h"
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Downloads.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class Home : public ::testing::Test {
     h.WriteSave({.savedInt = coins, .savedList = std::move(playable)});
     // Today's daily reward is claimed, so its calendar does not open over the home screen.
     ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.Step(2);
   }
   // Shows the picker on the page of `level` and waits for the glide to end.
@@ -61,7 +61,7 @@ TEST_F(Home, PlayOpensTheNewestLevelAndSaysWhichOne) {
   ASSERT_TRUE(h.TapObject("PlayButton"));
   h.StepSeconds(0.1f);  // Play acts a tenth after the press
   h.Step();
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(3));
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::LevelBuildIndex(3));
   EXPECT_TRUE(mltest::GameHarness::Logged("Scene 4: Level 3"));
 }
 
@@ -71,11 +71,11 @@ TEST_F(Home, ThePickerOpensPlayableLevelsAndRefusesLockedOnes) {
   EXPECT_EQ(Text("PickerCoinText"), "35");
   ASSERT_TRUE(h.TapObject("Level4")) << "a locked level's button is still there";
   h.Step(2);
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex) << "level 4 is locked";
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::kHomeBuildIndex) << "level 4 is locked";
   ASSERT_TRUE(h.TapObject("Level2"));
   h.StepSeconds(0.1f);  // a level button acts a tenth after the tap
   h.Step();
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(2));
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::LevelBuildIndex(2));
 }
 
 TEST_F(Home, ClosingThePickerMovesItOffTheScreen) {
@@ -129,14 +129,14 @@ TEST_F(Home, WithSettingsOpenPlayStaysPut) {
   ASSERT_TRUE(h.Shown("SettingsPanel"));
   ASSERT_TRUE(h.TapObject("PlayButton"));
   h.Step(10);
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex) << "Play under the veil";
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::kHomeBuildIndex) << "Play under the veil";
   EXPECT_TRUE(h.Shown("SettingsPanel"));
   ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/Close"));
   h.Step();
   EXPECT_FALSE(h.Shown("SettingsPanel"));
   ASSERT_TRUE(h.TapObject("PlayButton"));
   h.Step(10);
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(2));
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::LevelBuildIndex(2));
 }
 
 // Each pop-up and panel of the home screen, once open, is what a touch on any home control
@@ -183,7 +183,7 @@ TEST_F(Home, EveryOpenPanelCoversTheHomeControls) {
 // closes, and when it is opened again the same day, no "Claim" is drawn without its button.
 TEST_F(Home, TheClaimWordGoesWithItsButton) {
   h.WriteSave({.savedList = {1}});
-  h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+  h.engine().LoadSceneNow(rules::kHomeBuildIndex);
   h.StepSeconds(0.6f);  // a claim is due: the calendar opens by itself
   const ml::Image& button = *h.Find("ClaimButton")->GetComponent<ml::Image>();
   const ml::Text& word =
@@ -210,7 +210,7 @@ TEST_F(Home, TheLevelScreenSettingsLeadHome) {
   h.Step();
   ASSERT_TRUE(h.TapObject("Canvas/SettingsPanel/Card/Home"));
   h.Step();
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex);
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::kHomeBuildIndex);
 }
 
 // Where the host offers downloads (the web page, where the player cannot open the data
@@ -231,10 +231,10 @@ TEST_F(Home, TheSettingsOfferAKeptDamagedSaveWhereTheHostDownloads) {
         return true;
       };
     ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-    h.engine().LoadSceneNow(levels::kStartBuildIndex);
+    h.engine().LoadSceneNow(rules::kStartBuildIndex);
     h.StepSeconds(0.5f);
     ASSERT_EQ(ml::KeptCopies(h.dataDir()).size(), 1u) << "the damaged save is kept aside";
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.Step(2);
     ASSERT_TRUE(h.TapObject("SettingsButton"));
     h.Step();
@@ -258,7 +258,7 @@ TEST(HomeRoom, KeepsItsShapeOnATallPhoneAndTheChosenWallGoesOnAbove) {
     mltest::GameHarness h{mltest::HarnessOptions{.size = size, .loadScene = false}};
     h.WriteSave({.savedInt = 100, .savedList = {1}});
     ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.Step(2);
     auto bounds = [&](const char* name) {
       return h.Find(name)->GetComponent<ml::RectTransform>()->screenBounds();

@@ -10,12 +10,12 @@
 
 #include "economy/AdManager.h"
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
 #include "platform/GameObject.h"
 #include "platform/Settings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/Gallery.h"
 #include "scenes/kit/Kit.h"
 
@@ -46,7 +46,7 @@ TEST(ScreenKit, EveryPictureOfEveryScreenLoads) {
   {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     h.WriteSave({.savedInt = 100, .savedList = {1}});
-    h.engine().LoadSceneNow(levels::LevelBuildIndex(2));
+    h.engine().LoadSceneNow(rules::LevelBuildIndex(2));
     h.Step(2);
     for (const char* pop : {"SettingsPanel", "PopUpNoMoney", "PopUpNoReward", "PopUpWatchAds",
                             "PopUpCompleteChapter", "coin10", "rateUs", "NextLevel"}) {
@@ -62,9 +62,9 @@ TEST(ScreenKit, EveryPictureOfEveryScreenLoads) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     scenes::BuildGallery(h.engine());
     h.Step(2);
-    h.engine().LoadSceneNow(levels::kAfterLastLevelBuildIndex);
+    h.engine().LoadSceneNow(rules::kAfterLastLevelBuildIndex);
     h.Step(2);
-    h.engine().LoadSceneNow(levels::kDoodleBuildIndex);
+    h.engine().LoadSceneNow(rules::kDoodleBuildIndex);
     h.Step(2);
     ml::RewardedAdOverlay::Open(h.engine(), "local/rewarded/coin", 5.0f, kit::AdvertLook());
     h.Step(2);
@@ -94,7 +94,7 @@ TEST(ScreenKit, TheGamesAdvertCarriesTheGamesName) {
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
   std::ofstream(h.dataDir() / "settings.json") << R"({"ads": {"loadSeconds": 0.02}})";
   ml::Settings::Reload();
-  h.engine().LoadSceneNow(levels::LevelBuildIndex(1));
+  h.engine().LoadSceneNow(rules::LevelBuildIndex(1));
   // Videos load on the service's worker thread, in real time.
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (

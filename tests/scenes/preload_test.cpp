@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/LevelNumbers.h"
+#include "rules/LevelNumbers.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -31,9 +31,9 @@ TEST(Preload, TheNextScenesPicturesAreReadyBeforeTheChange) {
     size_t madeWhenReady;  // the controls' icons, made as the scene first draws them
   };
   const Case cases[] = {
-      {"Next: level 1 -> level 2", levels::LevelBuildIndex(1), levels::LevelBuildIndex(2), 0},
-      {"level 7 -> home", levels::LevelBuildIndex(7), levels::kHomeBuildIndex, 80},
-      {"home -> the level Play opens", levels::kHomeBuildIndex, levels::LevelBuildIndex(1), 10},
+      {"Next: level 1 -> level 2", rules::LevelBuildIndex(1), rules::LevelBuildIndex(2), 0},
+      {"level 7 -> home", rules::LevelBuildIndex(7), rules::kHomeBuildIndex, 80},
+      {"home -> the level Play opens", rules::kHomeBuildIndex, rules::LevelBuildIndex(1), 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);

@@ -5,7 +5,7 @@
 
 #include "economy/AdManager.h"
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/LevelScene.h"
 
 namespace {
@@ -13,27 +13,27 @@ namespace {
 TEST(SceneTable, EveryLevelFileHasItsSceneAndTheEndLeadsBackToLevelOne) {
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
   for (int level : scenes::AvailableLevels()) {
-    const ml::SceneTable::Entry* e = h.engine().scenes().Find(levels::LevelBuildIndex(level));
+    const ml::SceneTable::Entry* e = h.engine().scenes().Find(rules::LevelBuildIndex(level));
     ASSERT_NE(e, nullptr) << level;
     EXPECT_EQ(e->name, fmt::format("Level {}", level));
   }
   const int last = scenes::AvailableLevels().back();
   // With every level there, the level after the last one is the finale (the front-door tests).
-  if (last >= levels::kLastLevel) return;
-  for (int index : {levels::LevelBuildIndex(last + 1)}) {
+  if (last >= rules::kLastLevel) return;
+  for (int index : {rules::LevelBuildIndex(last + 1)}) {
     h.engine().LoadSceneNow(index);
     h.Step(2);
     EXPECT_EQ(h.engine().activeSceneName(), "The end, for now");
     ASSERT_TRUE(h.TapObject("PlayAgain")) << index;
     h.StepSeconds(0.1f);  // PlayAgain acts a tenth after the press
     h.Step();
-    EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(1));
+    EXPECT_EQ(h.engine().activeSceneIndex(), rules::LevelBuildIndex(1));
   }
 }
 
 TEST(SceneTable, WhicheverSceneARunStartsInHasOneSaveRecordAndOneAdvertManager) {
   for (int first :
-       {levels::kStartBuildIndex, levels::LevelBuildIndex(1), levels::kAfterLastLevelBuildIndex}) {
+       {rules::kStartBuildIndex, rules::LevelBuildIndex(1), rules::kAfterLastLevelBuildIndex}) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
     h.engine().LoadSceneNow(first);
     h.Step(2);
@@ -42,7 +42,7 @@ TEST(SceneTable, WhicheverSceneARunStartsInHasOneSaveRecordAndOneAdvertManager) 
     ASSERT_TRUE(save) << first;
     ASSERT_TRUE(ads) << first;
     // The next scene brings copies of its own, which give way to the first ones.
-    h.engine().LoadSceneNow(levels::LevelBuildIndex(2));
+    h.engine().LoadSceneNow(rules::LevelBuildIndex(2));
     h.Step(2);
     EXPECT_EQ(persistence::SaveSystem::instance, save) << first;
     EXPECT_EQ(economy::AdManager::instance, ads) << first;

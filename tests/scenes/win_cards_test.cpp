@@ -13,15 +13,15 @@
 
 #include "gameplay/LevelFixture.h"
 #include "levels/LevelFile.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Camera.h"
 #include "platform/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
-using levels::LevelBuildIndex;
+using rules::LevelBuildIndex;
 
 struct Frame {
   int w = 0, h = 0;
@@ -37,7 +37,7 @@ class WinCards : public ::testing::Test {
     std::vector<int> playable;
     for (int v = 1; v <= level; ++v) playable.push_back(v);
     h->WriteSave({.savedInt = 0, .savedList = playable});
-    h->engine().LoadSceneNow(LevelBuildIndex(level));
+    h->engine().LoadSceneNow(rules::LevelBuildIndex(level));
     h->Step(2);
     std::string error;
     auto file = levels::LoadLevelFile(levels::LevelFilePath(level), error);
@@ -112,7 +112,7 @@ TEST_F(WinCards, AChapterEndsWithTheWonPictureInSightOnEveryScreen) {
   EXPECT_EQ(Text("Canvas/PopUpCompleteChapter/Card/Text"), "Next: Chapter 2 · First date");
   ASSERT_TRUE(h->TapObject("Canvas/PopUpCompleteChapter/Card/Continue"));
   h->StepSeconds(0.6f);
-  EXPECT_EQ(h->engine().activeSceneIndex(), LevelBuildIndex(11));
+  EXPECT_EQ(h->engine().activeSceneIndex(), rules::LevelBuildIndex(11));
 }
 
 TEST_F(WinCards, TheRatingPromptAndAFifthLevelsSuggestionLeaveThePictureInSight) {
@@ -137,7 +137,7 @@ TEST_F(WinCards, TheLastLevelLeadsToTheFinale) {
   EXPECT_EQ(Text("Canvas/PopUpCompleteChapter/Card/Text").find("Chapter"), std::string::npos);
   ASSERT_TRUE(h->TapObject("Canvas/PopUpCompleteChapter/Card/Continue"));
   h->StepSeconds(0.6f);
-  EXPECT_EQ(h->engine().activeSceneIndex(), levels::kAfterLastLevelBuildIndex);
+  EXPECT_EQ(h->engine().activeSceneIndex(), rules::kAfterLastLevelBuildIndex);
 }
 
 // The settings opened while a card is up come first: the card steps aside until they close,

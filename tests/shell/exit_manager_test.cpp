@@ -5,8 +5,8 @@
 
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Prefs.h"
+#include "rules/LevelNumbers.h"
 #include "shell/ExitManager.h"
 
 namespace {
@@ -19,7 +19,7 @@ class HomeBack : public ::testing::Test {
     h.WriteSave({.savedInt = 0, .savedList = {1}});
     // With today's daily reward claimed, its calendar does not open over the home screen.
     if (claimedToday) ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-    h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
     h.Step(2);
   }
   void Back() { h.Key(ml::Key::Escape); }
@@ -142,7 +142,7 @@ TEST_F(HomeBack, WithoutAQuitBackOnlyClosesWhatIsOpen) {
 TEST(Back, InAnyOtherSceneTheQuitPromptStaysAway) {
   {
     // A level: back belongs to the level screen there.
-    mltest::GameHarness level(levels::LevelBuildIndex(1));
+    mltest::GameHarness level(rules::LevelBuildIndex(1));
     level.Step(2);
     level.Key(ml::Key::Escape);
     level.StepSeconds(0.5f);

@@ -10,11 +10,11 @@
 
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
 #include "levels/ScrollSnapRect.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/anim/Animator.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/kit/Kit.h"
 #include "shell/NormalButton.h"
 
@@ -122,7 +122,7 @@ TEST(PressButton, ADoubleTapOnNextMovesOnOnceAndActsATenthAfterThePress) {
 void OpenHome(mltest::GameHarness& h, int coins, bool daily = false) {
   h.WriteSave({.savedInt = coins, .savedList = {1, 2, 3}});
   if (!daily) ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-  h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+  h.engine().LoadSceneNow(rules::kHomeBuildIndex);
   h.StepSeconds(0.6f);
 }
 
@@ -186,14 +186,14 @@ TEST(PressButton, ALevelButtonOpensItsLevelOnATapButNotOnASwipeThatStartsOnIt) {
   const float y = static_cast<float>(h.size().h) - at.y;
   h.Drag({at.x, y}, {at.x - 250.0f, y});
   h.StepSeconds(1.0f);
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex) << "the swipe opened a level";
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::kHomeBuildIndex) << "the swipe opened a level";
 
   h.Find("LevelPages")->GetComponent<levels::ScrollSnapRect>()->SetPage(0);
   h.StepSeconds(1.0f);
   ASSERT_TRUE(h.TapObject("Level2"));
   h.StepSeconds(0.1f);
   h.Step();
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(2));
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::LevelBuildIndex(2));
 }
 
 }  // namespace

@@ -14,11 +14,11 @@
 #include <thread>
 
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/ServicesPlatform.h"
 #include "platform/services/ServicesPlatformScripted.h"
+#include "rules/LevelNumbers.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ struct Scripted {
       std::make_shared<ml::ScriptedServicesPlatform>(h.engine());
   Scripted() {
     h.engine().Get<ml::ServicesSystem>()->Use(services);
-    h.engine().LoadSceneNow(levels::kStartBuildIndex);
+    h.engine().LoadSceneNow(rules::kStartBuildIndex);
     h.Step();
   }
 };
@@ -112,7 +112,7 @@ TEST(Services, ACrashLeavesAReportThatTheNextStartMentionsOnce) {
   EXPECT_DEATH(
       {
         GameHarness h(
-            mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+            mltest::HarnessOptions{.buildIndex = rules::kStartBuildIndex, .dataDir = data.path()});
         StartAndWaitForCrashReports(h);
         std::raise(SIGSEGV);
       },
@@ -126,7 +126,7 @@ TEST(Services, ACrashLeavesAReportThatTheNextStartMentionsOnce) {
   constexpr const char* kMention = "The game closed unexpectedly last time";
   {
     GameHarness h(
-        mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+        mltest::HarnessOptions{.buildIndex = rules::kStartBuildIndex, .dataDir = data.path()});
     StartAndWaitForCrashReports(h);
     EXPECT_EQ(LinesWith(kMention), 1);
     h.Step();
@@ -137,7 +137,7 @@ TEST(Services, ACrashLeavesAReportThatTheNextStartMentionsOnce) {
       << "the report is kept, marked seen";
   {
     GameHarness h(
-        mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+        mltest::HarnessOptions{.buildIndex = rules::kStartBuildIndex, .dataDir = data.path()});
     StartAndWaitForCrashReports(h);
     h.Step();
     EXPECT_EQ(LinesWith(kMention), 0) << "said once only";
@@ -153,7 +153,7 @@ TEST(Services, FilesThatCannotBeWrittenAreLoggedOnceAndTheGameGoesOn) {
   fs::create_directories(data.path() / "analytics.log");
   std::ofstream(data.path() / ml::CrashReporter::kFolderName) << "not a folder";
   GameHarness h(
-      mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+      mltest::HarnessOptions{.buildIndex = rules::kStartBuildIndex, .dataDir = data.path()});
   ASSERT_TRUE(StepUntil(h, [] {
     return LogHas("Cannot write the analytics file") && LogHas("Cannot write crash reports");
   }));
@@ -164,11 +164,11 @@ TEST(Services, FilesThatCannotBeWrittenAreLoggedOnceAndTheGameGoesOn) {
 
   // The start scene moves on to the story as on any first run.
   h.StepSeconds(6.0f);
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kStoryBuildIndex);
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::kStoryBuildIndex);
 }
 
 TEST(Services, AnalyticsGoToTheDataFolderWithoutThePlayersData) {
-  GameHarness h(levels::kStartBuildIndex);
+  GameHarness h(rules::kStartBuildIndex);
   const fs::path file = h.dataDir() / "analytics.log";
   ASSERT_TRUE(StepUntil(h, [&] { return fs::exists(file); }));
   std::ifstream in(file);
@@ -194,7 +194,7 @@ TEST(Services, AFifoWhereTheAnalyticsFileGoesBlocksNothing) {
   bool refused = false;
   {
     GameHarness h(
-        mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+        mltest::HarnessOptions{.buildIndex = rules::kStartBuildIndex, .dataDir = data.path()});
     StartAndWaitForCrashReports(h);
     refused = StepUntil(h, [] { return LogHas("analytics.log is not a regular file"); });
     if (!refused) {
@@ -219,7 +219,7 @@ TEST(Services, AReportIsMarkedSeenWithoutReplacingAnEarlierOneAndItsNameStaysOnO
   std::ofstream(reports / (name + ".seen.txt")) << "an earlier report\n";
   {
     GameHarness h(
-        mltest::HarnessOptions{.buildIndex = levels::kStartBuildIndex, .dataDir = data.path()});
+        mltest::HarnessOptions{.buildIndex = rules::kStartBuildIndex, .dataDir = data.path()});
     StartAndWaitForCrashReports(h);
     ASSERT_TRUE(StepUntil(h, [] { return LogHas("The game closed unexpectedly last time"); }));
   }

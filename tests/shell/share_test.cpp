@@ -15,13 +15,13 @@
 
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/ShareSheetPopUp.h"
 
 namespace {
@@ -65,7 +65,7 @@ class ScopedEnv {
 // The home screen with today's reward claimed, so nothing opens over it.
 void OpenHome(GameHarness& h) {
   ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
-  h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+  h.engine().LoadSceneNow(rules::kHomeBuildIndex);
   h.Step(2);
 }
 
@@ -249,7 +249,7 @@ TEST(Share, TheDesktopSheetSavesCopiesInThePicturesFolderAndOpensTheFolder) {
   h.StepSeconds(0.4f);  // past the last tap's press block
   ASSERT_TRUE(h.TapObject("ShareButton"));
   ASSERT_TRUE(h.WaitUntilShown("PopUpShare", 1.0f));
-  h.engine().LoadScene(levels::kHomeBuildIndex);
+  h.engine().LoadScene(rules::kHomeBuildIndex);
   h.Step(2);
   EXPECT_EQ(ml::Log::Count("Share result: NotShared, selected app: "), 2);
   EXPECT_EQ(FilesIn(folder).size(), 2u);
@@ -338,7 +338,7 @@ TEST_F(ScreenShotKeys, GAndHWriteNumberedFilesOfTheScreenAndOfFiveTimesIt) {
   EXPECT_EQ(ml::Prefs::GetInt("number"), 4);
 
   // The keys work in a level scene too, and the counter goes on.
-  fixture::Boot(h, levels::LevelBuildIndex(1));
+  fixture::Boot(h, rules::LevelBuildIndex(1));
   h.Key(ml::Key::G);
   EXPECT_TRUE(fs::exists(Data("Missing Line_ScreenShot-108X192-4.png")));
 }
@@ -368,7 +368,7 @@ TEST_F(ScreenShotKeys, AnUnsafeOrOverlongProductNameIsMadeSafeAndAFailedCaptureI
   EXPECT_EQ(ErrorLinesNaming("Shot_ScreenShot-108X192-2.png"), 1);
   EXPECT_EQ(ml::Prefs::GetInt("number"), 3);
   h.Step(5);
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kHomeBuildIndex);
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::kHomeBuildIndex);
 }
 
 TEST_F(ScreenShotKeys, AnEarlierScreenshotIsNeverReplaced) {
@@ -402,7 +402,7 @@ TEST_F(ScreenShotKeys, AnEarlierScreenshotIsNeverReplaced) {
 
 TEST(Share, TheWonLevelOffersSharingBesideNextAndBackClosesTheSheet) {
   GameHarness h{mltest::HarnessOptions{.loadScene = false}};
-  fixture::Boot(h, levels::LevelBuildIndex(1));
+  fixture::Boot(h, rules::LevelBuildIndex(1));
   EXPECT_FALSE(h.Shown("ShareButton"));
   fixture::DrawSolution(h);
   ASSERT_TRUE(h.WaitUntilShown("ShareButton", 3.0f));
@@ -416,7 +416,7 @@ TEST(Share, TheWonLevelOffersSharingBesideNextAndBackClosesTheSheet) {
   EXPECT_TRUE(GameHarness::Logged("Share result: NotShared, selected app: "));
   EXPECT_FALSE(h.Shown("SettingsPanel")) << "the back press closed the sheet and did no more";
   h.StepSeconds(1.0f);
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::LevelBuildIndex(1)) << "sharing is not Next";
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::LevelBuildIndex(1)) << "sharing is not Next";
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "gameplay/LevelFixture.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Settings.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 #include "shell/ShowFps.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(ShowFps, ASteadySixtyShowsSixtyOnceSettledAndMoreAtFirst) {
   EXPECT_EQ(Label(h), "FPS: 30");
 
   // It stays over the scenes, once.
-  h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+  h.engine().LoadSceneNow(rules::kHomeBuildIndex);
   h.Step(2, 1.0f / 30.0f);
   EXPECT_EQ(h.engine().FindAll<shell::ShowFps>().size(), 1u);
   EXPECT_EQ(Label(h), "FPS: 30");
@@ -51,14 +51,14 @@ TEST(ShowFps, AFrameOfNoTimeShowsNoRateRatherThanADivisionByZero) {
 
 TEST(ShowFps, OnlyWhenTheFlagOrTheSettingAsks) {
   {
-    mltest::GameHarness h(levels::kHomeBuildIndex);
+    mltest::GameHarness h(rules::kHomeBuildIndex);
     h.Step(2);
     EXPECT_EQ(h.Find("FpsCounter"), nullptr);
   }
   mltest::GameHarness h(mltest::HarnessOptions{.loadScene = false});
   std::ofstream(h.dataDir() / "settings.json") << R"({"debug": {"showFps": 1}})";
   ml::Settings::Reload();
-  h.engine().LoadSceneNow(levels::kHomeBuildIndex);
+  h.engine().LoadSceneNow(rules::kHomeBuildIndex);
   h.Step(2);
   EXPECT_NE(h.Find("FpsCounter"), nullptr);
   std::filesystem::remove(h.dataDir() / "settings.json");

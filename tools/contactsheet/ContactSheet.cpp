@@ -11,7 +11,6 @@
 
 #include "gameplay/DetectShapes.h"
 #include "levels/LevelFile.h"
-#include "levels/LevelNumbers.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveFile.h"
 #include "platform/Backend.h"
@@ -23,6 +22,7 @@
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
 #include "platform/capture/ScreenCapture.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelPlayer.h"
 #include "scenes/LevelScene.h"
@@ -108,7 +108,7 @@ bool RenderLevel(ml::Backend& backend, const levels::LevelFile& level, float aft
                  std::string& error) {
   ml::Engine engine;
   ml::Boot(engine, {.backend = &backend});
-  const int index = levels::LevelBuildIndex(level.number > 0 ? level.number : 1);
+  const int index = rules::LevelBuildIndex(level.number > 0 ? level.number : 1);
   scenes::AddGameScene(engine.scenes(), index, "Level on the sheet",
                        [&level](ml::Engine& e) { scenes::BuildLevelScene(e, level); });
   engine.LoadSceneNow(index);
@@ -146,8 +146,8 @@ bool RenderLevel(ml::Backend& backend, const levels::LevelFile& level, float aft
 // pop-ups or rating prompts cover the pictures.
 void QuietSave() {
   persistence::SaveData d;
-  for (int n = levels::kFirstLevel; n <= levels::kLastLevel; ++n)
-    d.savedList.push_back(levels::LevelBuildIndex(n));
+  for (int n = rules::kFirstLevel; n <= rules::kLastLevel; ++n)
+    d.savedList.push_back(rules::LevelBuildIndex(n));
   d.savedList.insert(d.savedList.begin(), 1);
   persistence::SaveFile::Write(persistence::SaveFile::In(ml::Paths::PersistentDataPath()), d);
   ml::Prefs::Reload();
@@ -167,7 +167,7 @@ bool ParseLevelList(const std::string& text, std::vector<int>& out) {
     auto number = [](std::string_view s, int& v) {
       auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
       return !s.empty() && ec == std::errc() && p == s.data() + s.size() &&
-             v >= levels::kFirstLevel && v <= levels::kLastLevel;
+             v >= rules::kFirstLevel && v <= rules::kLastLevel;
     };
     int a = 0, b = 0;
     if (dash == std::string_view::npos) {

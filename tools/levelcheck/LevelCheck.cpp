@@ -11,10 +11,10 @@
 #include "gameplay/DetectShapes.h"
 #include "gameplay/PointsScript.h"
 #include "levels/LevelFile.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Boot.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelPlayer.h"
 #include "scenes/LevelScene.h"
@@ -113,7 +113,7 @@ class Checker {
   explicit Checker(const levels::LevelFile& level) : level_(level) {
     // No screen and no media: the checker plays the game's logic alone, as fast as it runs.
     ml::Boot(engine_, {.screen = kScreen});
-    index_ = levels::LevelBuildIndex(level.number > 0 ? level.number : 1);
+    index_ = rules::LevelBuildIndex(level.number > 0 ? level.number : 1);
     scenes::AddGameScene(engine_.scenes(), index_, "Level under check",
                          [this](ml::Engine& e) { scenes::BuildLevelScene(e, level_); });
   }

@@ -28,7 +28,6 @@
 
 #include "gameplay/DetectShapes.h"
 #include "levels/LevelFile.h"
-#include "levels/LevelNumbers.h"
 #include "platform/Backend.h"
 #include "platform/Boot.h"
 #include "platform/Engine.h"
@@ -36,6 +35,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
+#include "rules/LevelNumbers.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelPlayer.h"
 
@@ -98,7 +98,7 @@ bool PlayLevel(int level, const fs::path& raw, double& liftSeconds, bool& won, s
     ml::Engine engine;
     const Clock::time_point start = Clock::now();  // the sound device opens in the boot
     ml::Boot(engine, {.backend = backend.get(), .scenes = scenes::RegisterGameScenes});
-    engine.LoadSceneNow(levels::LevelBuildIndex(level));
+    engine.LoadSceneNow(rules::LevelBuildIndex(level));
     long frame = 0;
     // One frame each sixtieth of a second, so the sounds fall where a player hears them.
     scenes::LevelPlayer player(engine, [&] {
@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
         size_t end = std::min(v.find(',', at), v.size());
         int n = 0;
         auto [p, ec] = std::from_chars(v.data() + at, v.data() + end, n);
-        if (ec != std::errc() || p != v.data() + end || n < levels::kFirstLevel ||
-            n > levels::kLastLevel) {
+        if (ec != std::errc() || p != v.data() + end || n < rules::kFirstLevel ||
+            n > rules::kLastLevel) {
           std::fprintf(stderr, "winpeak: --levels needs level numbers from 1 to 100, e.g. 1,5\n");
           return 2;
         }

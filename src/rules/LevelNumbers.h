@@ -20,7 +20,7 @@
 //
 // Only the standard library: tools and tests use these without an engine.
 
-namespace levels {
+namespace rules {
 
 inline constexpr int kStartBuildIndex = 0;
 inline constexpr int kHomeBuildIndex = 1;
@@ -59,4 +59,4 @@ constexpr int ChapterOf(int level) {
   return level >= kFirstLevel && level <= kLastLevel ? (level - 1) / kLevelsPerChapter + 1 : 0;
 }
 
-}  // namespace levels
+}  // namespace rules

@@ -1,8 +1,8 @@
-#include "gameplay/StrokeLength.h"
+#include "rules/StrokeLength.h"
 
 #include <cmath>
 
-namespace gameplay {
+namespace rules {
 
 void StrokeSampler::Begin(ml::Vec2 p) {
   anchor_ = tip_ = p;
@@ -45,4 +45,4 @@ int StrokeSampler::MoveTo(ml::Vec2 p, std::vector<ml::Vec2>& recorded) {
   return added;
 }
 
-}  // namespace gameplay
+}  // namespace rules

@@ -12,7 +12,7 @@
 
 #include "platform/Math.h"
 
-namespace gameplay {
+namespace rules {
 
 // Spacing of the recorded positions along the path, world units (a sixtieth of a unit: about
 // 0.3 mm on a phone, 4.5 pixels at 1080 wide).
@@ -45,4 +45,4 @@ class StrokeSampler {
   int count_ = 0;
 };
 
-}  // namespace gameplay
+}  // namespace rules

@@ -1,0 +1,20 @@
+#pragma once
+// Every price and reward of the game, in coins, in one place; captions are formatted from
+// these. (The daily calendar's seven rewards are the calendar panel's own.)
+//
+// Only the standard library: tools and tests use these without an engine.
+
+namespace rules {
+
+// A hint picture on the level screen.
+inline constexpr int kHintPrice = 20;
+// Every decor item in the shop.
+inline constexpr int kDecorItemPrice = 100;
+// A rewarded video of the coin kinds (the level screen's, the gift's, the chapter's).
+inline constexpr int kVideoRewardCoins = 20;
+// The first win of every fifth level.
+inline constexpr int kFifthLevelBonus = 10;
+// The first skip of every tenth level.
+inline constexpr int kTenthLevelSkipBonus = 10;
+
+}  // namespace rules
