@@ -108,7 +108,7 @@ void BM_SceneChangeIntoAlbum(benchmark::State& state) {
   game.Frame();
   game.Frame();
   for (auto _ : state) {
-    game.engine->LoadSceneNow(levels::kAlbumBuildIndex);
+    game.engine->LoadSceneNow(rules::kAlbumBuildIndex);
     game.Frame();
     state.PauseTiming();
     if (drawings != (game.engine->Find("Thumb") != nullptr)) {
@@ -135,7 +135,7 @@ void BM_AlbumReplayFrame(benchmark::State& state) {
     state.SkipWithError("no offscreen renderer");
     return;
   }
-  game.engine->LoadSceneNow(levels::kAlbumBuildIndex);
+  game.engine->LoadSceneNow(rules::kAlbumBuildIndex);
   game.Frame();
   ml::GameObject* view = game.engine->Find("AlbumView");
   auto* replay = view ? view->GetComponent<album::DrawingReplay>() : nullptr;

@@ -67,16 +67,6 @@ ml::Sprite LookOf(const char* look) {
   return ml::Sprite::FromFile(fmt::format("art/home/level-{}.svg", look), {1, 1});
 }
 
-ml::Sprite Dot(const char* key, const char* fill) {
-  return ml::Sprite::FromSvg(
-      key,
-      fmt::format(
-          "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
-          "<circle cx='30' cy='30' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
-          fill),
-      {1, 1});
-}
-
 // The level files the album has read, once each.
 class LevelFiles {
  public:
@@ -339,7 +329,7 @@ void MakeCell(const kit::Screen& ui, GameObject* page, int level, int slot, Albu
     ml::Image* mark =
         kit::MakeIcon(card, {.name = "NewerMark",
                              .place = {.anchor = {1, 1}, .at = {-36, -36}, .size = {36, 36}},
-                             .sprite = Dot("album-newer", "#F27C8F")});
+                             .sprite = kit::DotSprite("album-newer", "#F27C8F")});
     Cell& cell = screen.cells[static_cast<std::size_t>(level)];
     cell.thumb = thumb;
     cell.newerMark = &mark->gameObject();
@@ -396,28 +386,7 @@ GameObject* BuildPages(const kit::Screen& ui, AlbumScreen& screen, ViewSlot view
   auto* pages = pagesView->AddComponent<levels::ScrollSnapRect>();
   screen.pages = pages;
 
-  GameObject* icons =
-      &ml::AddBox(panel, "PageIcons", {.at = {0, -690}, .size = {700, 60}})->gameObject();
-  for (int p = 0; p < kPages; ++p)
-    ml::AddPicture(icons,
-                   {.name = fmt::format("PageIcon{}", p + 1),
-                    .place = {.at = {(static_cast<float>(p) - 4.5f) * 66.0f, 0}, .size = {44, 44}},
-                    .sprite = Dot("page-dot-off", "#D9D2E0"),
-                    .color = colour::kWhite,
-                    .raycastTarget = false});
-  pages->pageSelectionIcons = icons;
-  pages->unselectedPage = Dot("page-dot-off", "#D9D2E0");
-  pages->selectedPage = Dot("page-dot-on", "#F27C8F");
-  auto arrow = [&](const char* name, const char* icon, float x) {
-    return &kit::MakeButton(ui, panel,
-                            {.name = name,
-                             .place = {.at = {x, -690}, .size = {120, 120}},
-                             .icon = kit::UiIcon(icon),
-                             .iconSize = 80})
-                ->gameObject();
-  };
-  pages->prevButton = arrow("PrevPage", "arrow-left", -440);
-  pages->nextButton = arrow("NextPage", "arrow-right", 440);
+  kit::MakePageControls(ui, panel, *pages, kPages);
   return pagesView;
 }
 

@@ -82,7 +82,7 @@ void RegisterGameScenes(ml::SceneTable& table) {
                SaveLoading::ByLevelLoader);
   AddGameScene(table, rules::kAfterLastLevelBuildIndex, "finale", BuildFinaleScene);
   AddGameScene(table, rules::kDoodleBuildIndex, "doodle", BuildDoodleScene);
-  AddGameScene(table, levels::kAlbumBuildIndex, "album", BuildAlbumScene);
+  AddGameScene(table, rules::kAlbumBuildIndex, "album", BuildAlbumScene);
   for (int n : AvailableLevels())
     AddGameScene(table, rules::LevelBuildIndex(n), fmt::format("Level {}", n),
                  [n](ml::Engine& engine) { BuildLevelScene(engine, n); });

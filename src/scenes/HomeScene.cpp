@@ -263,7 +263,7 @@ void BuildHomeScene(ml::Engine& engine) {
                         .place = {.anchor = {1, 1}, .at = {-100, -470}, .size = {150, 150}},
                         .icon = kit::UiIcon("album"),
                         .caption = "album",
-                        .onClick = [album] { album->LoadScene(levels::kAlbumBuildIndex); }});
+                        .onClick = [album] { album->LoadScene(rules::kAlbumBuildIndex); }});
 
   // Bottom: Play, and under it the picker and the chapters.
   ml::Ref<levels::LevelLoader> play(loader);

@@ -35,16 +35,6 @@ constexpr Vec2 kView{1000, 1240};
 constexpr Vec2 kLevelButton{420, 190};
 constexpr int kPages = rules::kLastLevel / levels::kLevelsPerPage;
 
-ml::Sprite Dot(const char* key, const char* fill) {
-  return ml::Sprite::FromSvg(
-      key,
-      fmt::format(
-          "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
-          "<circle cx='30' cy='30' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
-          fill),
-      {1, 1});
-}
-
 // Level `level`'s button: locked as the scene makes it; the picker opens the playable ones.
 ml::Selectable* LevelButton(GameObject* page, int level, int slot, levels::LevelLoader& loader) {
   const float x = slot % 2 == 0 ? -230.0f : 230.0f;
@@ -197,28 +187,7 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
   scroll->inertia = false;
   auto* pages = view->AddComponent<levels::ScrollSnapRect>();
 
-  GameObject* icons =
-      &ml::AddBox(panel, "PageIcons", {.at = {0, -690}, .size = {700, 60}})->gameObject();
-  for (int p = 0; p < kPages; ++p)
-    ml::AddPicture(icons,
-                   {.name = fmt::format("PageIcon{}", p + 1),
-                    .place = {.at = {(static_cast<float>(p) - 4.5f) * 66.0f, 0}, .size = {44, 44}},
-                    .sprite = Dot("page-dot-off", "#D9D2E0"),
-                    .color = colour::kWhite,
-                    .raycastTarget = false});
-  pages->pageSelectionIcons = icons;
-  pages->unselectedPage = Dot("page-dot-off", "#D9D2E0");
-  pages->selectedPage = Dot("page-dot-on", "#F27C8F");
-  auto arrow = [&](const char* name, const char* icon, float x) {
-    return &kit::MakeButton(ui, panel,
-                            {.name = name,
-                             .place = {.at = {x, -690}, .size = {120, 120}},
-                             .icon = kit::UiIcon(icon),
-                             .iconSize = 80})
-                ->gameObject();
-  };
-  pages->prevButton = arrow("PrevPage", "arrow-left", -440);
-  pages->nextButton = arrow("NextPage", "arrow-right", 440);
+  kit::MakePageControls(ui, panel, *pages, kPages);
   return {slider, pages};
 }
 

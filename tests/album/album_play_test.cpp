@@ -77,7 +77,7 @@ class Album : public ::testing::Test {
     h.Step(2);
     ASSERT_TRUE(h.TapObject("AlbumButton"));
     h.StepSeconds(0.2f);
-    ASSERT_EQ(h.engine().activeSceneIndex(), levels::kAlbumBuildIndex);
+    ASSERT_EQ(h.engine().activeSceneIndex(), rules::kAlbumBuildIndex);
     h.Step(2);
   }
   // An object by a path whose first name is looked for anywhere ("Drawing1/Card/Number").
@@ -272,7 +272,7 @@ TEST_F(Album, TheBackKeyClosesTheLargeViewThenGoesHome) {
   h.Key(ml::Key::Escape);
   h.Step();
   EXPECT_FALSE(h.Shown("AlbumView"));
-  EXPECT_EQ(h.engine().activeSceneIndex(), levels::kAlbumBuildIndex);
+  EXPECT_EQ(h.engine().activeSceneIndex(), rules::kAlbumBuildIndex);
   h.Key(ml::Key::Escape);
   h.Step(2);
   EXPECT_EQ(h.engine().activeSceneIndex(), rules::kHomeBuildIndex);
@@ -347,7 +347,7 @@ TEST(AlbumFiles, ADamagedOversizedOrResetAlbumFileNeverTouchesTheSave) {
 
     for (int run = 1; run <= 2; ++run) {
       GameHarness g{mltest::HarnessOptions{.loadScene = false, .dataDir = data.path()}};
-      g.engine().LoadSceneNow(levels::kAlbumBuildIndex);
+      g.engine().LoadSceneNow(rules::kAlbumBuildIndex);
       g.Step(3);
       EXPECT_EQ(g.Shown("PopUpAlbumNotice"), c.notice && run == 1) << "run " << run;
       EXPECT_EQ(Within(g, "Drawing1/Card") != nullptr, c.keepsLevel1) << "run " << run;

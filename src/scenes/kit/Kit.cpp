@@ -1,5 +1,7 @@
 #include "scenes/kit/Kit.h"
 
+#include "levels/ScrollSnapRect.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -40,6 +42,43 @@ ml::Sprite UiIcon(const std::string& name) {
 
 ml::Sprite Art(const std::string& name) {
   return ml::Sprite::FromFile("art/" + name + ".svg", {1, 1});
+}
+
+ml::Sprite DotSprite(const char* key, const char* fill) {
+  return ml::Sprite::FromSvg(
+      key,
+      fmt::format(
+          "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
+          "<circle cx='30' cy='30' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
+          fill),
+      {1, 1});
+}
+
+void MakePageControls(const Screen& ui, ml::GameObject* panel, levels::ScrollSnapRect& pages,
+                      int pageCount) {
+  ml::GameObject* icons =
+      &ml::AddBox(panel, "PageIcons", {.at = {0, -690}, .size = {700, 60}})->gameObject();
+  const float middle = (static_cast<float>(pageCount) - 1.0f) * 0.5f;
+  for (int p = 0; p < pageCount; ++p)
+    ml::AddPicture(
+        icons, {.name = fmt::format("PageIcon{}", p + 1),
+                .place = {.at = {(static_cast<float>(p) - middle) * 66.0f, 0}, .size = {44, 44}},
+                .sprite = DotSprite("page-dot-off", "#D9D2E0"),
+                .color = colour::kWhite,
+                .raycastTarget = false});
+  pages.pageSelectionIcons = icons;
+  pages.unselectedPage = DotSprite("page-dot-off", "#D9D2E0");
+  pages.selectedPage = DotSprite("page-dot-on", "#F27C8F");
+  auto arrow = [&](const char* name, const char* icon, float x) {
+    return &MakeButton(ui, panel,
+                       {.name = name,
+                        .place = {.at = {x, -690}, .size = {120, 120}},
+                        .icon = UiIcon(icon),
+                        .iconSize = 80})
+                ->gameObject();
+  };
+  pages.prevButton = arrow("PrevPage", "arrow-left", -440);
+  pages.nextButton = arrow("NextPage", "arrow-right", 440);
 }
 
 ml::Sprite CardSprite(int w, int h, int radius, int outline, ml::Color fill) {

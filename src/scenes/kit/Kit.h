@@ -21,6 +21,10 @@
 #include "platform/ui/UiBuild.h"
 #include "scenes/kit/Theme.h"
 
+namespace levels {
+class ScrollSnapRect;
+}
+
 namespace ml {
 class AudioSource;
 class Button;
@@ -58,6 +62,14 @@ ml::Sprite Art(const std::string& name);
 // cards take their colour from the image that shows them).
 ml::Sprite CardSprite(int w, int h, int radius, int outline = kOutline,
                       ml::Color fill = colour::kWhite);
+
+// A round dot with the plum outline, filled with `fill` ("#F27C8F"), cached under `key`.
+ml::Sprite DotSprite(const char* key, const char* fill);
+
+// The paged scrollers' controls under a panel of `pageCount` pages: a row of page dots (the
+// shown page's pink) and the previous and next arrows, handed to `pages`.
+void MakePageControls(const Screen& ui, ml::GameObject* panel, levels::ScrollSnapRect& pages,
+                      int pageCount);
 
 // An icon: a picture that keeps its shape and takes no touches.
 struct IconDef {
