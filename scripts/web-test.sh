@@ -24,6 +24,6 @@ fi
 status=0
 for f in "${files[@]}"; do
   echo "# $f" >&2
-  node --test-reporter=spec "$f" "$page" || status=1
+  node --test-reporter=tap "$f" "$page" || status=1
 done
 exit $status
