@@ -23,9 +23,9 @@
 #include "platform/Replay.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/capture/ScreenCapture.h"
-#include "scenes/Autoplay.h"
-#include "scenes/Gallery.h"
-#include "scenes/GameScenes.h"
+#include "screens/Autoplay.h"
+#include "screens/GameScenes.h"
+#include "screens/gallery/Gallery.h"
 #include "shell/ShowFps.h"
 
 // At the end of the frame loop the process ends without taking the game apart. Not under

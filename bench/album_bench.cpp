@@ -34,8 +34,8 @@
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
 #include "rules/LevelNumbers.h"
-#include "scenes/GameScenes.h"
-#include "scenes/LevelPlayer.h"
+#include "screens/GameScenes.h"
+#include "screens/LevelPlayer.h"
 
 namespace {
 

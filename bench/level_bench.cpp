@@ -40,8 +40,8 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "rules/LevelNumbers.h"
-#include "scenes/GameScenes.h"
-#include "scenes/LevelScene.h"
+#include "screens/GameScenes.h"
+#include "screens/level/LevelScene.h"
 
 namespace {
 

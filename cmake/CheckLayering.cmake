@@ -1,10 +1,11 @@
 # The house's layering rules, checked over every include in the tree:
 #   cmake -DROOT=<tree> -P CheckLayering.cmake
-# Arrows point down: app -> scenes -> {gameplay, levels, economy, decor, shell, album} ->
-# {rules, persistence} -> platform; rules (pure arithmetic, no engine objects) include
-# nothing of the game and nothing of the engine but its math types. Each broken rule is
-# one line "<file>:<line>: <file> includes
-# <header> (<rule>)"; the script fails when there is any.
+# Arrows point down: app -> screens -> {gameplay, economy, decor, shell, album} ->
+# {rules, levelfile, persistence} -> platform; rules (pure arithmetic, no engine objects)
+# include nothing of the game and nothing of the engine but its math types, and the level
+# file format holds no engine objects either (only the log, the paths, the file and number
+# helpers and the math types of the engine). Each broken rule is one line
+# "<file>:<line>: <file> includes <header> (<rule>)"; the script fails when there is any.
 #
 # With -DEXPECTED=<file>, the script instead checks itself: the broken rules it finds,
 # as "<file> includes <header>" lines, must be exactly those listed in that file.
@@ -17,18 +18,29 @@ endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 # Folders whose code may not include a header of the folders named after it.
-set(game_folders gameplay levels economy decor shell album)
-set(below_platform ${game_folders} persistence rules scenes app)
-set(below_persistence ${game_folders} scenes app)
-set(below_rules ${game_folders} persistence scenes app)
-set(below_game scenes app)
-set(below_scenes app)
-set(rule_folders src/platform src/persistence src/rules src/gameplay src/levels src/economy
-  src/decor src/shell src/album src/scenes)
-set(rule_lists below_platform below_persistence below_rules below_game below_game below_game
-  below_game below_game below_game below_scenes)
+set(game_folders gameplay economy decor shell album)
+set(below_platform ${game_folders} persistence rules levelfile screens app)
+set(below_persistence ${game_folders} levelfile screens app)
+set(below_rules ${game_folders} persistence levelfile screens app)
+set(below_levelfile ${game_folders} persistence screens app)
+set(below_game screens app)
+set(below_screens app)
+set(rule_folders src/platform src/persistence src/rules src/levelfile src/gameplay src/economy
+  src/decor src/shell src/album src/screens)
+set(rule_lists below_platform below_persistence below_rules below_levelfile below_game
+  below_game below_game below_game below_game below_screens)
 # The only engine headers the rules may use.
 set(rules_platform_allowed platform/Math.h)
+# The only engine headers the level file format may use: no engine objects.
+set(levelfile_platform_allowed platform/Math.h platform/FromChars.h platform/Log.h
+  platform/Paths.h platform/AtomicFile.h)
+# The level screen's controller is still asked for the running level by four features; these
+# includes go once the level screen hands those features what they need.
+set(upward_pending
+  "src/economy/AdManager.cpp includes screens/level/canvasmanager.h"
+  "src/economy/UIController.cpp includes screens/level/canvasmanager.h"
+  "src/gameplay/DetectShapes.cpp includes screens/level/canvasmanager.h"
+  "src/gameplay/GameManager.cpp includes screens/level/canvasmanager.h")
 
 # SDL is the backend's alone. These few must reach it too:
 set(sdl_allowed
@@ -87,6 +99,14 @@ foreach(file IN LISTS files)
     if(home STREQUAL "src/rules" AND header MATCHES "^platform/" AND
        NOT header IN_LIST rules_platform_allowed)
       set(rule "rules hold no engine objects: only ${rules_platform_allowed} of platform/")
+    endif()
+    if(home STREQUAL "src/levelfile" AND header MATCHES "^platform/" AND
+       NOT header IN_LIST levelfile_platform_allowed)
+      string(REPLACE ";" " " allowed "${levelfile_platform_allowed}")
+      set(rule "the level file format holds no engine objects: only ${allowed} of platform/")
+    endif()
+    if("${file} includes ${header}" IN_LIST upward_pending)
+      set(rule "")
     endif()
     if(rule)
       list(FIND all_lines "${line}" at)

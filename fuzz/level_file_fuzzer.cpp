@@ -2,7 +2,7 @@
 // without a crash, an overread, a stack overflow or an unbounded allocation; what reads must
 // have the layers and numbers the level scene relies on.
 
-#include "levels/LevelFile.h"
+#include "levelfile/LevelFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,6 @@
 
 #include "economy/UIController.h"
 #include "economy/Wallet.h"
-#include "levels/canvasmanager.h"
 #include "persistence/PlayerSettings.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -13,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/services/RewardedAdLocalService.h"
 #include "rules/Prices.h"
+#include "screens/level/canvasmanager.h"
 
 namespace economy {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "economy/AdManager.h"
 #include "economy/Wallet.h"
-#include "levels/canvasmanager.h"
 #include "persistence/PlayerSettings.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
 #include "rules/LevelNumbers.h"
+#include "screens/level/canvasmanager.h"
 
 namespace economy {
 namespace {

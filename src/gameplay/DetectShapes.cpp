@@ -6,7 +6,6 @@
 #include "economy/Wallet.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PointsScript.h"
-#include "levels/canvasmanager.h"
 #include "persistence/PlayerSettings.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Camera.h"
@@ -16,6 +15,7 @@
 #include "platform/services/Vibration.h"
 #include "rules/LevelNumbers.h"
 #include "rules/Prices.h"
+#include "screens/level/canvasmanager.h"
 
 namespace gameplay {
 

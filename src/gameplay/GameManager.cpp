@@ -4,12 +4,12 @@
 #include <string>
 
 #include "economy/AdManager.h"
-#include "levels/canvasmanager.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/ui/Button.h"
 #include "rules/LevelNumbers.h"
+#include "screens/level/canvasmanager.h"
 
 namespace gameplay {
 

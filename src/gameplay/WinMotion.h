@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "levels/LevelFile.h"
+#include "levelfile/LevelFile.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"

@@ -16,8 +16,6 @@
 
 #include "economy/AdManager.h"
 #include "economy/UIController.h"
-#include "economy/canvasManagerHome.h"
-#include "levels/canvasmanager.h"
 #include "persistence/PlayerSettings.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveSystem.h"
@@ -29,7 +27,9 @@
 #include "platform/services/RewardedAdLocalService.h"
 #include "platform/services/RewardedAdOverlay.h"
 #include "platform/services/RewardedAdScriptedService.h"
-#include "scenes/AdManagerObject.h"
+#include "screens/AdManagerObject.h"
+#include "screens/home/canvasManagerHome.h"
+#include "screens/level/canvasmanager.h"
 #include "support/GameHarness.h"
 
 namespace {

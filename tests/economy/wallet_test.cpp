@@ -13,10 +13,10 @@
 #include "economy/UIController.h"
 #include "economy/Wallet.h"
 #include "gameplay/LevelFixture.h"
-#include "levels/canvasmanager.h"
 #include "platform/services/RewardedAdScriptedService.h"
 #include "platform/ui/Text.h"
-#include "scenes/AdManagerObject.h"
+#include "screens/AdManagerObject.h"
+#include "screens/level/canvasmanager.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 
 #include "economy/UIController.h"
 #include "gameplay/DetectShapes.h"
-#include "levels/LevelFile.h"
+#include "levelfile/LevelFile.h"
 #include "persistence/PlayerSettings.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Paths.h"
-#include "scenes/GameScenes.h"
-#include "scenes/LevelPlayer.h"
-#include "scenes/LevelScene.h"
+#include "screens/GameScenes.h"
+#include "screens/LevelPlayer.h"
+#include "screens/level/LevelScene.h"
 #include "support/GameHarness.h"
 
 namespace fixture {

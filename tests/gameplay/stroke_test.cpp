@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes/LevelPlayer.h"
+#include "screens/LevelPlayer.h"
 
 #include "gameplay/DrawLine.h"
 #include "gameplay/LevelFixture.h"

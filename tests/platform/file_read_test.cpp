@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "levels/LevelFile.h"
+#include "levelfile/LevelFile.h"
 #include "persistence/SaveFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"

@@ -10,12 +10,12 @@
 
 #include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
-#include "levels/ScrollSnapRect.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/anim/Animator.h"
 #include "rules/LevelNumbers.h"
-#include "scenes/kit/Kit.h"
+#include "screens/kit/Kit.h"
+#include "screens/kit/ScrollSnapRect.h"
 #include "shell/NormalButton.h"
 
 namespace {

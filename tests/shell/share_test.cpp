@@ -22,7 +22,7 @@
 #include "platform/services/ShareSheet.h"
 #include "platform/ui/Text.h"
 #include "rules/LevelNumbers.h"
-#include "scenes/ShareSheetPopUp.h"
+#include "screens/share/ShareSheetPopUp.h"
 
 namespace {
 

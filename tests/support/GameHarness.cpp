@@ -12,7 +12,7 @@
 #include "platform/Prefs.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/GameScenes.h"
+#include "screens/GameScenes.h"
 
 namespace mltest {
 

@@ -2,7 +2,7 @@
 // Boots the game offscreen at a build index with a fresh data folder, and plays it the way a
 // player does: touches and keys go in through the engine's input, frames are stepped with
 // fixed durations, and what the game drew, logged or saved can be read back. Its input is the
-// level player's (scenes/LevelPlayer.h), the one driver that the level checker and autoplay
+// level player's (screens/LevelPlayer.h), the one driver that the level checker and autoplay
 // use too: strokes along world paths, waits for objects, taps on controls.
 
 #include <filesystem>
@@ -16,7 +16,7 @@
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "scenes/LevelPlayer.h"
+#include "screens/LevelPlayer.h"
 
 namespace mltest {
 

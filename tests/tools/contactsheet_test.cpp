@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "contactsheet/ContactSheet.h"
-#include "levels/LevelFile.h"
+#include "levelfile/LevelFile.h"
 #include "support/GameHarness.h"
 
 namespace {

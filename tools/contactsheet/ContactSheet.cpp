@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "gameplay/DetectShapes.h"
-#include "levels/LevelFile.h"
+#include "levelfile/LevelFile.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveFile.h"
 #include "platform/Backend.h"
@@ -23,9 +23,9 @@
 #include "platform/Prefs.h"
 #include "platform/capture/ScreenCapture.h"
 #include "rules/LevelNumbers.h"
-#include "scenes/GameScenes.h"
-#include "scenes/LevelPlayer.h"
-#include "scenes/LevelScene.h"
+#include "screens/GameScenes.h"
+#include "screens/LevelPlayer.h"
+#include "screens/level/LevelScene.h"
 
 namespace contactsheet {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "contactsheet/ContactSheet.h"
-#include "levels/LevelFile.h"
+#include "levelfile/LevelFile.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 
 #include "gameplay/DetectShapes.h"
 #include "gameplay/PointsScript.h"
-#include "levels/LevelFile.h"
+#include "levelfile/LevelFile.h"
 #include "platform/Boot.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "rules/LevelNumbers.h"
-#include "scenes/GameScenes.h"
-#include "scenes/LevelPlayer.h"
-#include "scenes/LevelScene.h"
+#include "screens/GameScenes.h"
+#include "screens/LevelPlayer.h"
+#include "screens/level/LevelScene.h"
 
 namespace levelcheck {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "levelcheck/LevelCheck.h"
-#include "levels/LevelFile.h"
+#include "levelfile/LevelFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "gameplay/DetectShapes.h"
-#include "levels/LevelFile.h"
+#include "levelfile/LevelFile.h"
 #include "platform/Backend.h"
 #include "platform/Boot.h"
 #include "platform/Engine.h"
@@ -36,8 +36,8 @@
 #include "platform/Paths.h"
 #include "platform/Prefs.h"
 #include "rules/LevelNumbers.h"
-#include "scenes/GameScenes.h"
-#include "scenes/LevelPlayer.h"
+#include "screens/GameScenes.h"
+#include "screens/LevelPlayer.h"
 
 namespace {
 

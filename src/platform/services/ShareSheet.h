@@ -9,7 +9,7 @@
 //          .SetCallback([](ml::ShareResult r, const std::string& app) { ... });
 //   ml::ShareSheetSystem::ShowIn(engine, std::move(request));
 //
-// Implementations: the desktop's in-game sheet (scenes/ShareSheetPopUp.h: save a copy to the
+// Implementations: the desktop's in-game sheet (screens/share/ShareSheetPopUp.h: save a copy to the
 // pictures folder or open the folder that holds the file), and ScriptedShareSheet for tests,
 // which keeps each request until the test answers it. The engine holds the one in use
 // (ShareSheetSystem); the handler runs on the main thread.

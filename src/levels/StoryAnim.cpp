@@ -1,9 +1,0 @@
-#include "levels/StoryAnim.h"
-
-namespace levels {
-
-void StoryAnim::clickStoryAnim() {
-  if (containerAnim) containerAnim->Play(kStorySecondState);
-}
-
-}  // namespace levels

@@ -1,0 +1,9 @@
+#include "screens/story/StoryAnim.h"
+
+namespace levels {
+
+void StoryAnim::clickStoryAnim() {
+  if (containerAnim) containerAnim->Play(kStorySecondState);
+}
+
+}  // namespace levels
