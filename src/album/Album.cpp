@@ -85,8 +85,7 @@ const AlbumEntry* Album::Find(int level) {
 }
 
 bool Album::KeepWin(int level, Drawing drawing) {
-  if (level < rules::kFirstLevel || level > rules::kLastLevel || drawing.points.size() < 2)
-    return false;
+  if (!rules::IsLevel(level) || drawing.points.size() < 2) return false;
   if (AlbumEntry* e = Entry(level)) {
     e->newer = std::move(drawing);
     ml::Log::Info("Album: a newer drawing of level {} waits beside the kept one", level);

@@ -188,7 +188,7 @@ AlbumFile::Decoded AlbumFile::Decode(std::string_view text) {
       continue;
     }
     const std::int64_t n = level->get<std::int64_t>();
-    if (n < rules::kFirstLevel || n > rules::kLastLevel) {
+    if (!rules::IsLevel(n)) {
       out.problems.push_back(fmt::format("entry {}: there is no level {}", index, n));
       continue;
     }

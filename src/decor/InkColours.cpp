@@ -14,8 +14,8 @@ int UnlockedInks() {
   if (save) {
     // A chapter is completed once its last level is won: the playable list holds the build
     // index of every level won.
-    for (int c = 1; c * rules::kLevelsPerChapter <= rules::kLastLevel; ++c) {
-      const int last = rules::LevelBuildIndex(c * rules::kLevelsPerChapter);
+    for (int c = 1; c <= rules::kChapters; ++c) {
+      const int last = rules::LevelBuildIndex(rules::LastLevelOfChapter(c));
       const auto& list = save->playableLevelList;
       if (std::find(list.begin(), list.end(), last) != list.end()) ++chapters;
     }

@@ -17,7 +17,7 @@
 namespace economy {
 namespace {
 
-// +20 coins into the save record, saved, and counted up on screen.
+// A coin video's reward into the save record, saved, and counted up on screen.
 void GrantVideoCoins() {
   if (!Wallet::Earn(rules::kVideoRewardCoins))
     ml::Log::Error("A video reward of {} coins found no save record to keep them in",

@@ -25,6 +25,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/ui/Image.h"
+#include "rules/Prices.h"
 #include "shell/NormalButton.h"
 
 namespace economy {
@@ -83,7 +84,8 @@ class NewDailyReward : public ml::Component {
 // Preference keys: the day of the last claim, and the player's "don't show this again".
 inline constexpr std::string_view kLastClaimKey = "_myTimer";
 inline constexpr std::string_view kDontShowDailyKey = "dontShowDaily";
-inline constexpr int kCalendarDays = 7;
+// One day for each of the calendar's rewards.
+inline constexpr int kCalendarDays = static_cast<int>(rules::kDailyRewardCoins.size());
 inline constexpr float kDailyPanelTween = 0.4f;
 inline constexpr float kDailyCloseDelay = 1.0f;
 // Seconds of real time between two readings of the clock while the screen is open.

@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/Text.h"
+#include "rules/LevelNumbers.h"
 
 namespace gameplay {
 
@@ -140,7 +141,7 @@ void direction::detection(const std::string& f) {
 
 void direction::next(int nextl) {
   (void)nextl;
-  engine().LoadScene(level + 1);
+  engine().LoadScene(rules::NextBuildIndex(level));
 }
 
 void direction::restart() {

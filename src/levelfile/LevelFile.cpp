@@ -23,6 +23,7 @@
 
 #include "levelfile/SvgGeometry.h"
 #include "platform/Paths.h"
+#include "rules/LevelNumbers.h"
 
 namespace levels {
 namespace {
@@ -842,7 +843,7 @@ std::vector<int> ListLevelNumbers(const fs::path& dir) {
     std::string name = e.path().filename().string();
     if (!std::regex_match(name, m, kName)) continue;
     int n = std::stoi(m[1].str());
-    if (n >= 1 && n <= 100) out.push_back(n);
+    if (rules::IsLevel(n)) out.push_back(n);
   }
   std::sort(out.begin(), out.end());
   return out;

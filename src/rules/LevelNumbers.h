@@ -31,6 +31,7 @@ inline constexpr int kStoryBuildIndex = 103;
 inline constexpr int kDoodleBuildIndex = 104;
 inline constexpr int kAlbumBuildIndex = 106;
 inline constexpr int kLevelsPerChapter = 10;
+inline constexpr int kChapters = kLastLevel / kLevelsPerChapter;
 
 // Build index of level `level`.
 constexpr int LevelBuildIndex(int level) {
@@ -40,9 +41,18 @@ constexpr int LevelBuildIndex(int level) {
 constexpr int LevelOfBuildIndex(int buildIndex) {
   return buildIndex - 1;
 }
+// The scene after the one at `buildIndex` in the table's order: after a level the next level,
+// after the last level the scene that follows it.
+constexpr int NextBuildIndex(int buildIndex) {
+  return buildIndex + 1;
+}
+// Whether `level` is the number of one of the 100 levels.
+constexpr bool IsLevel(int level) {
+  return level >= kFirstLevel && level <= kLastLevel;
+}
 // Whether `buildIndex` is one of the 100 level scenes.
 constexpr bool IsLevelBuildIndex(int buildIndex) {
-  return buildIndex >= LevelBuildIndex(kFirstLevel) && buildIndex <= LevelBuildIndex(kLastLevel);
+  return IsLevel(LevelOfBuildIndex(buildIndex));
 }
 
 // Levels 5, 10, 15 ... (and 0): the coin bonus of a first win and the longer wait.
@@ -56,7 +66,14 @@ constexpr bool EndsChapter(int level) {
 // The chapter of a level, 1 for levels 1 to 10 up to 10 for levels 91 to 100; 0 for a number
 // that is no level.
 constexpr int ChapterOf(int level) {
-  return level >= kFirstLevel && level <= kLastLevel ? (level - 1) / kLevelsPerChapter + 1 : 0;
+  return IsLevel(level) ? (level - kFirstLevel) / kLevelsPerChapter + 1 : 0;
+}
+// The first and the last level of chapter `chapter` (1 to 10): 1 and 10, up to 91 and 100.
+constexpr int FirstLevelOfChapter(int chapter) {
+  return (chapter - 1) * kLevelsPerChapter + kFirstLevel;
+}
+constexpr int LastLevelOfChapter(int chapter) {
+  return FirstLevelOfChapter(chapter) + kLevelsPerChapter - 1;
 }
 
 }  // namespace rules

@@ -1,8 +1,10 @@
 #pragma once
-// Every price and reward of the game, in coins, in one place; captions are formatted from
-// these. (The daily calendar's seven rewards are the calendar panel's own.)
+// Every price and reward of the game, in coins, in one place; every caption that shows one is
+// formatted from these.
 //
 // Only the standard library: tools and tests use these without an engine.
+
+#include <array>
 
 namespace rules {
 
@@ -16,5 +18,7 @@ inline constexpr int kVideoRewardCoins = 20;
 inline constexpr int kFifthLevelBonus = 10;
 // The first skip of every tenth level.
 inline constexpr int kTenthLevelSkipBonus = 10;
+// The daily calendar's rewards, day 1 to day 7: rising, the seventh the largest.
+inline constexpr std::array<int, 7> kDailyRewardCoins = {20, 30, 40, 50, 60, 80, 150};
 
 }  // namespace rules

@@ -19,13 +19,14 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "rules/LevelNumbers.h"
 
 namespace shell {
 
 class ExitManager : public ml::Component {
  public:
-  static constexpr int kQuitSceneBuildIndex = 1;  // the home scene
-  static constexpr float kQuitWindow = 3.0f;      // seconds of scaled game time
+  static constexpr int kQuitSceneBuildIndex = rules::kHomeBuildIndex;
+  static constexpr float kQuitWindow = 3.0f;  // seconds of scaled game time
 
   // The quit prompt shown after the first back press.
   ml::Ref<ml::GameObject> quitObject;

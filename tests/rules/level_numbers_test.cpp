@@ -46,4 +46,29 @@ TEST(LevelNumbers, EachLevelWithItsBuildIndexAndRules) {
   }
 }
 
+// A chapter's levels, which the picker's and the album's pages, the chapter slides and the ink
+// colours each count through.
+TEST(LevelNumbers, ChaptersAndTheirLevels) {
+  EXPECT_EQ(rules::kChapters, 10);
+  struct Case {
+    int chapter;
+    int first;
+    int last;
+  };
+  for (const Case& c : {Case{1, 1, 10}, {2, 11, 20}, {5, 41, 50}, {10, 91, 100}}) {
+    EXPECT_EQ(rules::FirstLevelOfChapter(c.chapter), c.first) << c.chapter;
+    EXPECT_EQ(rules::LastLevelOfChapter(c.chapter), c.last) << c.chapter;
+    EXPECT_EQ(rules::ChapterOf(c.first), c.chapter) << c.chapter;
+    EXPECT_EQ(rules::ChapterOf(c.last), c.chapter) << c.chapter;
+    EXPECT_TRUE(rules::EndsChapter(c.last)) << c.chapter;
+  }
+  EXPECT_EQ(rules::LastLevelOfChapter(rules::kChapters), rules::kLastLevel);
+  for (int level : {0, -1, 101}) EXPECT_FALSE(rules::IsLevel(level)) << level;
+  for (int level : {1, 50, 100}) EXPECT_TRUE(rules::IsLevel(level)) << level;
+  // The scene after a level: the next level, and after the last one the scene that follows it.
+  EXPECT_EQ(rules::NextBuildIndex(rules::LevelBuildIndex(41)), rules::LevelBuildIndex(42));
+  EXPECT_EQ(rules::NextBuildIndex(rules::LevelBuildIndex(rules::kLastLevel)),
+            rules::kAfterLastLevelBuildIndex);
+}
+
 }  // namespace

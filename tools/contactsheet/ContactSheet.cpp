@@ -166,8 +166,7 @@ bool ParseLevelList(const std::string& text, std::vector<int>& out) {
     size_t dash = part.find('-');
     auto number = [](std::string_view s, int& v) {
       auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-      return !s.empty() && ec == std::errc() && p == s.data() + s.size() &&
-             v >= rules::kFirstLevel && v <= rules::kLastLevel;
+      return !s.empty() && ec == std::errc() && p == s.data() + s.size() && rules::IsLevel(v);
     };
     int a = 0, b = 0;
     if (dash == std::string_view::npos) {

@@ -142,8 +142,7 @@ int main(int argc, char** argv) {
         size_t end = std::min(v.find(',', at), v.size());
         int n = 0;
         auto [p, ec] = std::from_chars(v.data() + at, v.data() + end, n);
-        if (ec != std::errc() || p != v.data() + end || n < rules::kFirstLevel ||
-            n > rules::kLastLevel) {
+        if (ec != std::errc() || p != v.data() + end || !rules::IsLevel(n)) {
           std::fprintf(stderr, "winpeak: --levels needs level numbers from 1 to 100, e.g. 1,5\n");
           return 2;
         }

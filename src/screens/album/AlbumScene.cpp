@@ -41,7 +41,8 @@ using ml::Vec2;
 namespace colour = kit::colour;
 namespace font = kit::font;
 
-constexpr int kPages = rules::kLastLevel / levels::kLevelsPerPage;
+// A page is a chapter.
+constexpr int kPages = rules::kChapters;
 constexpr Vec2 kView{1000, 1240};
 constexpr Vec2 kCell{470, 232};
 // The picker's look for a level without a drawing, at the picker's size.
@@ -234,7 +235,7 @@ class AlbumScreen : public ml::Component {
     if (save) {
       const std::vector<int>& list = save->playableLevelList;
       for (int v : list) {
-        if (v < rules::kFirstLevel || v > rules::kLastLevel) continue;
+        if (!rules::IsLevel(v)) continue;
         Cell& c = cells[static_cast<std::size_t>(v)];
         if (!c.look || !c.button) continue;
         c.look->sprite = LookOf(v == list.back() ? "newest" : "done");
@@ -271,8 +272,8 @@ class AlbumScreen : public ml::Component {
  private:
   void ShowPage(int page, bool on) {
     near_[static_cast<std::size_t>(page)] = on;
-    for (int s = 1; s <= levels::kLevelsPerPage; ++s) {
-      const int level = page * levels::kLevelsPerPage + s;
+    for (int level = rules::FirstLevelOfChapter(page + 1);
+         level <= rules::LastLevelOfChapter(page + 1); ++level) {
       Cell& c = cells[static_cast<std::size_t>(level)];
       if (!c.thumb) continue;
       if (on && !c.built) Build(level, c);
@@ -329,7 +330,7 @@ void MakeCell(const kit::Screen& ui, GameObject* page, int level, int slot, Albu
     ml::Image* mark =
         kit::MakeIcon(card, {.name = "NewerMark",
                              .place = {.anchor = {1, 1}, .at = {-36, -36}, .size = {36, 36}},
-                             .sprite = kit::DotSprite("album-newer", "#F27C8F")});
+                             .sprite = kit::DotSprite("album-newer", colour::kPink)});
     Cell& cell = screen.cells[static_cast<std::size_t>(level)];
     cell.thumb = thumb;
     cell.newerMark = &mark->gameObject();
@@ -375,8 +376,8 @@ GameObject* BuildPages(const kit::Screen& ui, AlbumScreen& screen, ViewSlot view
                           .place = {.at = {0, 590}, .size = {960, 70}},
                           .text = fmt::format("Chapter {} · {}", chapter, ChapterTitle(chapter)),
                           .fontSize = font::kRow});
-    for (int s = 0; s < levels::kLevelsPerPage; ++s)
-      MakeCell(ui, page, p * levels::kLevelsPerPage + s + 1, s, screen, view);
+    for (int s = 0; s < rules::kLevelsPerChapter; ++s)
+      MakeCell(ui, page, rules::FirstLevelOfChapter(chapter) + s, s, screen, view);
   }
   auto* scroll = pagesView->AddComponent<ml::ScrollRect>();
   scroll->content = content;

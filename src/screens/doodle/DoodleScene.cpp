@@ -70,18 +70,19 @@ ml::Sprite GuideSprite(const Guide& g) {
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
       R"(<polyline points="{}" fill="none" stroke="#{:06X}" stroke-width="7" )"
       R"(stroke-linecap="round" stroke-linejoin="round"/>)"
-      R"(<circle cx="{:.1f}" cy="{:.1f}" r="9" fill="#F27C8F" stroke="#{:06X}" stroke-width="3"/>)"
+      R"(<circle cx="{:.1f}" cy="{:.1f}" r="9" fill="{}" stroke="#{:06X}" stroke-width="3"/>)"
       R"(</svg>)",
-      points, colour::kInkHex, g.points.front().x, g.points.front().y, colour::kInkHex);
+      points, colour::kInkHex, g.points.front().x, g.points.front().y,
+      kit::SvgColour(colour::kPink), colour::kInkHex);
   return ml::Sprite::FromSvg(fmt::format("doodle-guide-{}", g.name), svg, {1, 1});
 }
 
 ml::Sprite Paper() {
   const std::string svg = fmt::format(
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="370" height="355" viewBox="0 0 370 355">)"
-      R"(<rect x="3" y="3" width="364" height="349" rx="22" fill="#{:06X}" stroke="#{:06X}" )"
+      R"(<rect x="3" y="3" width="364" height="349" rx="22" fill="{}" stroke="{}" )"
       R"(stroke-width="4" stroke-dasharray="14 10"/></svg>)",
-      0xFFF9F0, 0xC9BFD1);
+      kit::SvgColour(colour::kCream), kit::SvgColour(colour::kPaperEdge));
   return ml::Sprite::FromSvg("doodle-paper", svg, kPaperSize);
 }
 
@@ -219,7 +220,8 @@ void BuildDoodleScene(ml::Engine& engine) {
   ml::Ref<direction> r(recognizer);
   // Next only when the scene table has a scene after the pad: a control that can do nothing
   // is not shown.
-  const bool next = engine.scenes().Find(engine.activeSceneIndex() + 1) != nullptr;
+  const bool next =
+      engine.scenes().Find(rules::NextBuildIndex(engine.activeSceneIndex())) != nullptr;
   const float gap = next ? 330.0f : 165.0f;
   kit::MakeButton(ui, c,
                   {.name = "Back",

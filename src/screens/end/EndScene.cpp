@@ -39,15 +39,16 @@ void BuildEndScene(ml::Engine& engine, const std::string& note) {
                   .fontSize = kit::font::kLead,
                   .bold = false});
   ml::Engine* e = &engine;
-  kit::MakePressButton(ui, ui.canvas,
-                       {.name = "PlayAgain",
-                        .place = {.at = {0, -320}, .size = {560, 150}},
-                        .color = kit::colour::kGreen,
-                        .radius = kit::radius::kBadge,
-                        .paintFill = true,
-                        .caption = "Back to level 1",
-                        .captionSize = kit::font::kBigButton,
-                        .onClick = [e] { e->LoadScene(rules::LevelBuildIndex(1)); }});
+  kit::MakePressButton(
+      ui, ui.canvas,
+      {.name = "PlayAgain",
+       .place = {.at = {0, -320}, .size = {560, 150}},
+       .color = kit::colour::kGreen,
+       .radius = kit::radius::kBadge,
+       .paintFill = true,
+       .caption = "Back to level 1",
+       .captionSize = kit::font::kBigButton,
+       .onClick = [e] { e->LoadScene(rules::LevelBuildIndex(rules::kFirstLevel)); }});
 }
 
 }  // namespace scenes

@@ -50,7 +50,7 @@ ml::Sprite Petal(bool pink) {
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="26" viewBox="0 0 40 26">)"
       R"(<path d="M3 13 C10 2 30 2 37 13 C30 24 10 24 3 13 Z" fill="{}" stroke="#{:06X}" )"
       R"(stroke-width="2.5"/></svg>)",
-      pink ? "#F6B7C1" : "#FFFFFF", colour::kInkHex);
+      kit::SvgColour(pink ? colour::kBlush : colour::kWhite), colour::kInkHex);
   return ml::Sprite::FromSvg(pink ? "finale-petal-pink" : "finale-petal-white", svg, {1, 1});
 }
 

@@ -3,7 +3,6 @@
 
 #include <fmt/format.h>
 
-#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -17,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "rules/Prices.h"
 #include "screens/home/HomeParts.h"
 #include "shell/NormalButton.h"
 
@@ -27,9 +27,6 @@ using economy::NewDailyReward;
 using ml::GameObject;
 namespace colour = kit::colour;
 namespace font = kit::font;
-
-// Coins of each day of the week, rising, the seventh the largest.
-constexpr int kDayCoins[economy::kCalendarDays] = {20, 30, 40, 50, 60, 80, 150};
 
 ml::Sprite CalendarArt(const char* name) {
   return ml::Sprite::FromFile(fmt::format("art/calendar/{}.svg", name), {1, 1});
@@ -63,7 +60,7 @@ void AddDay(NewDailyReward& daily, GameObject* grid, int p, ml::Vec2 at, bool wi
                  .sprite = kit::Art("coin")});
   kit::MakeLabel(slot, {.name = "Amount",
                         .place = {.anchor = {0.5f, 0}, .at = {0, 42}, .size = {size.x - 20, 54}},
-                        .text = fmt::format("{}", kDayCoins[p]),
+                        .text = fmt::format("{}", rules::kDailyRewardCoins[static_cast<size_t>(p)]),
                         .fontSize = font::kRow});
   ml::Image* star =
       kit::MakeIcon(slot, {.name = "Today",
@@ -108,7 +105,7 @@ NewDailyReward* BuildDailyReward(const kit::Screen& ui) {
 
   auto* daily = root->AddComponent<NewDailyReward>();
   daily->containerDaily = veil;
-  daily->rewardToEarn.assign(std::begin(kDayCoins), std::end(kDayCoins));
+  daily->rewardToEarn.assign(rules::kDailyRewardCoins.begin(), rules::kDailyRewardCoins.end());
 
   GameObject* panel = &ml::AddBox(root, "dailyPanel", {.size = {960, 1500}})->gameObject();
   panel->transform().localScale = {0, 0};

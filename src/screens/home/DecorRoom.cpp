@@ -464,7 +464,8 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
       kit::MakePopUp(ui, {.name = "PopUpNoMoney",
                           .cardSize = {860, 620},
                           .title = "Not enough coins",
-                          .text = "Every item costs 100 coins. Win levels to earn more!"});
+                          .text = fmt::format("Every item costs {} coins. Win levels to earn more!",
+                                              rules::kDecorItemPrice)});
   decor->PopUpNoMoney = noMoney.root;
   GameObject* noMoneyRoot = noMoney.root;
   if (GameObject* text = noMoney.card->Find("Text"))

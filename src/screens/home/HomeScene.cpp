@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "rules/LevelNumbers.h"
+#include "rules/Prices.h"
 #include "screens/LevelLoader.h"
 #include "screens/Preload.h"
 #include "screens/home/HomeParts.h"
@@ -234,7 +235,7 @@ void BuildHomeScene(ml::Engine& engine) {
                   "ShareButton", {.size = {120, 120}});
   Slot(c, "DecorShopSlot", {.anchor = {1, 1}, .at = {-100, -300}, .size = {150, 150}});
 
-  // Left: the videos, for 20 coins and for a gift of 20 coins.
+  // Left: the videos, for coins and for a gift of coins.
   ml::Ref<economy::canvasManagerHome> ads(videos);
   // The videos and Play are press buttons: a double tap acts once.
   kit::MakePressButton(ui, c,
@@ -243,7 +244,7 @@ void BuildHomeScene(ml::Engine& engine) {
                         .color = colour::kPink,
                         .paintFill = true,
                         .icon = kit::UiIcon("video"),
-                        .caption = "+20",
+                        .caption = fmt::format("+{}", rules::kVideoRewardCoins),
                         .onClick = [ads] {
                           if (ads) ads->AdsCoin_Button();
                         }});

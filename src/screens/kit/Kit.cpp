@@ -44,13 +44,18 @@ ml::Sprite Art(const std::string& name) {
   return ml::Sprite::FromFile("art/" + name + ".svg", {1, 1});
 }
 
-ml::Sprite DotSprite(const char* key, const char* fill) {
+std::string SvgColour(ml::Color c) {
+  auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return fmt::format("#{:02X}{:02X}{:02X}", byte(c.r), byte(c.g), byte(c.b));
+}
+
+ml::Sprite DotSprite(const char* key, ml::Color fill, int square) {
   return ml::Sprite::FromSvg(
       key,
-      fmt::format(
-          "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
-          "<circle cx='30' cy='30' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
-          fill),
+      fmt::format("<svg xmlns='http://www.w3.org/2000/svg' width='{0}' height='{0}' "
+                  "viewBox='0 0 {0} {0}'><circle cx='{1}' cy='{1}' r='25' fill='{2}' "
+                  "stroke='{3}' stroke-width='6'/></svg>",
+                  square, square / 2, SvgColour(fill), SvgColour(colour::kInk)),
       {1, 1});
 }
 
@@ -63,12 +68,12 @@ void MakePageControls(const Screen& ui, ml::GameObject* panel, levels::ScrollSna
     ml::AddPicture(
         icons, {.name = fmt::format("PageIcon{}", p + 1),
                 .place = {.at = {(static_cast<float>(p) - middle) * 66.0f, 0}, .size = {44, 44}},
-                .sprite = DotSprite("page-dot-off", "#D9D2E0"),
+                .sprite = DotSprite("page-dot-off", colour::kDotOff),
                 .color = colour::kWhite,
                 .raycastTarget = false});
   pages.pageSelectionIcons = icons;
-  pages.unselectedPage = DotSprite("page-dot-off", "#D9D2E0");
-  pages.selectedPage = DotSprite("page-dot-on", "#F27C8F");
+  pages.unselectedPage = DotSprite("page-dot-off", colour::kDotOff);
+  pages.selectedPage = DotSprite("page-dot-on", colour::kPink);
   auto arrow = [&](const char* name, const char* icon, float x) {
     return &MakeButton(ui, panel,
                        {.name = name,
@@ -82,23 +87,19 @@ void MakePageControls(const Screen& ui, ml::GameObject* panel, levels::ScrollSna
 }
 
 ml::Sprite CardSprite(int w, int h, int radius, int outline, ml::Color fill) {
-  auto hex = [](ml::Color c) {
-    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return fmt::format("#{:02X}{:02X}{:02X}", byte(c.r), byte(c.g), byte(c.b));
-  };
   // White cards keep the key they always had, so the picture cache is shared between them.
   const bool white = fill == colour::kWhite;
   std::string svg = fmt::format(
       "<svg xmlns='http://www.w3.org/2000/svg' width='{0}' height='{1}' viewBox='0 0 {0} {1}'>"
       "<rect x='{3}' y='{3}' width='{4}' height='{5}' rx='{2}' fill='{7}' "
-      "stroke='#{8:06X}' stroke-width='{6}'/></svg>",
-      w, h, radius, outline / 2.0, w - outline, h - outline, outline, white ? "#ffffff" : hex(fill),
-      colour::kInkHex);
+      "stroke='{8}' stroke-width='{6}'/></svg>",
+      w, h, radius, outline / 2.0, w - outline, h - outline, outline, SvgColour(fill),
+      SvgColour(colour::kInk));
   // The colour goes in as a format argument: GCC 12 at -O3 misreads `"-" + string` as an
   // overlapping copy and stops the release build.
   const std::string key =
       white ? fmt::format("ui-card-{}x{}-{}-{}", w, h, radius, outline)
-            : fmt::format("ui-card-{}x{}-{}-{}-{}", w, h, radius, outline, hex(fill));
+            : fmt::format("ui-card-{}x{}-{}-{}-{}", w, h, radius, outline, SvgColour(fill));
   return ml::Sprite::FromSvg(key, svg, {1, 1});
 }
 

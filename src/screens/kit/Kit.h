@@ -63,8 +63,13 @@ ml::Sprite Art(const std::string& name);
 ml::Sprite CardSprite(int w, int h, int radius, int outline = kOutline,
                       ml::Color fill = colour::kWhite);
 
-// A round dot with the plum outline, filled with `fill` ("#F27C8F"), cached under `key`.
-ml::Sprite DotSprite(const char* key, const char* fill);
+// A round dot with the plum outline, filled with `fill`, cached under `key`, in the middle of a
+// square `square` wide (60: the dot fills it; 120: a square twice its size, which is what a
+// finger hits).
+ml::Sprite DotSprite(const char* key, ml::Color fill, int square = 60);
+
+// A colour as an SVG picture writes it: "#3B2A4A" (its alpha left out).
+std::string SvgColour(ml::Color c);
 
 // The paged scrollers' controls under a panel of `pageCount` pages: a row of page dots (the
 // shown page's pink) and the previous and next arrows, handed to `pages`.

@@ -73,10 +73,9 @@ void ScrollSnapRect::Start() {
 }
 
 void ScrollSnapRect::ShowPage() {
+  // A page is a chapter.
   startingPage =
-      highestLevelComplete >= rules::kFirstLevel && highestLevelComplete <= rules::kLastLevel
-          ? (highestLevelComplete - 1) / kLevelsPerPage
-          : 0;
+      rules::IsLevel(highestLevelComplete) ? rules::ChapterOf(highestLevelComplete) - 1 : 0;
 }
 
 void ScrollSnapRect::SetPagePositions() {
@@ -164,7 +163,8 @@ void ScrollSnapRect::Update() {
 
 void ScrollSnapRect::UpdateButtons() {
   if (prevButton) prevButton->SetActive(_currentPage != 0);
-  if (nextButton) nextButton->SetActive(_currentPage != kLastPickerPage);
+  // On the last chapter's page, whatever the number of pages.
+  if (nextButton) nextButton->SetActive(_currentPage != rules::kChapters - 1);
 }
 
 void ScrollSnapRect::InitPageSelection() {

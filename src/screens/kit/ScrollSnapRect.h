@@ -100,9 +100,4 @@ class ScrollSnapRect : public ml::Component,
   int _previousPageSelectionIndex = -1;
 };
 
-// The page on which the next button hides, whatever the number of pages.
-inline constexpr int kLastPickerPage = 9;
-// Levels per page when choosing the starting page.
-inline constexpr int kLevelsPerPage = 10;
-
 }  // namespace levels

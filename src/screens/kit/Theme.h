@@ -21,6 +21,11 @@ inline constexpr ml::Color kTeal = ml::Color::Hex(0x5BB5AD);     // close, OK
 inline constexpr ml::Color kMustard = ml::Color::Hex(0xE9B949);  // level badge, coin bonus
 inline constexpr ml::Color kPink = ml::Color::Hex(0xF27C8F);     // watch a video
 inline constexpr ml::Color kGreen = ml::Color::Hex(0x7FCB8F);    // next, continue, rate
+inline constexpr ml::Color kDotOff =
+    ml::Color::Hex(0xD9D2E0);  // a page dot not shown (pink: shown)
+inline constexpr ml::Color kPaperEdge = ml::Color::Hex(0xC9BFD1);  // the doodle pad's dashed edge
+inline constexpr ml::Color kBlush = ml::Color::Hex(0xF6B7C1);      // the finale's pink petals
+inline constexpr ml::Color kLocked = ml::Color::Hex(0xAAA0B4);     // a padlock; a locked lane
 // The dim veil behind a pop-up.
 inline constexpr ml::Color kVeil{0.12f, 0.08f, 0.16f, 0.5f};
 
@@ -32,7 +37,6 @@ inline constexpr ml::Color kStar = ml::Color::Hex(0xFFAF2D);
 inline constexpr ml::Color kDeepTeal = ml::Color::Hex(0x2A9D8F);
 inline constexpr ml::Color kTrack = ml::Color::Hex(0xDED6CA);
 inline constexpr ml::Color kCell = ml::Color::Hex(0xECE4D8);
-inline constexpr ml::Color kLocked = ml::Color::Hex(0xAAA0B4);
 inline constexpr ml::Color kHeading = ml::Color::Hex(0x786882);
 
 }  // namespace colour

@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "rules/LevelNumbers.h"
+#include "rules/Prices.h"
 #include "screens/kit/Kit.h"
 #include "screens/kit/StoryArt.h"
 #include "screens/level/LevelSceneParts.h"
@@ -126,14 +127,14 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                            {.name = "HintButton",
                             .place = {.anchor = {0, 0}, .at = {115, 125}, .size = tile},
                             .icon = kit::UiIcon("bulb"),
-                            .caption = "20",
+                            .caption = fmt::format("{}", rules::kHintPrice),
                             .onClick = OnScreen([](canvasmanager& s) { s.OpenHint(); })});
   screen.addRewardedCoin =
       kit::MakePressButton(ui, c,
                            {.name = "CoinVideoButton",
                             .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = tile},
                             .icon = kit::UiIcon("video"),
-                            .caption = "+20",
+                            .caption = fmt::format("+{}", rules::kVideoRewardCoins),
                             .onClick = OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); })});
   kit::MakePressButton(ui, c,
                        {.name = "SkipVideoButton",
@@ -158,6 +159,11 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
 }
 
 // The coin bonus: "+10" floats up from the coin counter and fades.
+//
+// The bonus and the card after it show one amount, after a fifth level's first win and after a
+// tenth level's first skip alike.
+static_assert(rules::kFifthLevelBonus == rules::kTenthLevelSkipBonus,
+              "the coin bonus shows one amount for both of its bonuses");
 void BuildCoinBonus(const kit::Screen& ui, UIController& hud, canvasmanager& screen) {
   GameObject* c10 =
       &ml::AddBox(ui.canvas, "coin10", {.anchor = {0.5f, 1}, .at = {0, -222}, .size = {220, 96}})
@@ -172,7 +178,7 @@ void BuildCoinBonus(const kit::Screen& ui, UIController& hud, canvasmanager& scr
                         .sprite = kit::Art("coin")});
   kit::MakeLabel(inner, {.name = "Amount",
                          .place = {.at = {30, 0}, .size = {130, 70}},
-                         .text = "+10",
+                         .text = fmt::format("+{}", rules::kFifthLevelBonus),
                          .fontSize = font::kAmount});
   inner->GetComponent<ml::Image>()->raycastTarget = false;
   auto controller = std::make_shared<ml::AnimatorController>();
@@ -201,14 +207,19 @@ void BuildCoinBonus(const kit::Screen& ui, UIController& hud, canvasmanager& scr
   hud.coin10 = c10;
 }
 
+// The caption of a control that starts a coin video: "+20 coins".
+std::string VideoCoinsCaption() {
+  return fmt::format("+{} coins", rules::kVideoRewardCoins);
+}
+
 // A pop-up's button: the wide ones across the bottom of a card.
-kit::ButtonDef Wide(const char* name, float y, Vec2 size, ml::Color color, const char* caption,
+kit::ButtonDef Wide(const char* name, float y, Vec2 size, ml::Color color, std::string caption,
                     std::function<void()> onClick, bool video = false) {
   return {.name = name,
           .place = {.anchor = {0.5f, 0}, .at = {0, y}, .size = size},
           .color = color,
           .icon = video ? kit::UiIcon("video") : ml::Sprite{},
-          .caption = caption,
+          .caption = std::move(caption),
           .onClick = std::move(onClick)};
 }
 
@@ -271,8 +282,10 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   kit::MakeIcon(watch.card, {.name = "Coins",
                              .place = {.anchor = {0, 0.5f}, .at = {95, 0}, .size = {120, 120}},
                              .sprite = kit::Art("coin")});
-  CardLine(watch.card, "Title", 175, 82, 380, "+10 coins!", font::kTitle);
-  CardLine(watch.card, "Text", 175, 170, 380, "20 more for a short video?", font::kBody, false);
+  CardLine(watch.card, "Title", 175, 82, 380, fmt::format("+{} coins!", rules::kFifthLevelBonus),
+           font::kTitle);
+  CardLine(watch.card, "Text", 175, 170, 380,
+           fmt::format("{} more for a short video?", rules::kVideoRewardCoins), font::kBody, false);
   kit::MakePressButton(ui, watch.card,
                        Side("Watch", true, 420, colour::kPink, "Watch",
                             OnScreen([](canvasmanager& s) { s.AdsGift_Button(); }), true));
@@ -322,7 +335,7 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
        .place = {.anchor = {0, 0}, .at = {370 + 330 + 155, 68}, .size = {310, 110}},
        .color = colour::kPink,
        .icon = kit::UiIcon("video"),
-       .caption = "+20 coins",
+       .caption = VideoCoinsCaption(),
        .onClick = OnScreen([](canvasmanager& s) { s.AdsChapter_Button(); })});
 
   // Rating: gold stars under grey covers; pressing star n clears the covers up to n.
@@ -357,11 +370,13 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   queue->cards = {ml::Ref<GameObject>(watch.root), ml::Ref<GameObject>(done.root),
                   ml::Ref<GameObject>(rateRoot)};
 
-  kit::PopUp noMoney = kit::MakePopUp(
-      ui, {.name = "PopUpNoMoney", .title = "Not enough coins", .text = "A hint costs 20 coins."});
+  kit::PopUp noMoney =
+      kit::MakePopUp(ui, {.name = "PopUpNoMoney",
+                          .title = "Not enough coins",
+                          .text = fmt::format("A hint costs {} coins.", rules::kHintPrice)});
   hud.PopUpNoMoney = noMoney.root;
   kit::MakePressButton(ui, noMoney.card,
-                       Wide("Watch", 250, {480, 140}, colour::kPink, "+20 coins",
+                       Wide("Watch", 250, {480, 140}, colour::kPink, VideoCoinsCaption(),
                             OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); }), true));
   kit::MakeButton(
       ui, noMoney.card,
@@ -390,7 +405,7 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
 
   screen->hintImage = objects.hintImage;
   BuildHud(ui, *screen, *hud, manager);
-  // A level without a hint picture sells none: 20 coins for nothing would be lost.
+  // A level without a hint picture sells none: its price would buy nothing.
   if (!objects.hintImage) screen->hintButton->gameObject().SetActive(false);
   // Home, from any level: the home scene.
   ml::Engine* e = &engine;

@@ -53,22 +53,24 @@ void canvasmanager::NextLevel() {
   // over a level nobody played.
   if (loadPending_) return;
   loadPending_ = true;
-  levelNo += 1;
-  StartRoutine(LoadNext());
+  const int from = levelNo;
+  levelNo = rules::NextBuildIndex(levelNo);
+  StartRoutine(LoadNext(from));
 }
 
-ml::Routine canvasmanager::LoadNext() {
+ml::Routine canvasmanager::LoadNext(int from) {
   // A routine ends early when the screen's object is hidden: then the move never happened,
   // and Next (and the pop-ups that move on through it) must work again, one level on, not two.
   struct Pending {
     ml::Ref<canvasmanager> screen;
+    int from = 0;
     bool loaded = false;
     ~Pending() {
       if (loaded || !screen) return;
       screen->loadPending_ = false;
-      screen->levelNo -= 1;
+      screen->levelNo = from;
     }
-  } pending{this};
+  } pending{this, from};
   co_await ml::Wait{kNextLevelDelay};
   // levelNo is read now, after the wait.
   pending.loaded = true;
@@ -148,7 +150,7 @@ void canvasmanager::skipMethod() {
       }
     }
   }
-  levelNo += 1;
+  levelNo = rules::NextBuildIndex(levelNo);
   engine().LoadScene(levelNo);
 }
 

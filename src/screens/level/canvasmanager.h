@@ -49,7 +49,8 @@ class canvasmanager : public ml::Component {
   ml::Ref<ml::AudioSource> chapterCompleteAudio;
 
   void NextLevel();
-  ml::Routine LoadNext();
+  // Loads levelNo after the wait; a wait cut short puts levelNo back to `from`.
+  ml::Routine LoadNext(int from);
   void LoadNext1();
   void OpenSettings();
   void OpenHint();

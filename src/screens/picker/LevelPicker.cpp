@@ -33,7 +33,8 @@ namespace font = kit::font;
 
 constexpr Vec2 kView{1000, 1240};
 constexpr Vec2 kLevelButton{420, 190};
-constexpr int kPages = rules::kLastLevel / levels::kLevelsPerPage;
+// A page is a chapter.
+constexpr int kPages = rules::kChapters;
 
 // Level `level`'s button: locked as the scene makes it; the picker opens the playable ones.
 ml::Selectable* LevelButton(GameObject* page, int level, int slot, levels::LevelLoader& loader) {
@@ -171,9 +172,9 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
                           .place = {.at = {0, 560}, .size = {960, 80}},
                           .text = fmt::format("Chapter {} · {}", chapter, ChapterTitle(chapter)),
                           .fontSize = font::kRow});
-    for (int s = 0; s < levels::kLevelsPerPage; ++s)
+    for (int s = 0; s < rules::kLevelsPerChapter; ++s)
       slider->listLevelButton.emplace_back(
-          LevelButton(page, p * levels::kLevelsPerPage + s + 1, s, loader));
+          LevelButton(page, rules::FirstLevelOfChapter(chapter) + s, s, loader));
   }
   // After the picker's own set-up, which runs first.
   auto* marks = panel->AddComponent<LevelMarks>();

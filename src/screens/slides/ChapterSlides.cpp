@@ -34,33 +34,24 @@ using ml::Vec2;
 namespace colour = kit::colour;
 namespace font = kit::font;
 
-constexpr int kChapters = rules::kLastLevel / rules::kLevelsPerChapter;
 constexpr float kViewWidth = 1080;
 constexpr float kSpacing = 820;
 constexpr Vec2 kSlide{740, 1000};
 constexpr Vec2 kPicture{660, 440};
 
-// A dot in the middle of a square twice its size: the square is what a finger hits.
-ml::Sprite DotSprite(const char* key, const char* fill) {
-  return ml::Sprite::FromSvg(
-      key,
-      fmt::format(
-          "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='120' viewBox='0 0 120 120'>"
-          "<circle cx='60' cy='60' r='25' fill='{}' stroke='#3B2A4A' stroke-width='6'/></svg>",
-          fill),
-      {1, 1});
-}
-
 // A padlock on a round plate, over a chapter's picture until the chapter is reached.
 ml::Sprite Padlock() {
   return ml::Sprite::FromSvg(
       "chapter-padlock",
-      "<svg xmlns='http://www.w3.org/2000/svg' width='160' height='160' viewBox='0 0 160 160'>"
-      "<circle cx='80' cy='80' r='74' fill='#FFF9F0' stroke='#3B2A4A' stroke-width='7'/>"
-      "<path d='M58 76 L58 60 C58 30 102 30 102 60 L102 76' fill='none' stroke='#3B2A4A' "
-      "stroke-width='10' stroke-linecap='round'/>"
-      "<rect x='44' y='72' width='72' height='58' rx='12' fill='#AAA0B4' stroke='#3B2A4A' "
-      "stroke-width='7'/><circle cx='80' cy='100' r='8' fill='#3B2A4A'/></svg>",
+      fmt::format(
+          "<svg xmlns='http://www.w3.org/2000/svg' width='160' height='160' viewBox='0 0 160 160'>"
+          "<circle cx='80' cy='80' r='74' fill='{0}' stroke='{2}' stroke-width='7'/>"
+          "<path d='M58 76 L58 60 C58 30 102 30 102 60 L102 76' fill='none' stroke='{2}' "
+          "stroke-width='10' stroke-linecap='round'/>"
+          "<rect x='44' y='72' width='72' height='58' rx='12' fill='{1}' stroke='{2}' "
+          "stroke-width='7'/><circle cx='80' cy='100' r='8' fill='{2}'/></svg>",
+          kit::SvgColour(colour::kCream), kit::SvgColour(colour::kLocked),
+          kit::SvgColour(colour::kInk)),
       {1, 1});
 }
 
@@ -82,7 +73,7 @@ class ChapterLocks : public ml::Component {
     const std::vector<int>& list = save ? save->playableLevelList : none;
     for (size_t i = 0; i < slides.size(); ++i) {
       const int chapter = static_cast<int>(i) + 1;
-      const int first = (chapter - 1) * rules::kLevelsPerChapter + 1;
+      const int first = rules::FirstLevelOfChapter(chapter);
       const bool reached = std::find(list.begin(), list.end(), first) != list.end();
       const Slide& s = slides[i];
       if (s.picture) s.picture->color = reached ? colour::kWhite : kLockedTint;
@@ -138,11 +129,11 @@ ChapterLocks::Slide Slide(const kit::Screen& ui, GameObject* slides, int chapter
                          .place = {.anchor = {0.5f, 0}, .at = {0, 240}, .size = {680, 100}},
                          .text = ChapterTitle(chapter),
                          .fontSize = font::kHeadline});
-  const int first = (chapter - 1) * rules::kLevelsPerChapter + 1;
   ml::Text* line = kit::MakeLabel(
       slide, {.name = "Levels",
               .place = {.anchor = {0.5f, 0}, .at = {0, 130}, .size = {660, 70}},
-              .text = fmt::format("Levels {} to {}", first, first + rules::kLevelsPerChapter - 1),
+              .text = fmt::format("Levels {} to {}", rules::FirstLevelOfChapter(chapter),
+                                  rules::LastLevelOfChapter(chapter)),
               .fontSize = font::kBody,
               .bold = false});
   return {picture, &padlock->gameObject(), line};
@@ -152,7 +143,7 @@ ChapterLocks::Slide Slide(const kit::Screen& ui, GameObject* slides, int chapter
 
 std::vector<ArtPiece> ChapterArt() {
   std::vector<ArtPiece> out;
-  for (int c = 1; c <= kChapters; ++c) out.push_back({ChapterPicture(c), kPicture});
+  for (int c = 1; c <= rules::kChapters; ++c) out.push_back({ChapterPicture(c), kPicture});
   return out;
 }
 
@@ -184,12 +175,12 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
       &ml::AddBox(panel, "ChapterView", {.at = {0, 60}, .size = {kViewWidth, 1100}})->gameObject();
   ml::AddImage(view, {}, colour::kWhite.WithAlpha(0.0f));
   view->AddComponent<ml::Mask>();
-  const float width = kViewWidth + kSpacing * static_cast<float>(kChapters - 1);
+  const float width = kViewWidth + kSpacing * static_cast<float>(rules::kChapters - 1);
   ml::RectTransform* slidesRect =
       ml::AddBox(view, "Slides", {.anchor = {0, 0.5f}, .size = {width, 1100}, .pivot = {0, 0.5f}});
   GameObject* slides = &slidesRect->gameObject();
   auto* locks = panel->AddComponent<ChapterLocks>();
-  for (int c = 1; c <= kChapters; ++c) locks->slides.push_back(Slide(ui, slides, c, picker));
+  for (int c = 1; c <= rules::kChapters; ++c) locks->slides.push_back(Slide(ui, slides, c, picker));
 
   // The bar the slides move by: thin, under the dots.
   ml::Image* track = ml::AddPicture(panel, {.name = "ChapterBar",
@@ -215,7 +206,9 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
   scroll->horizontalScrollbar = bar;
 
   auto* swipe = slides->AddComponent<levels::SwipeController>();
-  swipe->colors = {DotSprite("chapter-dot-off", "#D9D2E0"), DotSprite("chapter-dot-on", "#F27C8F")};
+  // Each dot in the middle of a square twice its size: the square is what a finger hits.
+  swipe->colors = {kit::DotSprite("chapter-dot-off", colour::kDotOff, 120),
+                   kit::DotSprite("chapter-dot-on", colour::kPink, 120)};
   swipe->scrollbar = &track->gameObject();
   ml::Ref<levels::SwipeController> control(swipe);
 
@@ -224,7 +217,7 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
   GameObject* dots =
       &ml::AddBox(panel, "Dots", {.at = {0, -570}, .size = {1000, 100}})->gameObject();
   swipe->imageContent = dots;
-  for (int c = 1; c <= kChapters; ++c) {
+  for (int c = 1; c <= rules::kChapters; ++c) {
     GameObject* dot =
         &ml::AddBox(dots, fmt::format("Dot{}", c),
                     {.at = {(static_cast<float>(c) - 5.5f) * 100.0f, 0}, .size = {120, 120}})
