@@ -21,14 +21,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "rules/LevelNumbers.h"
 #include "screens/album/AlbumParts.h"
 #include "screens/kit/ScrollSnapRect.h"
-#include "screens/kit/StoryArt.h"
 #include "screens/share/ShareSheetPopUp.h"
 #include "shell/NormalButton.h"
 #include "shell/PopUpStack.h"
@@ -43,7 +40,6 @@ namespace font = kit::font;
 
 // A page is a chapter.
 constexpr int kPages = rules::kChapters;
-constexpr Vec2 kView{1000, 1240};
 constexpr Vec2 kCell{470, 232};
 // The picker's look for a level without a drawing, at the picker's size.
 constexpr Vec2 kLook{420, 190};
@@ -360,35 +356,15 @@ void MakeCell(const kit::Screen& ui, GameObject* page, int level, int slot, Albu
       [engine, level] { engine->LoadScene(rules::LevelBuildIndex(level)); });
 }
 
-GameObject* BuildPages(const kit::Screen& ui, AlbumScreen& screen, ViewSlot view) {
-  GameObject* panel = ui.canvas;
-  GameObject* pagesView =
-      &ml::AddBox(panel, "AlbumPages", {.at = {0, 20}, .size = kView})->gameObject();
-  ml::AddImage(pagesView, {}, colour::kWhite.WithAlpha(0.0f));
-  pagesView->AddComponent<ml::Mask>();
-  ml::RectTransform* content = ml::AddBox(pagesView, "Pages", {.size = kView});
-  for (int p = 0; p < kPages; ++p) {
-    GameObject* page =
-        &ml::AddBox(&content->gameObject(), fmt::format("Page{}", p + 1), {.size = kView})
-             ->gameObject();
-    const int chapter = p + 1;
-    kit::MakeLabel(page, {.name = "Chapter",
-                          .place = {.at = {0, 590}, .size = {960, 70}},
-                          .text = fmt::format("Chapter {} · {}", chapter, ChapterTitle(chapter)),
-                          .fontSize = font::kRow});
-    for (int s = 0; s < rules::kLevelsPerChapter; ++s)
-      MakeCell(ui, page, rules::FirstLevelOfChapter(chapter) + s, s, screen, view);
-  }
-  auto* scroll = pagesView->AddComponent<ml::ScrollRect>();
-  scroll->content = content;
-  scroll->horizontal = true;
-  scroll->vertical = false;
-  scroll->inertia = false;
-  auto* pages = pagesView->AddComponent<levels::ScrollSnapRect>();
-  screen.pages = pages;
-
-  kit::MakePageControls(ui, panel, *pages, kPages);
-  return pagesView;
+void BuildPages(const kit::Screen& ui, AlbumScreen& screen, ViewSlot view) {
+  screen.pages = &kit::MakeChapterPages(
+      ui, ui.canvas,
+      {.name = "AlbumPages",
+       .title = {.at = {0, 590}, .size = {960, 70}},
+       .fill = [&](GameObject* page, int chapter) {
+         for (int s = 0; s < rules::kLevelsPerChapter; ++s)
+           MakeCell(ui, page, rules::FirstLevelOfChapter(chapter) + s, s, screen, view);
+       }});
 }
 
 ml::AudioSource* Sound(GameObject* obj, const char* name, const char* file) {
@@ -408,19 +384,15 @@ DrawingView* BuildView(const kit::Screen& ui, std::shared_ptr<LevelFiles> files)
     if (self) self->Close();
   });
 
-  kit::MakeButton(ui, root,
-                  {.name = "CloseView",
-                   .place = {.anchor = {0, 1}, .at = {110, -110}, .size = {130, 130}},
-                   .icon = kit::UiIcon("arrow-left"),
-                   .iconSize = 84,
-                   .onClick = [self] {
-                     if (self) self->Close();
-                   }});
-  view->title =
-      kit::MakeLabel(root, {.name = "ViewTitle",
-                            .place = {.anchor = {0.5f, 1}, .at = {0, -110}, .size = {600, 110}},
-                            .text = "Level",
-                            .fontSize = font::kHeadline});
+  view->title = kit::MakeTitleBar(ui, root,
+                                  {.titleName = "ViewTitle",
+                                   .backName = "CloseView",
+                                   .title = "Level",
+                                   .onBack =
+                                       [self] {
+                                         if (self) self->Close();
+                                       }})
+                    .title;
   view->date =
       kit::MakeLabel(root, {.name = "ViewDate",
                             .place = {.anchor = {0.5f, 1}, .at = {0, -205}, .size = {900, 70}},
@@ -503,17 +475,13 @@ void BuildAlbumScene(ml::Engine& engine) {
   auto* screen = c->AddComponent<AlbumScreen>();
   screen->files = files;
 
-  kit::MakeLabel(c, {.name = "AlbumTitle",
-                     .place = {.anchor = {0.5f, 1}, .at = {0, -110}, .size = {700, 110}},
-                     .text = "Your drawings",
-                     .fontSize = font::kHeadline});
   ml::Engine* e = &engine;
-  kit::MakeButton(ui, c,
-                  {.name = "CloseAlbum",
-                   .place = {.anchor = {0, 1}, .at = {110, -110}, .size = {130, 130}},
-                   .icon = kit::UiIcon("arrow-left"),
-                   .iconSize = 84,
-                   .onClick = [e] { e->LoadScene(rules::kHomeBuildIndex); }});
+  kit::MakeTitleBar(ui, c,
+                    {.titleName = "AlbumTitle",
+                     .backName = "CloseAlbum",
+                     .title = "Your drawings",
+                     .width = 700,
+                     .onBack = [e] { e->LoadScene(rules::kHomeBuildIndex); }});
   bool any = false;
   for (int level = rules::kFirstLevel; level <= rules::kLastLevel && !any; ++level)
     any = album::Album::Of(engine).Find(level) != nullptr;

@@ -411,19 +411,12 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
     for (int i = 0; i < kItemsPerPiece; ++i) AddItem(ui, *decor, piece, row, group, i);
   }
   // The player's coins, at the top right of the shop.
-  GameObject* coins =
-      kit::MakeCard(shop, {.name = "ShopCoins",
-                           .place = {.anchor = {1, 1}, .at = {-170, -75}, .size = {250, 100}},
-                           .radius = kit::radius::kPill});
-  kit::MakeIcon(coins, {.name = "CoinIcon",
-                        .place = {.anchor = {0, 0.5f}, .at = {52, 0}, .size = {68, 68}},
-                        .sprite = kit::Art("coin")});
-  ml::Text* balance = kit::MakeLabel(coins, {.name = "ShopCoinText",
-                                             .place = {.at = {38, 0}, .size = {150, 70}},
-                                             .text = "0",
-                                             .fontSize = font::kAmount});
-  balance->wrap = false;
-  balance->shrinkToFit = true;
+  ml::Text* balance = kit::MakeCoinCounter(
+      shop, {.name = "ShopCoins",
+             .labelName = "ShopCoinText",
+             .place = {.anchor = {1, 1}, .at = {-170, -75}, .size = {250, 100}},
+             .icon = {.anchor = {0, 0.5f}, .at = {52, 0}, .size = {68, 68}},
+             .label = {.at = {38, 0}, .size = {150, 70}}});
   shop->AddComponent<ShopBalance>()->label = balance;
   // The ink colours, under the items.
   kit::MakeButton(ui, shop,

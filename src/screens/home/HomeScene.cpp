@@ -189,20 +189,8 @@ void BuildHomeScene(ml::Engine& engine) {
   BuildRoom(c);
 
   // Top: the coins in the middle, settings on the right.
-  GameObject* pill = kit::MakeCard(
-      c, {.name = "Coins",
-          .place = {.anchor = {0.5f, 1}, .at = {0, -60}, .size = {300, 110}, .pivot = {0.5f, 1}},
-          .radius = kit::radius::kPill});
-  kit::MakeIcon(pill, {.name = "CoinIcon",
-                       .place = {.anchor = {0, 0.5f}, .at = {65, 0}, .size = {80, 80}},
-                       .sprite = kit::Art("coin")});
-  hud->coinText = kit::MakeLabel(pill, {.name = "CoinText",
-                                        .place = {.at = {40, 0}, .size = {180, 80}},
-                                        .text = "0",
-                                        .fontSize = font::kAmount});
-  // Five digits and more stay on one line, drawn smaller.
-  hud->coinText->wrap = false;
-  hud->coinText->shrinkToFit = true;
+  hud->coinText = kit::MakeCoinCounter(
+      c, {.place = {.anchor = {0.5f, 1}, .at = {0, -60}, .size = {300, 110}, .pivot = {0.5f, 1}}});
   // The back key's quit prompt and the settings panel's Quit control (a browser tab is closed
   // by the browser, so the web page has none).
   GameObject* exitObject = engine.CreateObject("Exit");
@@ -328,16 +316,12 @@ void BuildHomeScene(ml::Engine& engine) {
                                             .title = "No video right now",
                                             .text = "Please try again in a little while."});
   hud->PopUpNoReward = noReward.root;
-  GameObject* noRewardRoot = noReward.root;
   kit::MakeButton(ui, noReward.card,
                   {.name = "Close",
                    .place = {.anchor = {0.5f, 0}, .at = {0, 100}, .size = {400, 130}},
                    .color = colour::kTeal,
                    .caption = "OK",
-                   .onClick = [noRewardRoot] {
-                     noRewardRoot->SetActive(false);
-                     if (const auto& h = UIController::instance) h->ResumeGame();
-                   }});
+                   .onClick = kit::CloseAndResume(noReward.root, *hud)});
 
   // The decor shop and its panels, then the daily reward, which opens by itself over everything on
   // a day with a claim due.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "economy/UIController.h"
 #include "persistence/PlayerSettings.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -16,9 +17,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "rules/LevelNumbers.h"
+#include "screens/kit/StoryArt.h"
 #include "shell/NormalButton.h"
 #include "shell/PopUpStack.h"
 
@@ -84,6 +89,34 @@ void MakePageControls(const Screen& ui, ml::GameObject* panel, levels::ScrollSna
   };
   pages.prevButton = arrow("PrevPage", "arrow-left", -440);
   pages.nextButton = arrow("NextPage", "arrow-right", 440);
+}
+
+levels::ScrollSnapRect& MakeChapterPages(const Screen& ui, ml::GameObject* panel,
+                                         const ChapterPagesDef& def) {
+  constexpr ml::Vec2 kView{1000, 1240};
+  ml::GameObject* view = &ml::AddBox(panel, def.name, {.at = {0, 20}, .size = kView})->gameObject();
+  ml::AddImage(view, {}, colour::kWhite.WithAlpha(0.0f));
+  view->AddComponent<ml::Mask>();
+  ml::RectTransform* content = ml::AddBox(view, "Pages", {.size = kView});
+  for (int chapter = 1; chapter <= rules::kChapters; ++chapter) {
+    ml::GameObject* page =
+        &ml::AddBox(&content->gameObject(), fmt::format("Page{}", chapter), {.size = kView})
+             ->gameObject();
+    MakeLabel(page, {.name = "Chapter",
+                     .place = def.title,
+                     .text = fmt::format("Chapter {} · {}", chapter, ChapterTitle(chapter)),
+                     .fontSize = font::kRow});
+    if (def.fill) def.fill(page, chapter);
+  }
+  auto* scroll = view->AddComponent<ml::ScrollRect>();
+  scroll->content = content;
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  // The page scroller places the pages itself once a drag ends.
+  scroll->inertia = false;
+  auto* pages = view->AddComponent<levels::ScrollSnapRect>();
+  MakePageControls(ui, panel, *pages, rules::kChapters);
+  return *pages;
 }
 
 ml::Sprite CardSprite(int w, int h, int radius, int outline, ml::Color fill) {
@@ -200,6 +233,33 @@ shell::AnimateButton* MakePressButton(const Screen& ui, ml::GameObject* parent,
   return b;
 }
 
+TitleBar MakeTitleBar(const Screen& ui, ml::GameObject* parent, const TitleBarDef& def) {
+  ml::Text* title =
+      MakeLabel(parent, {.name = def.titleName,
+                         .place = {.anchor = {0.5f, 1}, .at = {0, def.y}, .size = {def.width, 110}},
+                         .text = def.title,
+                         .fontSize = font::kHeadline});
+  ml::Button* back =
+      MakeButton(ui, parent,
+                 {.name = def.backName,
+                  .place = {.anchor = {0, 1}, .at = {110, def.y}, .size = {130, 130}},
+                  .icon = UiIcon("arrow-left"),
+                  .iconSize = 84,
+                  .onClick = def.onBack});
+  return {title, back};
+}
+
+ml::Text* MakeCoinCounter(ml::GameObject* parent, const CoinCounterDef& def) {
+  ml::GameObject* pill =
+      MakeCard(parent, {.name = def.name, .place = def.place, .radius = radius::kPill});
+  MakeIcon(pill, {.name = "CoinIcon", .place = def.icon, .sprite = Art("coin")});
+  ml::Text* count = MakeLabel(
+      pill, {.name = def.labelName, .place = def.label, .text = "0", .fontSize = font::kAmount});
+  count->wrap = false;
+  count->shrinkToFit = true;
+  return count;
+}
+
 ml::Toggle* MakeSwitch(const Screen& ui, ml::GameObject* parent, const SwitchDef& def) {
   ml::RectTransform* rt = ml::AddBox(parent, def.name, def.place);
   ml::AddImage(&rt->gameObject(), UiIcon("switch-on"), colour::kWhite);
@@ -241,6 +301,13 @@ PopUp MakePopUp(const Screen& ui, const PopUpDef& def) {
   root->AddComponent<shell::BackCloses>();
   root->SetActive(false);
   return {root, card};
+}
+
+std::function<void()> CloseAndResume(ml::GameObject* popUp, economy::UIController& hud) {
+  return [pop = ml::Ref<ml::GameObject>(popUp), hud = ml::Ref<economy::UIController>(&hud)] {
+    if (pop) pop->SetActive(false);
+    if (hud) hud->ResumeGame();
+  };
 }
 
 PopUp MakeBottomCard(const Screen& ui, const BottomCardDef& def) {

@@ -25,6 +25,10 @@ namespace levels {
 class ScrollSnapRect;
 }
 
+namespace economy {
+class UIController;
+}
+
 namespace ml {
 class AudioSource;
 class Button;
@@ -75,6 +79,18 @@ std::string SvgColour(ml::Color c);
 // shown page's pink) and the previous and next arrows, handed to `pages`.
 void MakePageControls(const Screen& ui, ml::GameObject* panel, levels::ScrollSnapRect& pages,
                       int pageCount);
+
+// The paged scrollers' pages, one a chapter (the level picker's, the album's): a masked view
+// named `name` under `panel` that only moves sideways and that the page scroller on it glides,
+// each page headed by "Chapter N · its title" at `title`, then filled by `fill(page, chapter)`;
+// the page controls go under it.
+struct ChapterPagesDef {
+  std::string name = "Pages";
+  ml::Place title;
+  std::function<void(ml::GameObject* page, int chapter)> fill;
+};
+levels::ScrollSnapRect& MakeChapterPages(const Screen& ui, ml::GameObject* panel,
+                                         const ChapterPagesDef& def);
 
 // An icon: a picture that keeps its shape and takes no touches.
 struct IconDef {
@@ -131,6 +147,34 @@ ml::Button* MakeButton(const Screen& ui, ml::GameObject* parent, const ButtonDef
 shell::AnimateButton* MakePressButton(const Screen& ui, ml::GameObject* parent,
                                       const ButtonDef& def, bool squeeze = true);
 
+// A screen's title at the top, with the back arrow at the left of it (the level picker, the
+// chapters, the album and its large view). `y` places both, from the top edge down.
+struct TitleBarDef {
+  std::string titleName = "Title";
+  std::string backName = "Back";
+  std::string title;
+  float width = 600.0f;
+  float y = -110.0f;
+  std::function<void()> onBack;
+};
+struct TitleBar {
+  ml::Text* title = nullptr;
+  ml::Button* back = nullptr;
+};
+TitleBar MakeTitleBar(const Screen& ui, ml::GameObject* parent, const TitleBarDef& def);
+
+// The coin counter: a white pill with the coin at its left and the count beside it, "0" until
+// something writes the balance into it. The count stays on one line (five digits and more drawn
+// smaller). The places default to the size of the level and home screens' counter.
+struct CoinCounterDef {
+  std::string name = "Coins";
+  std::string labelName = "CoinText";
+  ml::Place place;
+  ml::Place icon = {.anchor = {0, 0.5f}, .at = {65, 0}, .size = {80, 80}};
+  ml::Place label = {.at = {40, 0}, .size = {180, 80}};
+};
+ml::Text* MakeCoinCounter(ml::GameObject* parent, const CoinCounterDef& def);
+
 // A settings switch: teal with its knob right, or grey with its knob left. The toggle is the
 // "off" mark: while it is on, the grey look covers the teal one (a toggle on means the
 // setting is off). `onChange` runs on a click, after the click sound.
@@ -155,6 +199,9 @@ struct PopUp {
   ml::GameObject* card = nullptr;
 };
 PopUp MakePopUp(const Screen& ui, const PopUpDef& def);
+// What a pop-up's close control does when the pop-up held the game: hides `popUp` and lets the
+// game run again (`hud`'s pause flag off).
+std::function<void()> CloseAndResume(ml::GameObject* popUp, economy::UIController& hud);
 
 // A card that opens after a win: low on the screen over the controls, clear of the picture,
 // with no veil, so the won picture stays in sight (and touches beside the card reach what lies

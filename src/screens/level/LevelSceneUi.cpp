@@ -89,20 +89,8 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                              .place = {.anchor = {0.5f, 0.0f}, .at = {0, 50}, .size = {220, 80}},
                              .fontSize = font::kNumber});
   // Top middle: the coins.
-  GameObject* pill = kit::MakeCard(
-      c, {.name = "Coins",
-          .place = {.anchor = {0.5f, 1}, .at = {0, -60}, .size = {300, 110}, .pivot = {0.5f, 1}},
-          .radius = kit::radius::kPill});
-  kit::MakeIcon(pill, {.name = "CoinIcon",
-                       .place = {.anchor = {0, 0.5f}, .at = {65, 0}, .size = {80, 80}},
-                       .sprite = kit::Art("coin")});
-  hud.coinText = kit::MakeLabel(pill, {.name = "CoinText",
-                                       .place = {.at = {40, 0}, .size = {180, 80}},
-                                       .text = "0",
-                                       .fontSize = font::kAmount});
-  // Five digits and more stay on one line, drawn smaller.
-  hud.coinText->wrap = false;
-  hud.coinText->shrinkToFit = true;
+  hud.coinText = kit::MakeCoinCounter(
+      c, {.place = {.anchor = {0.5f, 1}, .at = {0, -60}, .size = {300, 110}, .pivot = {0.5f, 1}}});
   // Top right: restart and settings.
   kit::MakeButton(ui, c,
                   {.name = "RestartButton",
@@ -221,14 +209,6 @@ kit::ButtonDef Wide(const char* name, float y, Vec2 size, ml::Color color, std::
           .icon = video ? kit::UiIcon("video") : ml::Sprite{},
           .caption = std::move(caption),
           .onClick = std::move(onClick)};
-}
-
-// Closes `pop` and lets the game run again.
-std::function<void()> CloseAndResume(GameObject* pop) {
-  return [pop] {
-    pop->SetActive(false);
-    if (UIController::instance) UIController::instance->ResumeGame();
-  };
 }
 
 // A line of a bottom card, left-aligned from `x` (canvas units from the card's left edge);
@@ -378,10 +358,10 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   kit::MakePressButton(ui, noMoney.card,
                        Wide("Watch", 250, {480, 140}, colour::kPink, VideoCoinsCaption(),
                             OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); }), true));
-  kit::MakeButton(
-      ui, noMoney.card,
-      Wide("Close", 90, {480, 110}, colour::kWhite, "Close", CloseAndResume(noMoney.root)));
-  shell::BackCloses::On(noMoney.root, CloseAndResume(noMoney.root));
+  kit::MakeButton(ui, noMoney.card,
+                  Wide("Close", 90, {480, 110}, colour::kWhite, "Close",
+                       kit::CloseAndResume(noMoney.root, hud)));
+  shell::BackCloses::On(noMoney.root, kit::CloseAndResume(noMoney.root, hud));
 
   kit::PopUp noReward = kit::MakePopUp(ui, {.name = "PopUpNoReward",
                                             .cardSize = {860, 600},
@@ -390,8 +370,8 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   hud.PopUpNoReward = noReward.root;
   kit::MakeButton(
       ui, noReward.card,
-      Wide("Close", 100, {400, 130}, colour::kTeal, "OK", CloseAndResume(noReward.root)));
-  shell::BackCloses::On(noReward.root, CloseAndResume(noReward.root));
+      Wide("Close", 100, {400, 130}, colour::kTeal, "OK", kit::CloseAndResume(noReward.root, hud)));
+  shell::BackCloses::On(noReward.root, kit::CloseAndResume(noReward.root, hud));
 }
 
 }  // namespace

@@ -12,14 +12,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
 #include "rules/LevelNumbers.h"
 #include "screens/LevelLoader.h"
 #include "screens/home/HomeParts.h"
 #include "screens/kit/ScrollSnapRect.h"
-#include "screens/kit/StoryArt.h"
 #include "screens/picker/ControlSlider.h"
 #include "shell/NormalButton.h"
 
@@ -31,10 +28,7 @@ using ml::Vec2;
 namespace colour = kit::colour;
 namespace font = kit::font;
 
-constexpr Vec2 kView{1000, 1240};
 constexpr Vec2 kLevelButton{420, 190};
-// A page is a chapter.
-constexpr int kPages = rules::kChapters;
 
 // Level `level`'s button: locked as the scene makes it; the picker opens the playable ones.
 ml::Selectable* LevelButton(GameObject* page, int level, int slot, levels::LevelLoader& loader) {
@@ -130,66 +124,32 @@ LevelPicker BuildLevelPicker(const kit::Screen& ui, levels::LevelLoader& loader)
   slider->playableImage = {ml::Sprite::FromFile("art/home/level-done.svg", {1, 1}),
                            ml::Sprite::FromFile("art/home/level-newest.svg", {1, 1})};
 
-  kit::MakeLabel(panel, {.name = "Title",
-                         .place = {.anchor = {0.5f, 1}, .at = {0, -110}, .size = {500, 110}},
-                         .text = "Levels",
-                         .fontSize = font::kHeadline});
   ml::Ref<levels::ControlSlider> self(slider);
-  kit::MakeButton(ui, panel,
-                  {.name = "CloseLevels",
-                   .place = {.anchor = {0, 1}, .at = {110, -110}, .size = {130, 130}},
-                   .icon = kit::UiIcon("arrow-left"),
-                   .iconSize = 84,
-                   .onClick = [self] {
-                     if (self) self->LevelPickerOff();
-                   }});
-  GameObject* pill =
-      kit::MakeCard(panel, {.name = "PickerCoins",
-                            .place = {.anchor = {1, 1}, .at = {-190, -110}, .size = {280, 110}},
-                            .radius = kit::radius::kPill});
-  kit::MakeIcon(pill, {.name = "CoinIcon",
-                       .place = {.anchor = {0, 0.5f}, .at = {60, 0}, .size = {76, 76}},
-                       .sprite = kit::Art("coin")});
-  slider->coinText = kit::MakeLabel(pill, {.name = "PickerCoinText",
-                                           .place = {.at = {40, 0}, .size = {170, 80}},
-                                           .text = "0",
-                                           .fontSize = font::kAmount});
-  // Five digits and more stay on one line, drawn smaller.
-  slider->coinText->wrap = false;
-  slider->coinText->shrinkToFit = true;
+  kit::MakeTitleBar(ui, panel,
+                    {.backName = "CloseLevels", .title = "Levels", .width = 500, .onBack = [self] {
+                       if (self) self->LevelPickerOff();
+                     }});
+  slider->coinText = kit::MakeCoinCounter(
+      panel, {.name = "PickerCoins",
+              .labelName = "PickerCoinText",
+              .place = {.anchor = {1, 1}, .at = {-190, -110}, .size = {280, 110}},
+              .icon = {.anchor = {0, 0.5f}, .at = {60, 0}, .size = {76, 76}},
+              .label = {.at = {40, 0}, .size = {170, 80}}});
 
-  // The pages: a masked scroll view that only moves sideways; the scroller glides it.
-  GameObject* view = &ml::AddBox(panel, "LevelPages", {.at = {0, 20}, .size = kView})->gameObject();
-  ml::AddImage(view, {}, colour::kWhite.WithAlpha(0.0f));
-  view->AddComponent<ml::Mask>();
-  ml::RectTransform* content = ml::AddBox(view, "Pages", {.size = kView});
-  for (int p = 0; p < kPages; ++p) {
-    GameObject* page =
-        &ml::AddBox(&content->gameObject(), fmt::format("Page{}", p + 1), {.size = kView})
-             ->gameObject();
-    const int chapter = p + 1;
-    kit::MakeLabel(page, {.name = "Chapter",
-                          .place = {.at = {0, 560}, .size = {960, 80}},
-                          .text = fmt::format("Chapter {} · {}", chapter, ChapterTitle(chapter)),
-                          .fontSize = font::kRow});
-    for (int s = 0; s < rules::kLevelsPerChapter; ++s)
-      slider->listLevelButton.emplace_back(
-          LevelButton(page, rules::FirstLevelOfChapter(chapter) + s, s, loader));
-  }
+  levels::ScrollSnapRect& pages =
+      kit::MakeChapterPages(ui, panel,
+                            {.name = "LevelPages",
+                             .title = {.at = {0, 560}, .size = {960, 80}},
+                             .fill = [&](GameObject* page, int chapter) {
+                               for (int s = 0; s < rules::kLevelsPerChapter; ++s)
+                                 slider->listLevelButton.emplace_back(LevelButton(
+                                     page, rules::FirstLevelOfChapter(chapter) + s, s, loader));
+                             }});
   // After the picker's own set-up, which runs first.
   auto* marks = panel->AddComponent<LevelMarks>();
   for (const auto& b : slider->listLevelButton)
     marks->buttons.emplace_back(b ? &b->gameObject() : nullptr);
-  auto* scroll = view->AddComponent<ml::ScrollRect>();
-  scroll->content = content;
-  scroll->horizontal = true;
-  scroll->vertical = false;
-  // The scroller places the pages itself once a drag ends.
-  scroll->inertia = false;
-  auto* pages = view->AddComponent<levels::ScrollSnapRect>();
-
-  kit::MakePageControls(ui, panel, *pages, kPages);
-  return {slider, pages};
+  return {slider, &pages};
 }
 
 }  // namespace scenes

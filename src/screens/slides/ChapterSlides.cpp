@@ -156,20 +156,12 @@ GameObject* BuildChapterSlides(const kit::Screen& ui, LevelPicker picker) {
   GameObject* panel = &panelRect->gameObject();
   ml::AddImage(panel, {}, colour::kMargin);
 
-  kit::MakeLabel(panel, {.name = "Title",
-                         .place = {.anchor = {0.5f, 1}, .at = {0, -290}, .size = {600, 110}},
-                         .text = "Chapters",
-                         .fontSize = font::kHeadline});
   ml::Ref<ml::RectTransform> self(panelRect);
-  kit::MakeButton(ui, panel,
-                  {.name = "CloseChapters",
-                   .place = {.anchor = {0, 1}, .at = {110, -290}, .size = {130, 130}},
-                   .icon = kit::UiIcon("arrow-left"),
-                   .iconSize = 84,
-                   .onClick = [self] {
-                     if (self)
-                       ml::Tween::AnchorPos(*self, levels::kSliderLevelStart, kChaptersSlide);
-                   }});
+  kit::MakeTitleBar(ui, panel,
+                    {.backName = "CloseChapters", .title = "Chapters", .y = -290, .onBack = [self] {
+                       if (self)
+                         ml::Tween::AnchorPos(*self, levels::kSliderLevelStart, kChaptersSlide);
+                     }});
 
   GameObject* view =
       &ml::AddBox(panel, "ChapterView", {.at = {0, 60}, .size = {kViewWidth, 1100}})->gameObject();
