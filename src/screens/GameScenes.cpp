@@ -61,37 +61,50 @@ void BuildStartWithServices(ml::Engine& engine) {
 
 }  // namespace
 
-void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name,
-                  std::function<void(ml::Engine&)> build, SaveLoading loading) {
+void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name, shell::Back back,
+                  std::function<void(ml::Engine&, shell::BackKey&)> build, SaveLoading loading) {
   std::string line = fmt::format("Scene {}: {}", buildIndex, name);
   table.Add(buildIndex, std::move(name),
-            [build = std::move(build), loading, line = std::move(line)](ml::Engine& engine) {
+            [build = std::move(build), back, loading, line = std::move(line)](ml::Engine& engine) {
               ml::Log::Info(line);
               AddPersistentObjects(engine, loading);
               // The developer's screenshot keys, G and H, in every scene.
               engine.CreateObject("ScreenShotKeys")->AddComponent<shell::takeScreenShot>();
-              build(engine);
+              auto* key = engine.CreateObject("BackKey")->AddComponent<shell::BackKey>();
+              key->action = back;
+              build(engine, *key);
             });
 }
 
+void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name, shell::Back back,
+                  std::function<void(ml::Engine&)> build, SaveLoading loading) {
+  AddGameScene(
+      table, buildIndex, std::move(name), back,
+      [build = std::move(build)](ml::Engine& engine, shell::BackKey&) { build(engine); }, loading);
+}
+
 void RegisterGameScenes(ml::SceneTable& table) {
-  AddGameScene(table, rules::kStartBuildIndex, "start", BuildStartWithServices,
+  using shell::Back;
+  AddGameScene(table, rules::kStartBuildIndex, "start", Back::kNothing, BuildStartWithServices,
                SaveLoading::ByLevelLoader);
-  AddGameScene(table, rules::kHomeBuildIndex, "home", BuildHomeScene, SaveLoading::ByLevelLoader);
-  AddGameScene(table, rules::kStoryBuildIndex, "story", BuildStoryScene,
+  AddGameScene(table, rules::kHomeBuildIndex, "home", Back::kQuitPrompt, BuildHomeScene,
                SaveLoading::ByLevelLoader);
-  AddGameScene(table, rules::kAfterLastLevelBuildIndex, "finale", BuildFinaleScene);
-  AddGameScene(table, rules::kDoodleBuildIndex, "doodle", BuildDoodleScene);
-  AddGameScene(table, rules::kAlbumBuildIndex, "album", BuildAlbumScene);
+  AddGameScene(table, rules::kStoryBuildIndex, "story", Back::kStoryOn, BuildStoryScene,
+               SaveLoading::ByLevelLoader);
+  AddGameScene(table, rules::kAfterLastLevelBuildIndex, "finale", Back::kHome, BuildFinaleScene);
+  AddGameScene(table, rules::kDoodleBuildIndex, "doodle", Back::kReturn, BuildDoodleScene);
+  AddGameScene(table, rules::kAlbumBuildIndex, "album", Back::kHome, BuildAlbumScene);
   for (int n : AvailableLevels())
-    AddGameScene(table, rules::LevelBuildIndex(n), fmt::format("Level {}", n),
-                 [n](ml::Engine& engine) { BuildLevelScene(engine, n); });
+    AddGameScene(
+        table, rules::LevelBuildIndex(n), fmt::format("Level {}", n), Back::kSettings,
+        [n](ml::Engine& engine, shell::BackKey& back) { BuildLevelScene(engine, n, back); });
   // After the last level there is: the end, for now, rather than staying stuck on a won
   // level.
   for (int index = rules::LevelBuildIndex(rules::kFirstLevel);
        index <= rules::kAfterLastLevelBuildIndex; ++index)
     if (!table.Find(index))
-      AddGameScene(table, index, "The end, for now", [](ml::Engine& e) { BuildEndScene(e); });
+      AddGameScene(table, index, "The end, for now", Back::kNothing,
+                   [](ml::Engine& e) { BuildEndScene(e); });
 }
 
 }  // namespace scenes

@@ -7,11 +7,17 @@
 // ("AdManager", with the music); then its own builder runs. The first scene's copies
 // survive every scene change, and a later scene's copies remove themselves at creation, so
 // whichever scene a run starts in has both, and a builder never adds them itself.
+//
+// Each entry also says what the back key does in its scene once nothing is open on top
+// (shell/BackKey.h): every scene gets one back key ("BackKey"), before its builder runs, and a
+// builder whose screen does that step itself (the quit prompt, a level's settings, ...) is handed
+// the key to give it the step.
 
 #include <functional>
 #include <string>
 
 #include "platform/SceneTable.h"
+#include "shell/BackKey.h"
 
 namespace scenes {
 
@@ -25,9 +31,13 @@ enum class SaveLoading {
   OnOpen,
 };
 
-// Registers `build` at `buildIndex`, behind the persistent objects. Opening the scene logs
-// "Scene N: NAME".
-void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name,
+// Registers `build` at `buildIndex`, behind the persistent objects and the back key, which does
+// `back` on the bare screen. Opening the scene logs "Scene N: NAME".
+void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name, shell::Back back,
+                  std::function<void(ml::Engine&, shell::BackKey&)> build,
+                  SaveLoading loading = SaveLoading::OnOpen);
+// The same for a builder that gives the back key no step of its own.
+void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name, shell::Back back,
                   std::function<void(ml::Engine&)> build,
                   SaveLoading loading = SaveLoading::OnOpen);
 

@@ -5,12 +5,8 @@
 
 namespace shell {
 
-void ExitManager::Update() {
-  const ml::Engine& e = engine();
-  if (!e.input().backPressed() || clickedBefore || e.activeSceneIndex() != kQuitSceneBuildIndex)
-    return;
-  if (closeTopmost && closeTopmost()) return;
-  if (!quits) return;
+void ExitManager::Ask() {
+  if (clickedBefore || !quits) return;
   ml::Log::Info("Back Button pressed for the first time");
   clickedBefore = true;
   if (quitObject) quitObject->SetActive(true);
@@ -18,15 +14,11 @@ void ExitManager::Update() {
 }
 
 ml::Routine ExitManager::quitingTimer() {
-  // The press that started the count is not counted again.
+  // Counting from the frame after the press.
   co_await ml::NextFrame{};
   float counter = 0.0f;
   while (counter < kQuitWindow) {
     counter += engine().time().deltaTime;
-    if (engine().input().backPressed()) {
-      Quit();
-      co_return;
-    }
     co_await ml::NextFrame{};
   }
   if (quitObject) quitObject->SetActive(false);

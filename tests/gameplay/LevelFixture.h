@@ -57,8 +57,10 @@ inline void Boot(mltest::GameHarness& h, int buildIndex, const Level& l = {}) {
   std::string error;
   auto level = levels::ParseLevelFile(Svg(l), "fixture.svg", error);
   if (!level) throw std::runtime_error(error);
-  scenes::AddGameScene(h.engine().scenes(), buildIndex, "Fixture",
-                       [level = *level](ml::Engine& e) { scenes::BuildLevelScene(e, level); });
+  scenes::AddGameScene(h.engine().scenes(), buildIndex, "Fixture", shell::Back::kSettings,
+                       [level = *level](ml::Engine& e, shell::BackKey& back) {
+                         scenes::BuildLevelScene(e, level, back);
+                       });
   h.engine().LoadSceneNow(buildIndex);
   h.Step(2);
 }

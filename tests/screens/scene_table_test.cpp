@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "economy/AdManager.h"
+#include "economy/NewDailyReward.h"
 #include "gameplay/LevelFixture.h"
+#include "platform/Prefs.h"
 #include "rules/LevelNumbers.h"
 #include "screens/level/LevelScene.h"
+#include "shell/PopUpStack.h"
 
 namespace {
 
@@ -48,6 +51,41 @@ TEST(SceneTable, WhicheverSceneARunStartsInHasOneSaveRecordAndOneAdvertManager) 
     EXPECT_EQ(economy::AdManager::instance, ads) << first;
     EXPECT_EQ(h.engine().FindAll<persistence::SaveSystem>(true).size(), 1u) << first;
     EXPECT_EQ(h.engine().FindAll<economy::AdManager>(true).size(), 1u) << first;
+  }
+}
+
+// What one back press on a bare screen does, scene by scene, as the table says: the start scene
+// waits for its loading, home asks to quit, a level opens its settings, and the finale, the
+// doodle pad opened on its own and the album go home.
+TEST(SceneTable, EachScenesBackKeyDoesWhatItsEntrySays) {
+  struct Case {
+    int scene;
+    int after;          // the scene a frame after the press
+    const char* shown;  // shown after it (nullptr: nothing to look for)
+  };
+  const Case cases[] = {
+      {rules::kStartBuildIndex, rules::kStartBuildIndex, nullptr},
+      {rules::kHomeBuildIndex, rules::kHomeBuildIndex, "QuitPrompt"},
+      {rules::LevelBuildIndex(3), rules::LevelBuildIndex(3), "SettingsPanel"},
+      {rules::kAfterLastLevelBuildIndex, rules::kHomeBuildIndex, nullptr},
+      {rules::kDoodleBuildIndex, rules::kHomeBuildIndex, nullptr},
+      {rules::kAlbumBuildIndex, rules::kHomeBuildIndex, nullptr},
+  };
+  for (const Case& c : cases) {
+    mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
+    h.WriteSave({.savedInt = 0, .savedList = {1, 2, 3}});
+    // Today's daily reward claimed: its calendar does not open over the home screen.
+    ml::Prefs::SetInt(economy::kLastClaimKey, economy::NewDailyReward::Today());
+    h.engine().LoadSceneNow(c.scene);
+    h.Step(2);
+    ASSERT_EQ(shell::TopmostOpen(h.engine()), nullptr) << c.scene << ": a bare screen";
+    h.Key(ml::Key::Escape);
+    h.Step();
+    EXPECT_EQ(h.engine().activeSceneIndex(), c.after) << c.scene;
+    if (c.shown) {
+      EXPECT_TRUE(h.Shown(c.shown)) << c.scene;
+    }
+    EXPECT_FALSE(h.engine().quitRequested()) << c.scene;
   }
 }
 

@@ -109,8 +109,9 @@ bool RenderLevel(ml::Backend& backend, const levels::LevelFile& level, float aft
   ml::Engine engine;
   ml::Boot(engine, {.backend = &backend});
   const int index = rules::LevelBuildIndex(level.number > 0 ? level.number : 1);
-  scenes::AddGameScene(engine.scenes(), index, "Level on the sheet",
-                       [&level](ml::Engine& e) { scenes::BuildLevelScene(e, level); });
+  scenes::AddGameScene(
+      engine.scenes(), index, "Level on the sheet", shell::Back::kSettings,
+      [&level](ml::Engine& e, shell::BackKey& back) { scenes::BuildLevelScene(e, level, back); });
   engine.LoadSceneNow(index);
   scenes::LevelPlayer player(engine);
   player.Wait(0.5f);

@@ -114,8 +114,9 @@ class Checker {
     // No screen and no media: the checker plays the game's logic alone, as fast as it runs.
     ml::Boot(engine_, {.screen = kScreen});
     index_ = rules::LevelBuildIndex(level.number > 0 ? level.number : 1);
-    scenes::AddGameScene(engine_.scenes(), index_, "Level under check",
-                         [this](ml::Engine& e) { scenes::BuildLevelScene(e, level_); });
+    scenes::AddGameScene(
+        engine_.scenes(), index_, "Level under check", shell::Back::kSettings,
+        [this](ml::Engine& e, shell::BackKey& back) { scenes::BuildLevelScene(e, level_, back); });
   }
 
   // Draws the stroke at `speed` (one movement a frame); with `rest`, the finger stops for that

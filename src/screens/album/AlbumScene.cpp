@@ -203,8 +203,7 @@ struct Cell {
 };
 
 // The album's pages: builds the small pictures of a page when it comes near the view (the one
-// shown and its neighbours) and shows only those, says once what could not be read, and takes
-// the back key.
+// shown and its neighbours) and shows only those, and says once what could not be read.
 class AlbumScreen : public ml::Component {
  public:
   std::shared_ptr<LevelFiles> files;
@@ -246,10 +245,6 @@ class AlbumScreen : public ml::Component {
   }
 
   void Update() override {
-    if (engine().input().backPressed() && !shell::CloseTopmost(engine())) {
-      engine().LoadScene(rules::kHomeBuildIndex);
-      return;
-    }
     // The page shown at once; its neighbours (which a swipe brings into view) one a frame after
     // it, so that no frame rasterises three pages of pictures.
     const int current = pages ? pages->currentPage() : 0;

@@ -20,7 +20,7 @@
 #include "platform/ui/Text.h"
 #include "rules/LevelNumbers.h"
 #include "screens/kit/Kit.h"
-#include "shell/PopUpStack.h"
+#include "shell/BackKey.h"
 
 namespace scenes {
 namespace {
@@ -95,7 +95,7 @@ ml::Vec2 OnPaper(ml::Vec2 at) {
 }
 
 // Joins the recognizer to the pad: switches it on, draws the ink of each press, asks for the
-// shape when the finger lifts and writes its name, and takes the back key.
+// shape when the finger lifts and writes its name.
 class DoodlePad : public ml::Component {
  public:
   ml::Ref<direction> recognizer;
@@ -111,11 +111,6 @@ class DoodlePad : public ml::Component {
     if (!recognizer->alive) recognizer->live();
 
     const ml::Input& input = engine().input();
-    // The back key closes what is open on top first, as on every screen.
-    if (input.backPressed() && !shell::CloseTopmost(engine())) {
-      engine().LoadScene(backTo);
-      return;
-    }
     if (input.pointerPressed()) {
       // A press on a control is a tap on it, not a doodle: the last drawing stays.
       auto* events = engine().Get<ml::EventSystem>();
@@ -157,7 +152,9 @@ void OpenDoodle(ml::Engine& engine) {
   engine.LoadScene(rules::kDoodleBuildIndex);
 }
 
-void BuildDoodleScene(ml::Engine& engine) {
+void BuildDoodleScene(ml::Engine& engine, shell::BackKey& back) {
+  ml::Engine* e = &engine;
+  back.screenStep = [e] { e->LoadScene(backTo); };
   GameObject* camObj = engine.CreateObject("Main Camera");
   auto* cam = camObj->AddComponent<ml::Camera>();
   cam->backgroundColor = colour::kMargin;
@@ -216,7 +213,6 @@ void BuildDoodleScene(ml::Engine& engine) {
   pad->nameLabel = name;
   pad->noteLabel = note;
 
-  ml::Engine* e = &engine;
   ml::Ref<direction> r(recognizer);
   // Next only when the scene table has a scene after the pad: a control that can do nothing
   // is not shown.

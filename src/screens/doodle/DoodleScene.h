@@ -12,9 +12,14 @@ namespace ml {
 class Engine;
 }
 
+namespace shell {
+class BackKey;
+}
+
 namespace scenes {
 
-void BuildDoodleScene(ml::Engine& engine);
+// `back` gets the way back to the scene the pad was opened from.
+void BuildDoodleScene(ml::Engine& engine, shell::BackKey& back);
 
 // Opens the doodle pad at the end of this frame, remembering the running scene as the one
 // Back returns to.

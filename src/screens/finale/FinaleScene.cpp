@@ -20,7 +20,6 @@
 #include "screens/kit/Kit.h"
 #include "screens/kit/StoryArt.h"
 #include "shell/NormalButton.h"
-#include "shell/PopUpStack.h"
 
 namespace scenes {
 namespace {
@@ -143,17 +142,13 @@ std::shared_ptr<ml::AnimatorController> PetalController(float x, float drift, fl
   return c;
 }
 
-// The bells chime as they start to ring, when the sound is on; the back key goes home.
+// The bells chime as they start to ring, when the sound is on.
 class FinaleControls : public ml::Component {
  public:
   ml::Ref<ml::AudioSource> chime;
 
  protected:
   void Start() override { StartRoutine(Chime()); }
-  void Update() override {
-    if (engine().input().backPressed() && !shell::CloseTopmost(engine()))
-      engine().LoadScene(rules::kHomeBuildIndex);
-  }
 
  private:
   ml::Routine Chime() {

@@ -24,6 +24,7 @@
 #include "screens/picker/ControlSlider.h"
 #include "screens/settings/SettingsPanel.h"
 #include "screens/share/ShareSheetPopUp.h"
+#include "shell/BackKey.h"
 #include "shell/ExitGame.h"
 #include "shell/ExitManager.h"
 #include "shell/NormalButton.h"
@@ -134,7 +135,8 @@ struct HomePanels {
   }
 };
 
-// The back key's quit prompt, over everything: Quit leaves the game, Stay closes it.
+// The back key's quit prompt, over everything: Quit (and back again) leaves the game, Stay closes
+// it.
 void BuildQuitPrompt(const kit::Screen& ui, shell::ExitManager* exit) {
   kit::PopUp prompt = kit::MakePopUp(ui, {.name = "QuitPrompt",
                                           .cardSize = {860, 480},
@@ -142,8 +144,9 @@ void BuildQuitPrompt(const kit::Screen& ui, shell::ExitManager* exit) {
                                           .text = "Press back again to quit."});
   exit->quitObject = prompt.root;
   ml::Ref<shell::ExitManager> manager(exit);
+  // "Press back again to quit."
   shell::BackCloses::On(prompt.root, [manager] {
-    if (manager) manager->Stay();
+    if (manager) manager->Quit();
   });
   kit::MakePressButton(ui, prompt.card,
                        {.name = "Quit",
@@ -174,7 +177,7 @@ std::vector<ArtPiece> HomeArt(Vec2 /*canvas*/) {
   return out;
 }
 
-void BuildHomeScene(ml::Engine& engine) {
+void BuildHomeScene(ml::Engine& engine, shell::BackKey& back) {
   // First, so the record is read before the HUD and the picker look at it.
   auto* loader = engine.CreateObject("LevelLoader")->AddComponent<levels::LevelLoader>();
   // The level Play opens (the picker's and the chapters' first choice too) is made ready.
@@ -331,9 +334,12 @@ void BuildHomeScene(ml::Engine& engine) {
   *settings = BuildSettingsPanel(ui, *hud, {}, std::move(quit));
   economy::NewDailyReward* daily = BuildDailyReward(ui);
   BuildQuitPrompt(ui, exit);
-  exit->closeTopmost =
+  back.closeTopmost =
       [panels = HomePanels{daily, picker.slider, chapters->GetComponent<ml::RectTransform>()},
        &engine] { return panels.CloseTopmost(engine); };
+  back.screenStep = [manager = ml::Ref<shell::ExitManager>(exit)] {
+    if (manager) manager->Ask();
+  };
 }
 
 }  // namespace scenes

@@ -17,9 +17,13 @@
 namespace ml {
 class Engine;
 }
+namespace shell {
+class BackKey;
+}
 
 namespace scenes {
 
-void BuildHomeScene(ml::Engine& engine);
+// `back` gets the home screen's part of the back key: its panels, and the quit prompt.
+void BuildHomeScene(ml::Engine& engine, shell::BackKey& back);
 
 }  // namespace scenes

@@ -418,7 +418,7 @@ const std::vector<int>& AvailableLevels() {
   return levels;
 }
 
-void BuildLevelScene(ml::Engine& engine, int number) {
+void BuildLevelScene(ml::Engine& engine, int number, shell::BackKey& back) {
   std::string error;
   // Read ahead by the scene before, as a rule.
   auto level = PreparedLevelFile(number, error);
@@ -427,12 +427,12 @@ void BuildLevelScene(ml::Engine& engine, int number) {
     BuildEndScene(engine, fmt::format("Level {} could not be opened.", number));
     return;
   }
-  BuildLevelScene(engine, *level);
+  BuildLevelScene(engine, *level, back);
   // Next, and the way home.
   PreloadNextScenes(engine, {rules::LevelBuildIndex(number + 1), rules::kHomeBuildIndex}, 1.0f);
 }
 
-void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level) {
+void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level, shell::BackKey& back) {
   LevelObjects objects;
   BuildWorld(engine, level, objects);
 
@@ -447,7 +447,7 @@ void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level) {
   manager->femaleAnim = objects.female;
   manager->vicarAnim = objects.vicar;
 
-  BuildLevelScreen(engine, level, objects, *manager);
+  BuildLevelScreen(engine, level, objects, *manager, back);
 }
 
 }  // namespace scenes

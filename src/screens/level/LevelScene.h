@@ -22,14 +22,18 @@ namespace levels {
 struct LayerArt;
 struct LevelFile;
 }  // namespace levels
+namespace shell {
+class BackKey;
+}
 
 namespace scenes {
 
 // Builds level `number` from assets/levels/NNN.svg; a file that cannot be read gives the
-// end scene with the reason instead.
-void BuildLevelScene(ml::Engine& engine, int number);
+// end scene with the reason instead. `back` gets the level's settings, which back opens on the
+// bare level.
+void BuildLevelScene(ml::Engine& engine, int number, shell::BackKey& back);
 // Builds the scene of a level file already read (the level checker's own files).
-void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level);
+void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level, shell::BackKey& back);
 
 // The level's backdrop carried on above and below its picture (the picture layer's top and
 // bottom rows, drawn stretched): pivot (0.5, 0) for the one above, (0.5, 1) below.

@@ -10,6 +10,9 @@ namespace gameplay {
 class DetectShapes;
 class GameManager;
 }  // namespace gameplay
+namespace shell {
+class BackKey;
+}
 namespace levels {
 struct LevelFile;
 }
@@ -29,8 +32,10 @@ struct LevelObjects {
 };
 
 // The canvas with the HUD, the controls and the pop-ups, wired to the level screen
-// (canvasmanager), the HUD (UIController) and `manager`.
+// (canvasmanager), the HUD (UIController) and `manager`; back on the bare level opens the
+// settings through `back`.
 void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
-                      const LevelObjects& objects, gameplay::GameManager& manager);
+                      const LevelObjects& objects, gameplay::GameManager& manager,
+                      shell::BackKey& back);
 
 }  // namespace scenes

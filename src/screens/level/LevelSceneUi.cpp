@@ -28,6 +28,7 @@
 #include "screens/level/canvasmanager.h"
 #include "screens/settings/SettingsPanel.h"
 #include "screens/share/ShareSheetPopUp.h"
+#include "shell/BackKey.h"
 #include "shell/NormalButton.h"
 #include "shell/PopUpStack.h"
 
@@ -377,7 +378,8 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
 }  // namespace
 
 void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
-                      const LevelObjects& objects, gameplay::GameManager& manager) {
+                      const LevelObjects& objects, gameplay::GameManager& manager,
+                      shell::BackKey& back) {
   (void)level;
   kit::Screen ui = kit::MakeScreen(engine);
   auto* screen = ui.canvas->AddComponent<canvasmanager>();
@@ -392,6 +394,9 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
   screen->settingButton =
       BuildSettingsPanel(ui, *hud, [e] { e->LoadScene(rules::kHomeBuildIndex); });
   BuildPopUps(ui, *hud, *screen, manager);
+  back.screenStep = [level = ml::Ref<canvasmanager>(screen)] {
+    if (level) level->OpenSettings();
+  };
   // The cards after a win wait while the player has the settings or a coin pop-up open.
   if (hud->popUps)
     hud->popUps->blockers = {screen->settingButton, hud->PopUpNoMoney, hud->PopUpNoReward};

@@ -39,7 +39,6 @@ void canvasmanager::Update() {
   const float volume = persistence::PlayerSettings::isSound() ? 1.0f : 0.0f;
   if (fiveLevelAudio) fiveLevelAudio->volume = volume;
   if (chapterCompleteAudio) chapterCompleteAudio->volume = volume;
-  if (engine().input().backPressed() && !shell::CloseTopmost(engine())) OpenSettings();
 }
 
 void canvasmanager::OpenSettings() {

@@ -1,7 +1,8 @@
 #pragma once
 // canvasmanager: the level screen. It knows which level runs, moves on to the next one,
 // sells the hint picture, hands the video buttons to the advert service, performs a skip
-// once a skip video was watched, and maps the back key to the settings panel.
+// once a skip video was watched, and opens the settings panel, which is what the back key does
+// on a bare level (shell/BackKey.h).
 //
 //   NextLevel       levelNo + 1, then that scene loads 0.5 s later (a second press while
 //                   the load is pending changes nothing, so a double tap cannot skip a level;
@@ -13,10 +14,9 @@
 //   first frame     a hint still bought for this level shows at once, free
 //   skipMethod      records the level; at levels 10, 20, 30... a first skip gives 10 coins
 //                   and stays for the pop-ups; otherwise the next level loads at once
-//   OpenSettings    shows the settings panel and holds the game (the gear control)
-//   every frame     the two reward sounds follow the sound setting; the back key closes the
-//                   topmost open pop-up, panel or video (shell/PopUpStack.h), and only when
-//                   none is open opens the settings panel
+//   OpenSettings    shows the settings panel and holds the game (the gear control, and back
+//                   when nothing is open on top)
+//   every frame     the two reward sounds follow the sound setting
 
 #include <string>
 

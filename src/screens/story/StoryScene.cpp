@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,8 @@
 #include "screens/kit/Kit.h"
 #include "screens/kit/StoryArt.h"
 #include "screens/story/StoryAnim.h"
+#include "shell/BackKey.h"
 #include "shell/NormalButton.h"
-#include "shell/PopUpStack.h"
 
 namespace scenes {
 namespace {
@@ -111,23 +112,18 @@ std::shared_ptr<ml::AnimatorController> StoryController() {
   return controller;
 }
 
-// The back key does what the story's own controls do next: in the first half what Next does
-// (the second half), in the second what Play does (level 1). A pop-up open on top closes first.
-class StoryBack : public ml::Component {
- public:
-  ml::Ref<levels::StoryAnim> story;
-  ml::Ref<levels::LevelLoader> loader;
-
- protected:
-  void Update() override {
-    if (!engine().input().backPressed() || shell::CloseTopmost(engine())) return;
+// What the story's own controls do next, which is what back does there: in the first half what
+// Next does (the second half), in the second what Play does (level 1).
+std::function<void()> StoryOn(levels::StoryAnim* control, levels::LevelLoader* levelLoader) {
+  return [story = ml::Ref<levels::StoryAnim>(control),
+          loader = ml::Ref<levels::LevelLoader>(levelLoader)] {
     const ml::Animator* anim = story ? story->containerAnim.get() : nullptr;
     if (anim && anim->currentState() != levels::kStorySecondState)
       story->clickStoryAnim();
     else if (loader)
       loader->StartLevel();
-  }
-};
+  };
+}
 
 }  // namespace
 
@@ -140,7 +136,7 @@ std::vector<ArtPiece> StoryArt(ml::Vec2 /*canvas*/) {
   return out;
 }
 
-void BuildStoryScene(ml::Engine& engine) {
+void BuildStoryScene(ml::Engine& engine, shell::BackKey& back) {
   auto* loader = engine.CreateObject("LevelLoader")->AddComponent<levels::LevelLoader>();
 
   kit::Screen ui = kit::MakeScreen(engine);
@@ -188,9 +184,7 @@ void BuildStoryScene(ml::Engine& engine) {
   auto* control = story->AddComponent<levels::StoryAnim>();
   control->containerAnim = anim;
 
-  auto* back = story->AddComponent<StoryBack>();
-  back->story = control;
-  back->loader = loader;
+  back.screenStep = StoryOn(control, loader);
 
   ml::Ref<levels::StoryAnim> next(control);
   // Press buttons without the squeeze: the story's animation pops them in and out.

@@ -11,9 +11,13 @@
 namespace ml {
 class Engine;
 }
+namespace shell {
+class BackKey;
+}
 
 namespace scenes {
 
-void BuildStoryScene(ml::Engine& engine);
+// `back` gets what the controls do next.
+void BuildStoryScene(ml::Engine& engine, shell::BackKey& back);
 
 }  // namespace scenes
