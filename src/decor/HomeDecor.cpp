@@ -7,6 +7,7 @@
 #include "persistence/SaveSystem.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
+#include "rules/Coins.h"
 #include "rules/Prices.h"
 
 namespace decor {
@@ -121,8 +122,9 @@ ml::Routine HomeDecor::TurnOnAudio() {
 
 void HomeDecor::Update() {
   const auto& save = SaveSystem::instance;
-  const ml::Color c =
-      save && save->intToSave >= rules::kDecorItemPrice ? kPriceAffordable : kPriceTooDear;
+  const ml::Color c = save && rules::EnoughToSpend(save->intToSave, rules::kDecorItemPrice)
+                          ? kPriceAffordable
+                          : kPriceTooDear;
   for (auto& label : priceList)
     if (label) label->color = c;
 }

@@ -1,7 +1,5 @@
 #include "economy/NewDailyReward.h"
 
-#include <cmath>
-
 #include "economy/UIController.h"
 #include "economy/Wallet.h"
 #include "persistence/PlayerSettings.h"
@@ -13,6 +11,7 @@
 #include "platform/Prefs.h"
 #include "platform/anim/Tween.h"
 #include "platform/audio/AudioSource.h"
+#include "rules/Calendar.h"
 
 namespace economy {
 namespace {
@@ -49,7 +48,7 @@ void NewDailyReward::Start() {
     Tint(At(days, p), kClaimedDay);
   }
   SetDue(false);
-  if (index > kCalendarDays - 1) return;
+  if (rules::CalendarComplete(index)) return;
   GetCurrentDay();
 }
 
@@ -59,25 +58,14 @@ double NewDailyReward::GetCurrentTimeInDays() {
   return days;
 }
 
-namespace {
-
-// Cut towards zero, as the day count is, and kept inside int.
-int DayOf(double days) {
-  const double now = std::trunc(days);
-  return now < -2e9 ? -2000000000 : now > 2e9 ? 2000000000 : static_cast<int>(now);
-}
-
-}  // namespace
-
 int NewDailyReward::Today() {
-  return DayOf(GetCurrentTimeInDays());
+  return rules::DayNumber(GetCurrentTimeInDays());
 }
 
 int NewDailyReward::LastClaimDay(int today) {
-  const int last = ml::Prefs::GetInt(kLastClaimKey, -1);
-  if (last <= today) return last;
-  // A claim dated after today was made with the clock set forward (to 9999, say). Once the
-  // clock is behind it, it counts as made now: the next claim is due tomorrow, not in 9999.
+  const int last = ml::Prefs::GetInt(kLastClaimKey, rules::kNeverClaimed);
+  if (rules::CountedLastClaim(last, today) == last) return last;
+  // Stored as counted, so the next claim is due tomorrow, not in 9999.
   ml::Log::Info(
       "The last daily reward was claimed on day {}, after today ({}): it counts as "
       "claimed today",
@@ -89,7 +77,7 @@ int NewDailyReward::LastClaimDay(int today) {
 void NewDailyReward::GetCurrentDay() {
   currentDay = Today();
   day = LastClaimDay(currentDay);
-  if (static_cast<long long>(currentDay) - day >= 1) {
+  if (rules::ClaimDue(index, day, currentDay)) {
     if (!dontShowThis) OpenPanel();
     EnableButton();
   }
@@ -98,19 +86,18 @@ void NewDailyReward::GetCurrentDay() {
 void NewDailyReward::Update() {
   // The clock is read while the screen stays open, so that a new day (midnight, or the clock
   // moved) offers its claim without leaving the screen; once a second is plenty.
-  if (index > kCalendarDays - 1 || due_) return;
+  if (rules::CalendarComplete(index) || due_) return;
   sinceClockRead_ += engine().time().unscaledDeltaTime;
   if (sinceClockRead_ < kClockReadInterval) return;
   sinceClockRead_ = 0.0f;
-  RefreshDay(DayOf(ml::DaysSince1998(ml::ClockService::Current().Now())));
+  RefreshDay(rules::DayNumber(ml::DaysSince1998(ml::ClockService::Current().Now())));
 }
 
 void NewDailyReward::RefreshDay(int today) {
-  if (index > kCalendarDays - 1) return;
+  if (rules::CalendarComplete(index)) return;
   currentDay = today;
   day = LastClaimDay(today);
-  const bool due = static_cast<long long>(currentDay) - day >= 1;
-  if (due && !due_) EnableButton();
+  if (rules::ClaimDue(index, day, currentDay) && !due_) EnableButton();
 }
 
 void NewDailyReward::OpenPanel() {
@@ -138,7 +125,7 @@ ml::Routine NewDailyReward::ClosePanelLater() {
 }
 
 void NewDailyReward::EnableButton() {
-  if (index > kCalendarDays - 1) return;
+  if (rules::CalendarComplete(index)) return;
   if (timerButton) {
     Tint(ButtonImage(*timerButton), kClaimShown);
     timerButton->interactable = true;
@@ -165,11 +152,11 @@ void NewDailyReward::DisableButton() {
 void NewDailyReward::RewardClicked() {
   // One claim a day: the button is disabled after it, and a second press in the same frame
   // (or a call with the calendar complete) grants nothing.
-  if (!due_ || index < 0 || index > kCalendarDays - 1) return;
+  if (!due_ || index < 0 || rules::CalendarComplete(index)) return;
   // The day of the claim is the day of the press.
   currentDay = Today();
   day = LastClaimDay(currentDay);
-  if (static_cast<long long>(currentDay) - day < 1) {
+  if (!rules::ClaimDue(index, day, currentDay)) {
     DisableButton();
     return;
   }
@@ -180,8 +167,7 @@ void NewDailyReward::RewardClicked() {
     ml::Log::Error("Daily reward: the day of the claim cannot be stored, so nothing is claimed");
     return;
   }
-  const int i = index;
-  ClaimReward(i < static_cast<int>(rewardToEarn.size()) ? rewardToEarn[static_cast<size_t>(i)] : 0);
+  ClaimReward(rules::DayReward(rewardToEarn, index));
 }
 
 void NewDailyReward::ClaimReward(int x) {

@@ -1,5 +1,6 @@
 #pragma once
-// NewDailyReward: the calendar of seven daily rewards on the home screen.
+// NewDailyReward: the calendar of seven daily rewards on the home screen (its rules, which day
+// is due and what it gives, are rules/Calendar.h).
 //
 // On a day with no claim yet the panel opens by itself (unless the player chose not to see it
 // again: then the calendar control of the home screen opens it, its mark shown while a claim is
@@ -25,7 +26,6 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/ui/Image.h"
-#include "rules/Prices.h"
 #include "shell/NormalButton.h"
 
 namespace economy {
@@ -84,8 +84,6 @@ class NewDailyReward : public ml::Component {
 // Preference keys: the day of the last claim, and the player's "don't show this again".
 inline constexpr std::string_view kLastClaimKey = "_myTimer";
 inline constexpr std::string_view kDontShowDailyKey = "dontShowDaily";
-// One day for each of the calendar's rewards.
-inline constexpr int kCalendarDays = static_cast<int>(rules::kDailyRewardCoins.size());
 inline constexpr float kDailyPanelTween = 0.4f;
 inline constexpr float kDailyCloseDelay = 1.0f;
 // Seconds of real time between two readings of the clock while the screen is open.

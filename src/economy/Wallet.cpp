@@ -1,31 +1,30 @@
 #include "economy/Wallet.h"
 
-#include <algorithm>
 #include <cassert>
-#include <limits>
 
 #include "economy/UIController.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Component.h"
+#include "rules/Coins.h"
 
 namespace economy {
 
 int Wallet::Balance() {
   const auto& save = persistence::SaveSystem::instance;
-  return save ? std::max(save->intToSave, 0) : 0;
+  return save ? rules::SpendableCoins(save->intToSave) : 0;
 }
 
 bool Wallet::CanSpend(int coins) {
-  return persistence::SaveSystem::instance && Balance() >= coins;
+  const auto& save = persistence::SaveSystem::instance;
+  return save && rules::EnoughToSpend(save->intToSave, coins);
 }
 
 int Wallet::Credit(int coins, Saving saving) {
   assert(coins >= 0 && "earning takes a number of coins, spending goes through Spend");
   const auto& save = persistence::SaveSystem::instance;
   if (!save) return -1;
-  constexpr int kMax = std::numeric_limits<int>::max();
-  const int before = Balance();
-  const int after = before > kMax - coins ? kMax : before + coins;
+  const int before = rules::SpendableCoins(save->intToSave);
+  const int after = rules::BalanceAfterEarning(save->intToSave, coins);
   save->intToSave = after;
   if (saving == Saving::Now) save->SaveGame();
   return after - before;
@@ -50,7 +49,7 @@ bool Wallet::Spend(int coins) {
   assert(coins >= 0 && "spending takes a number of coins");
   if (!CanSpend(coins)) return false;
   const auto& save = persistence::SaveSystem::instance;
-  save->intToSave = Balance() - coins;
+  save->intToSave = rules::BalanceAfterSpending(save->intToSave, coins);
   save->SaveGame();
   if (const auto& hud = UIController::instance) hud->Substract(static_cast<float>(coins));
   return true;

@@ -15,8 +15,9 @@
 //
 // The balance stops at the largest int rather than wrapping round, and a negative balance
 // (a save file edited by hand) counts as no coins at all: nothing to spend, and the next
-// earning starts from 0. The stored number is left as it is until that next change. The
-// counter moves by what the balance really changed, so it never runs past the cap.
+// earning starts from 0 (the arithmetic is rules/Coins.h). The stored number is left as it is
+// until that next change. The counter moves by what the balance really changed, so it never
+// runs past the cap.
 //
 // With no save record in the scene there is nothing to change: Earn, EarnLater and Spend
 // return false and change nothing; callers log what was lost.

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/services/Vibration.h"
+#include "rules/Judging.h"
 #include "rules/LevelNumbers.h"
 #include "rules/Prices.h"
 #include "screens/level/canvasmanager.h"
@@ -56,7 +57,7 @@ void DetectShapes::rayMethod() {
 }
 
 void DetectShapes::CheckPointMethod() {
-  if (pointsAdded >= pointsToCollect && lineLength <= totalLineLength)
+  if (rules::StrokeWins(pointsAdded, pointsToCollect, lineLength, totalLineLength))
     Win();
   else
     Lose();

@@ -3,10 +3,10 @@
 // pointer; when a stroke ends, DrawLine has it judge the stroke.
 //
 // A stroke wins when it marked at least `pointsToCollect` checkpoints and its length is at
-// most `totalLineLength` (both bounds inclusive). A win reveals the hidden part, records the
-// level (10 coins on the first win of every fifth level), saves and starts the completion
-// sequence; the collector then stays won until the scene is left. A lost stroke clears the
-// marks and buzzes for 30 ms when it was longer than 3 and vibration is on.
+// most `totalLineLength` (both bounds inclusive; the rule is rules/Judging.h). A win reveals the
+// hidden part, records the level (10 coins on the first win of every fifth level), saves and starts
+// the completion sequence; the collector then stays won until the scene is left. A lost stroke
+// clears the marks and buzzes for 30 ms when it was longer than 3 and vibration is on.
 
 #include <vector>
 

@@ -57,8 +57,8 @@ void DrawLine::Update() {
     if (missFeedback && !shapesDetector->IsChange && moved)
       missFeedback->Show(Ink(), lineRenderer ? lineRenderer->width : 0.045f,
                          ToWorld(touch.position),
-                         MissOf(marked, shapesDetector->pointsToCollect, length,
-                                shapesDetector->totalLineLength, moved));
+                         rules::MissOf(marked, shapesDetector->pointsToCollect, length,
+                                       shapesDetector->totalLineLength, moved));
     fingerPositions.clear();
     if (currentLine) engine().Destroy(currentLine.get());
   }

@@ -24,20 +24,13 @@ constexpr ml::Vec2 kWordInk{440, 76};
 
 }  // namespace
 
-Miss MissOf(int marked, int needed, int length, int budget, bool moved) {
-  if (!moved) return Miss::None;
-  if (length > budget) return Miss::TooLong;
-  if (marked < needed) return Miss::MissedASpot;
-  return Miss::None;
-}
-
-const char* MissWord(Miss miss) {
+const char* MissWord(rules::Miss miss) {
   switch (miss) {
-    case Miss::TooLong:
+    case rules::Miss::TooLong:
       return "Too long";
-    case Miss::MissedASpot:
+    case rules::Miss::MissedASpot:
       return "Missed a spot";
-    case Miss::None:
+    case rules::Miss::None:
       break;
   }
   return "";
@@ -54,9 +47,9 @@ void MissFeedback::Clear() {
 }
 
 void MissFeedback::Show(const std::vector<ml::Vec2>& positions, float width, ml::Vec2 lift,
-                        Miss why) {
+                        rules::Miss why) {
   Clear();
-  if (why == Miss::None || positions.empty()) return;
+  if (why == rules::Miss::None || positions.empty()) return;
   copy_ = engine().CreateObject("MissedStroke");
   line_ = copy_->AddComponent<ml::LineRenderer>();
   line_->width = width;

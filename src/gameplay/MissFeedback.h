@@ -12,6 +12,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "rules/Judging.h"
 
 namespace ml {
 class GameObject;
@@ -21,13 +22,8 @@ class Text;
 
 namespace gameplay {
 
-enum class Miss { None, TooLong, MissedASpot };
-
-// Why a judged stroke lost, from the collector's numbers just before the judgment; None for a
-// win or a tap.
-Miss MissOf(int marked, int needed, int length, int budget, bool moved);
-// The word shown for a miss ("" for None).
-const char* MissWord(Miss miss);
+// The word shown for a miss ("" for None); why a stroke lost is rules::MissOf.
+const char* MissWord(rules::Miss miss);
 
 class MissFeedback : public ml::Component {
  public:
@@ -38,7 +34,7 @@ class MissFeedback : public ml::Component {
 
   // Shows the reason for a lost stroke: a copy of `positions` (world points) and the word
   // near `lift` (a world point).
-  void Show(const std::vector<ml::Vec2>& positions, float width, ml::Vec2 lift, Miss why);
+  void Show(const std::vector<ml::Vec2>& positions, float width, ml::Vec2 lift, rules::Miss why);
 
   // What is showing now (tests and the level screen read these).
   bool showing() const { return left_ > 0.0f; }

@@ -1,8 +1,9 @@
 // The daily reward calendar on the home screen, played through taps with a test clock: the
-// first claim, the same day again, days later, the end of the week, midnight, a clock set back,
-// a reset save, "don't open by itself", claimed days that a hand-edited save puts out of range,
-// a claim made with the clock set far forward, a screen left open across midnight, and a game
-// killed in the middle of a claim.
+// first claim, the same day again, days later, the end of the week, "don't open by itself",
+// claimed days that a hand-edited save puts out of range, a claim made with the clock set far
+// forward, a screen left open across midnight, and a game killed in the middle of a claim.
+// Which day is due on which date (midnight, a clock set back, a reset save) is the calendar's
+// rule, tested as a function in tests/rules/calendar_test.cpp.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "economy/NewDailyReward.h"
 #include "platform/AtomicFile.h"
@@ -91,8 +93,9 @@ TEST_F(Daily, FirstRunOpensTheCalendarAndTheClaimIsSavedAndShown) {
   EXPECT_FALSE(h.Shown("coinDaily"));
 }
 
-TEST_F(Daily, OneClaimADayWhateverTheGapAndNoneAfterTheSeventh) {
+TEST_F(Daily, TheNextClaimIsTheNextPositionAndTheSeventhCompletesTheWeek) {
   Open(0);
+  EXPECT_EQ(daily().rewardToEarn, (std::vector<int>{20, 30, 40, 50, 60, 80, 150}));
   Claim();
   Reopen();
   EXPECT_FALSE(PanelOpen()) << "same day: stays closed";
@@ -105,50 +108,19 @@ TEST_F(Daily, OneClaimADayWhateverTheGapAndNoneAfterTheSeventh) {
       << "the next position, skipped days cost nothing";
   Claim();
   EXPECT_EQ(SavedCoins(), kCoins[0] + kCoins[1]);
+  EXPECT_EQ(SavedDays(), 2.0f);
 
-  for (int p = 2; p < 7; ++p) {
-    clock.now = ml::AddSeconds(clock.now, 86400.0);
-    Reopen();
-    ASSERT_TRUE(PanelOpen()) << "day " << p + 1;
-    Claim();
-  }
+  At(2026, 12, 27);
+  Open(6);
+  ASSERT_TRUE(PanelOpen()) << "day 7";
+  EXPECT_EQ(Card(6).color, economy::kClaimableDay);
+  Claim();
   EXPECT_EQ(SavedDays(), 7.0f);
-  EXPECT_EQ(SavedCoins(), 20 + 30 + 40 + 50 + 60 + 80 + 150);
+  EXPECT_EQ(SavedCoins(), kCoins[6]);
   At(2027, 3, 1);
   Reopen();
   EXPECT_FALSE(PanelOpen()) << "the week is complete";
   for (int p = 0; p < 7; ++p) EXPECT_TRUE(Ticked(p)) << p;
-}
-
-TEST_F(Daily, TheDayChangesAtLocalMidnightAndAClockSetBackWaits) {
-  At(2026, 12, 23, 0, 1);
-  Open(0);
-  Claim();
-  struct {
-    ml::LocalDateTime at;
-    bool opens;
-  } cases[] = {
-      {{2026, 12, 23, 23, 59}, false},  // still the day of the claim
-      {{2026, 12, 20, 9, 0}, false},    // clock set back before the claim
-      {{2026, 12, 24, 0, 0}, true},     // the next day begins at midnight
-  };
-  for (const auto& c : cases) {
-    clock.now = c.at;
-    Reopen();
-    EXPECT_EQ(PanelOpen(), c.opens) << c.at.day << " " << c.at.hour << ":" << c.at.minute;
-  }
-}
-
-TEST_F(Daily, AResetSaveStartsTheWeekAgainOnTheNextDay) {
-  Open(3);
-  Claim();
-  EXPECT_EQ(SavedDays(), 4.0f);
-  Open(0);  // the record reset; "_myTimer" stays
-  EXPECT_FALSE(PanelOpen());
-  At(2026, 12, 24);
-  Reopen();
-  ASSERT_TRUE(PanelOpen());
-  EXPECT_EQ(Card(0).color, economy::kClaimableDay);
 }
 
 TEST_F(Daily, ClaimedDaysOutOfRangeReadAsTheNearestWeekDay) {

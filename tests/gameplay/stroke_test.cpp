@@ -160,6 +160,9 @@ TEST(StrokeLength, AMovementEndingExactlyAStepAwayDoesNotStopTheCount) {
     EXPECT_NEAR(ml::Distance(recorded[i - 1], recorded[i]), rules::kStrokeStep, 1e-4f);
 }
 
+// The rule itself (both bounds inclusive, checkpoints and length) is tested as a function in
+// tests/rules/judging_test.cpp; here a drawn stroke meets the budget at its bound, and a stroke
+// through two of the three checkpoints loses.
 TEST(StrokeJudgment, BudgetAndCheckpointCountAreInclusiveBounds) {
   // Through the first two checkpoints at -1 and 0 (the third at +1 is out of reach).
   struct Case {
@@ -172,7 +175,6 @@ TEST(StrokeJudgment, BudgetAndCheckpointCountAreInclusiveBounds) {
       {2, 33, 67, true},   // length 33 (67 / 2)
       {2, 33, 68, false},  // length 34
       {3, 80, 66, false},  // two of three checkpoints
-      {1, 80, 66, true},   // more checkpoints than needed
   };
   for (const Case& c : cases) {
     mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};
