@@ -15,13 +15,15 @@ namespace {
 
 using persistence::SaveSystem;
 
+// Each piece's owned list and chosen item in the save record, and its name in log lines, by
+// Piece.
 struct SavedPiece {
   std::vector<int> SaveSystem::*owned;
   int SaveSystem::*chosen;
   const char* name;
 };
 
-constexpr SavedPiece kSaved[] = {
+constexpr SavedPiece kSaved[kPieceCount] = {
     {&SaveSystem::myWallList, &SaveSystem::myWallChoosed, "wall"},
     {&SaveSystem::myFloorList, &SaveSystem::myFloorChoosed, "floor"},
     {&SaveSystem::myWindowList, &SaveSystem::myWindowChoosed, "window"},
@@ -46,39 +48,21 @@ void HomeDecor::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
 
-HomeDecor::PieceParts HomeDecor::Parts(Piece p) {
-  switch (p) {
-    case Wall:
-      return {&wallObj, &wallList, &wallBtnList, &wallToggleList, &wallChoosed};
-    case Floor:
-      return {&floorObj, &floorList, &floorBtnList, &floorToggleList, &floorChoosed};
-    case Window:
-      return {&windowObj, &windowList, &windowBtnList, &windowToggleList, &windowChoosed};
-    case Sofa:
-      return {&sofaObj, &sofaList, &sofarBtnList, &sofarToggleList, &sofarChoosed};
-    case Carpet:
-      break;
-  }
-  return {&carpetObj, &carpetList, &carpetBtnList, &carpetToggleList, &carpetChoosed};
-}
-
 void HomeDecor::Start() {
   StartRoutine(TurnOnAudio());
   const auto& save = SaveSystem::instance;
   if (!save) {
     ml::Log::Error("The decor room found no save record: it shows the first item of every piece");
   } else {
-    wallChoosed = save->myWallChoosed;
-    floorChoosed = save->myFloorChoosed;
-    windowChoosed = save->myWindowChoosed;
-    sofarChoosed = save->mySofarChoosed;
-    carpetChoosed = save->myCarpetChoosed;
+    for (size_t p = 0; p < pieces.size(); ++p) pieces[p].chosen = (*save).*kSaved[p].chosen;
   }
-  for (Piece p : {Wall, Floor, Sofa, Window, Carpet}) RemoveOwnedButtons(p);
+  for (Piece p : {Piece::Wall, Piece::Floor, Piece::Sofa, Piece::Window, Piece::Carpet})
+    RemoveOwnedButtons(p);
   // Showing the chosen items changes nothing, unless a chosen item had to be put right: then
   // one save for all of them.
   showingChosen_ = true;
-  for (Piece p : {Wall, Floor, Window, Sofa, Carpet}) SwitchOnChosen(p);
+  for (Piece p : {Piece::Wall, Piece::Floor, Piece::Window, Piece::Sofa, Piece::Carpet})
+    SwitchOnChosen(p);
   showingChosen_ = false;
   if (putRight_ && save) save->SaveGame();
   putRight_ = false;
@@ -87,14 +71,15 @@ void HomeDecor::Start() {
 void HomeDecor::RemoveOwnedButtons(Piece p) {
   const auto& save = SaveSystem::instance;
   if (!save) return;
-  auto& buttons = *Parts(p).buttons;
-  for (int k : (*save).*kSaved[p].owned) {
+  const SavedPiece& saved = kSaved[IndexOf(p)];
+  auto& buttons = parts(p).buyButtons;
+  for (int k : (*save).*saved.owned) {
     // Item k is bought with button k - 1; an entry naming no such button is skipped (k < 1
     // first, so that -2147483648 in an edited save cannot overflow).
     if (k < 1 || !InRange(buttons, k - 1)) {
       ml::Log::Error(
           "MyGameSaveData.dat: the {} list names item {}, which the shop does not have: skipped",
-          kSaved[p].name, k);
+          saved.name, k);
       continue;
     }
     if (auto& b = buttons[static_cast<size_t>(k - 1)]) engine().Destroy(&b->gameObject());
@@ -102,17 +87,17 @@ void HomeDecor::RemoveOwnedButtons(Piece p) {
 }
 
 void HomeDecor::SwitchOnChosen(Piece p) {
-  PieceParts parts = Parts(p);
-  int chosen = *parts.choosed;
-  if (!InRange(*parts.toggles, chosen) || !InRange(*parts.looks, chosen)) {
+  PieceParts& piece = parts(p);
+  int chosen = piece.chosen;
+  if (!InRange(piece.toggles, chosen) || !InRange(piece.looks, chosen)) {
     ml::Log::Error(
         "MyGameSaveData.dat: the chosen {} {} is not an item of the shop: the room shows item 0",
-        kSaved[p].name, chosen);
+        kSaved[IndexOf(p)].name, chosen);
     chosen = 0;
-    *parts.choosed = 0;
+    piece.chosen = 0;
   }
-  if (!InRange(*parts.toggles, chosen)) return;
-  if (auto& t = (*parts.toggles)[static_cast<size_t>(chosen)]) t->SetIsOn(true);
+  if (!InRange(piece.toggles, chosen)) return;
+  if (auto& t = piece.toggles[static_cast<size_t>(chosen)]) t->SetIsOn(true);
 }
 
 ml::Routine HomeDecor::TurnOnAudio() {
@@ -129,22 +114,23 @@ void HomeDecor::Update() {
     if (label) label->color = c;
 }
 
-void HomeDecor::Change(Piece p, int value) {
-  PieceParts parts = Parts(p);
-  if (!InRange(*parts.looks, value)) {
-    ml::Log::Error("There is no {} item {} to choose", kSaved[p].name, value);
+void HomeDecor::Choose(Piece p, int value) {
+  PieceParts& piece = parts(p);
+  const SavedPiece& saved = kSaved[IndexOf(p)];
+  if (!InRange(piece.looks, value)) {
+    ml::Log::Error("There is no {} item {} to choose", saved.name, value);
     return;
   }
   if (persistence::PlayerSettings::isSound() && chooseAudio) {
     chooseAudio->clip = chooseClip;
     chooseAudio->Play();
   }
-  if (*parts.obj) (*parts.obj)->sprite = (*parts.looks)[static_cast<size_t>(value)];
+  if (piece.shown) piece.shown->sprite = piece.looks[static_cast<size_t>(value)];
   const auto& save = SaveSystem::instance;
   if (!save) return;
   // A choice that is already the record's (the room shown at start) is no change to save.
-  if ((*save).*kSaved[p].chosen == value) return;
-  (*save).*kSaved[p].chosen = value;
+  if ((*save).*saved.chosen == value) return;
+  (*save).*saved.chosen = value;
   if (showingChosen_) {
     putRight_ = true;
     return;
@@ -153,9 +139,10 @@ void HomeDecor::Change(Piece p, int value) {
 }
 
 void HomeDecor::Buy(Piece p, int k) {
-  PieceParts parts = Parts(p);
-  if (!InRange(*parts.buttons, k - 1)) {
-    ml::Log::Error("There is no {} item {} to buy", kSaved[p].name, k);
+  PieceParts& piece = parts(p);
+  const SavedPiece& saved = kSaved[IndexOf(p)];
+  if (!InRange(piece.buyButtons, k - 1)) {
+    ml::Log::Error("There is no {} item {} to buy", saved.name, k);
     return;
   }
   if (!economy::Wallet::CanSpend(rules::kDecorItemPrice)) {
@@ -164,44 +151,13 @@ void HomeDecor::Buy(Piece p, int k) {
   }
   // The item and the coins change in one save: the wallet's.
   const auto& save = SaveSystem::instance;
-  auto& owned = (*save).*kSaved[p].owned;
+  auto& owned = (*save).*saved.owned;
   if (std::find(owned.begin(), owned.end(), k) == owned.end()) owned.push_back(k);
-  (*save).*kSaved[p].chosen = k;
+  (*save).*saved.chosen = k;
   economy::Wallet::Spend(rules::kDecorItemPrice);
-  if (auto& b = (*parts.buttons)[static_cast<size_t>(k - 1)]) engine().Destroy(&b->gameObject());
-  if (InRange(*parts.toggles, k))
-    if (auto& t = (*parts.toggles)[static_cast<size_t>(k)]) t->SetIsOn(true);
-}
-
-void HomeDecor::ChangeWall(int v) {
-  Change(Wall, v);
-}
-void HomeDecor::ChangeFloor(int v) {
-  Change(Floor, v);
-}
-void HomeDecor::ChangeWindow(int v) {
-  Change(Window, v);
-}
-void HomeDecor::ChangeSofa(int v) {
-  Change(Sofa, v);
-}
-void HomeDecor::ChangeCarpet(int v) {
-  Change(Carpet, v);
-}
-void HomeDecor::WallBuyButton(int k) {
-  Buy(Wall, k);
-}
-void HomeDecor::FloorBuyButton(int k) {
-  Buy(Floor, k);
-}
-void HomeDecor::WindowBuyButton(int k) {
-  Buy(Window, k);
-}
-void HomeDecor::SofarBuyButton(int k) {
-  Buy(Sofa, k);
-}
-void HomeDecor::CarpetBuyButton(int k) {
-  Buy(Carpet, k);
+  if (auto& b = piece.buyButtons[static_cast<size_t>(k - 1)]) engine().Destroy(&b->gameObject());
+  if (InRange(piece.toggles, k))
+    if (auto& t = piece.toggles[static_cast<size_t>(k)]) t->SetIsOn(true);
 }
 
 void HomeDecor::OpenHomeDecorPanel() {

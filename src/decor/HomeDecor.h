@@ -16,6 +16,7 @@
 // The shop panel slides in from the left, the second panel (the ink colours) from the right.
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,27 @@
 
 namespace decor {
 
+// The room's five pieces.
+enum class Piece { Wall, Floor, Window, Sofa, Carpet };
+inline constexpr int kPieceCount = 5;
+constexpr size_t IndexOf(Piece piece) {
+  return static_cast<size_t>(piece);
+}
+
+// One piece of the room and its row in the shop (set by the scene, but `chosen`).
+struct PieceParts {
+  // The room's picture of the piece.
+  ml::Ref<ml::Image> shown;
+  // Item i's look.
+  std::vector<ml::Sprite> looks;
+  // Buy button k - 1 buys item k (k >= 1); it goes once the item is owned.
+  std::vector<ml::Ref<shell::NormalButton>> buyButtons;
+  // Toggle i chooses item i.
+  std::vector<ml::Ref<ml::Toggle>> toggles;
+  // The item shown, read from the save record at the start.
+  int chosen = 0;
+};
+
 class HomeDecor : public ml::Component {
  public:
   static ml::Ref<HomeDecor> instance;
@@ -47,31 +69,21 @@ class HomeDecor : public ml::Component {
   ml::Ref<ml::AudioSource> chooseAudio;
   std::shared_ptr<const ml::AudioClip> chooseClip;
 
-  ml::Ref<ml::Image> wallObj, floorObj, windowObj, sofaObj, carpetObj;
-  std::vector<ml::Sprite> wallList, floorList, windowList, sofaList, carpetList;
-  std::vector<ml::Ref<shell::NormalButton>> wallBtnList, floorBtnList, windowBtnList, sofarBtnList,
-      carpetBtnList;
-  std::vector<ml::Ref<ml::Toggle>> wallToggleList, floorToggleList, windowToggleList,
-      sofarToggleList, carpetToggleList;
+  // Each piece's parts, by Piece.
+  std::array<PieceParts, kPieceCount> pieces;
   std::vector<ml::Ref<ml::Text>> priceList;
-  int wallChoosed = 0, floorChoosed = 0, windowChoosed = 0, sofarChoosed = 0, carpetChoosed = 0;
+
+  PieceParts& parts(Piece p) { return pieces[IndexOf(p)]; }
 
   void OpenHomeDecorPanel();
   void CloseHomeDecorPanel();
   void OpenSkinPanel();
   void CloseSkinPanel();
 
-  void ChangeWall(int wallValue);
-  void ChangeFloor(int flValue);
-  void ChangeWindow(int wdValue);
-  void ChangeSofa(int sfValue);
-  void ChangeCarpet(int cpValue);
-
-  void WallBuyButton(int objectIndex);
-  void FloorBuyButton(int objectIndex);
-  void WindowBuyButton(int objectIndex);
-  void SofarBuyButton(int objectIndex);
-  void CarpetBuyButton(int objectIndex);
+  // Toggle `item` of the piece switched on: shows its look and saves the choice.
+  void Choose(Piece p, int item);
+  // Buy button of `item` (1 or more) of the piece pressed: 100 coins, or the no-money pop-up.
+  void Buy(Piece p, int item);
 
  protected:
   void Awake() override;
@@ -80,17 +92,6 @@ class HomeDecor : public ml::Component {
   void OnDestroy() override;
 
  private:
-  enum Piece { Wall, Floor, Window, Sofa, Carpet };
-  struct PieceParts {
-    ml::Ref<ml::Image>* obj;
-    std::vector<ml::Sprite>* looks;
-    std::vector<ml::Ref<shell::NormalButton>>* buttons;
-    std::vector<ml::Ref<ml::Toggle>>* toggles;
-    int* choosed;
-  };
-  PieceParts Parts(Piece p);
-  void Change(Piece p, int value);
-  void Buy(Piece p, int objectIndex);
   void RemoveOwnedButtons(Piece p);
   void SwitchOnChosen(Piece p);
 

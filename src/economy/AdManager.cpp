@@ -40,10 +40,14 @@ std::string GrantOf(int kind) {
 }
 
 ml::Ref<AdManager> AdManager::instance;
-std::unique_ptr<ml::RewardedAd> AdManager::rewardedAd_Coin;
-std::unique_ptr<ml::RewardedAd> AdManager::rewardedAd_Gift;
-std::unique_ptr<ml::RewardedAd> AdManager::rewardedAd_NextLevel;
-std::unique_ptr<ml::RewardedAd> AdManager::rewardedAd_Chapter;
+std::array<std::unique_ptr<ml::RewardedAd>, kVideoKinds> AdManager::videos;
+
+namespace {
+
+// The order in which the videos are first loaded and dropped.
+constexpr Video kLoadOrder[] = {Video::Coins, Video::Gift, Video::Skip, Video::Chapter};
+
+}  // namespace
 
 void AdManager::Awake() {
   if (instance) {
@@ -60,19 +64,14 @@ void AdManager::Start() {
   // stream over and stop it on its way out.
   if (ml::AudioSource* music = musicSource(); music && !music->isPlaying()) music->Play();
   gameObject().name = "AdManager";
-  rewardedAd_Coin = CreateAndLoadRewardedAd(rewardCoinId);
-  rewardedAd_Gift = CreateAndLoadRewardedAd(rewardGiftId);
-  rewardedAd_NextLevel = CreateAndLoadRewardedAd(rewardNextLevelId);
-  rewardedAd_Chapter = CreateAndLoadRewardedAd(rewardChapterId);
+  for (Video video : kLoadOrder)
+    videos[IndexOf(video)] = CreateAndLoadRewardedAd(adUnitIds[IndexOf(video)]);
 }
 
 void AdManager::OnDestroy() {
   if (instance.get() != this) return;
   // The videos first: they may point into the service.
-  rewardedAd_Coin.reset();
-  rewardedAd_Gift.reset();
-  rewardedAd_NextLevel.reset();
-  rewardedAd_Chapter.reset();
+  for (Video video : kLoadOrder) videos[IndexOf(video)].reset();
   service.reset();
 }
 
@@ -101,8 +100,8 @@ ml::RewardedAdRequest AdManager::CreateAdRequest() {
 
 std::unique_ptr<ml::RewardedAd> AdManager::CreateAndLoadRewardedAd(const std::string& adUnitId) {
   if (!service) {
-    auto config = ml::RewardedAdLocalService::ConfigFromSettings(
-        {rewardCoinId, rewardGiftId, rewardChapterId, rewardNextLevelId});
+    auto config =
+        ml::RewardedAdLocalService::ConfigFromSettings({adUnitIds.begin(), adUnitIds.end()});
     config.look = advertLook;
     service = std::make_shared<ml::RewardedAdLocalService>(engine(), std::move(config));
   }
@@ -122,7 +121,8 @@ std::unique_ptr<ml::RewardedAd> AdManager::CreateAndLoadRewardedAd(const std::st
   return video;
 }
 
-void AdManager::ShowVideo(std::unique_ptr<ml::RewardedAd>& video, const std::string& adUnitId) {
+void AdManager::ShowVideo(Video kind) {
+  std::unique_ptr<ml::RewardedAd>& video = videos[IndexOf(kind)];
   if (video && video->IsLoaded()) {
     video->Show();
     return;
@@ -131,59 +131,19 @@ void AdManager::ShowVideo(std::unique_ptr<ml::RewardedAd>& video, const std::str
     if (hud->PopUpNoReward) hud->PopUpNoReward->SetActive(true);
     hud->isPause = true;
   }
-  video = CreateAndLoadRewardedAd(adUnitId);
-}
-
-void AdManager::showRewardVideo_Coin() {
-  ShowVideo(rewardedAd_Coin, rewardCoinId);
-}
-void AdManager::showRewardVideo_Gift() {
-  ShowVideo(rewardedAd_Gift, rewardGiftId);
-}
-void AdManager::showRewardVideo_Chapter() {
-  ShowVideo(rewardedAd_Chapter, rewardChapterId);
-}
-void AdManager::showRewardVideo_NextLevel() {
-  ShowVideo(rewardedAd_NextLevel, rewardNextLevelId);
+  video = CreateAndLoadRewardedAd(adUnitIds[IndexOf(kind)]);
 }
 
 void AdManager::ShowRewardVideo(int rewardKind) {
-  switch (rewardKind) {
-    case kRewardCoins:
-      showRewardVideo_Coin();
-      break;
-    case kRewardGift:
-      showRewardVideo_Gift();
-      break;
-    case kRewardChapter:
-      showRewardVideo_Chapter();
-      break;
-    case kRewardSkip:
-      showRewardVideo_NextLevel();
-      break;
-    default:
-      return;
-  }
+  const std::optional<Video> video = VideoOfKind(rewardKind);
+  if (!video) return;
+  ShowVideo(*video);
   setRewardIndex(rewardKind);
 }
 
 void AdManager::ReplaceVideo(int kind) {
-  switch (kind) {
-    case kRewardCoins:
-      rewardedAd_Coin = CreateAndLoadRewardedAd(rewardCoinId);
-      break;
-    case kRewardGift:
-      rewardedAd_Gift = CreateAndLoadRewardedAd(rewardGiftId);
-      break;
-    case kRewardChapter:
-      rewardedAd_Chapter = CreateAndLoadRewardedAd(rewardChapterId);
-      break;
-    case kRewardSkip:
-      rewardedAd_NextLevel = CreateAndLoadRewardedAd(rewardNextLevelId);
-      break;
-    default:
-      break;
-  }
+  if (const std::optional<Video> video = VideoOfKind(kind))
+    videos[IndexOf(*video)] = CreateAndLoadRewardedAd(adUnitIds[IndexOf(*video)]);
 }
 
 // ---------------------------------------------------------------- events and routines

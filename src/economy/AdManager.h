@@ -4,12 +4,12 @@
 // advert service reports that the player earned it. Its object survives scene changes and
 // also carries the music source, whose volume follows the music setting.
 //
-//   kind  video                  button              grant, 0.3 s after the reward event
-//   0     -                      -                   nothing (the start value)
-//   1     rewardedAd_Coin        AdsCoin_Button      +20 coins, no-money pop-up hidden, resumed
-//   2     rewardedAd_Gift        AdsGift_Button      +20 coins, CloseDoublePanel
-//   3     rewardedAd_Chapter     AdsChapter_Button   +20 coins, CloseThisPanel (next level)
-//   4     rewardedAd_NextLevel   AdsSkip_Button      the level screen's skipMethod
+//   kind  video            button              grant, 0.3 s after the reward event
+//   0     -                -                   nothing (the start value)
+//   1     Video::Coins     AdsCoin_Button      +20 coins, no-money pop-up hidden, resumed
+//   2     Video::Gift      AdsGift_Button      +20 coins, CloseDoublePanel
+//   3     Video::Chapter   AdsChapter_Button   +20 coins, CloseThisPanel (next level)
+//   4     Video::Skip      AdsSkip_Button      the level screen's skipMethod
 // The granted kind is the one pending when the grant runs, whichever video was watched.
 //
 // A show that finds its video not loaded opens the no-video pop-up, pauses drawing and
@@ -18,7 +18,10 @@
 // close) and one closed early once. The handlers only log and start a routine; every effect
 // happens in the routines, on the main thread, on this persistent object.
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -39,6 +42,20 @@ inline constexpr int kRewardCoins = 1;
 inline constexpr int kRewardGift = 2;
 inline constexpr int kRewardChapter = 3;
 inline constexpr int kRewardSkip = 4;
+
+// The four kinds of video, one loaded or loading of each; a kind's index is its pending reward
+// kind - 1.
+enum class Video { Coins, Gift, Chapter, Skip };
+inline constexpr int kVideoKinds = 4;
+// The video a pending reward kind (1 to 4) shows, or nothing for any other kind.
+constexpr std::optional<Video> VideoOfKind(int rewardKind) {
+  if (rewardKind < kRewardCoins || rewardKind > kRewardSkip) return std::nullopt;
+  return static_cast<Video>(rewardKind - kRewardCoins);
+}
+constexpr size_t IndexOf(Video video) {
+  return static_cast<size_t>(video);
+}
+
 // Seconds of game time between the reward event and the grant.
 inline constexpr float kRewardDelay = 0.3f;
 // Seconds of game time between a close (or RequestAllAds) and the reload.
@@ -55,30 +72,22 @@ class AdManager : public ml::Component {
 
   // Pending reward kind, 0 to 4 (table above); never reset.
   int rewardedAdsIndex = 0;
-  // Ad-unit identifiers of the four videos (set by the scene, from settings.json).
-  std::string rewardChapterId;
-  std::string rewardCoinId;
-  std::string rewardGiftId;
-  std::string rewardNextLevelId;
+  // Ad-unit identifier of each kind's video, by Video (set by the scene, from settings.json).
+  std::array<std::string, kVideoKinds> adUnitIds;
 
-  // The current video of each kind; replaced, never reused, and dropped when the live
+  // The current video of each kind, by Video; replaced, never reused, and dropped when the live
   // AdManager goes away.
-  static std::unique_ptr<ml::RewardedAd> rewardedAd_Coin;
-  static std::unique_ptr<ml::RewardedAd> rewardedAd_Gift;
-  static std::unique_ptr<ml::RewardedAd> rewardedAd_NextLevel;
-  static std::unique_ptr<ml::RewardedAd> rewardedAd_Chapter;
+  static std::array<std::unique_ptr<ml::RewardedAd>, kVideoKinds> videos;
+  // The current video of `video`'s kind, or nullptr.
+  static ml::RewardedAd* CurrentVideo(Video video) { return videos[IndexOf(video)].get(); }
 
   // Where the videos come from; when the scene sets none, the local service, serving the four
-  // ad units above (its timings from settings.json "ads"). Made by the live AdManager only,
+  // ad units of adUnitIds (its timings from settings.json "ads"). Made by the live AdManager only,
   // so a copy that removes itself starts nothing.
   std::shared_ptr<ml::RewardedAdService> service;
   // The look of the local service's video (set by the scene, from the game's theme).
   ml::RewardedAdOverlay::Look advertLook;
 
-  void showRewardVideo_Coin();
-  void showRewardVideo_Gift();
-  void showRewardVideo_Chapter();
-  void showRewardVideo_NextLevel();
   void setRewardIndex(int value) { rewardedAdsIndex = value; }
   // What every video button does: shows the kind's video (1 to 4), then makes the kind
   // pending, so a video that is not ready still leaves it set; other kinds do nothing.
@@ -112,8 +121,9 @@ class AdManager : public ml::Component {
   void OnDestroy() override;
 
  private:
-  void ShowVideo(std::unique_ptr<ml::RewardedAd>& video, const std::string& adUnitId);
-  // Replaces the pending kind's video; any other kind replaces nothing.
+  // Shows the current video of the kind, or opens the no-video pop-up and loads a new one.
+  void ShowVideo(Video video);
+  // Replaces the video of pending reward kind `kind`; any other kind replaces nothing.
   void ReplaceVideo(int kind);
 };
 

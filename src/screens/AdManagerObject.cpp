@@ -18,10 +18,12 @@ economy::AdManager* AddAdManager(ml::Engine& engine,
   music->music = true;
   music->loop = true;
   auto* ads = obj->AddComponent<economy::AdManager>();
-  ads->rewardCoinId = ml::Settings::GetString("ads.coinUnit");
-  ads->rewardGiftId = ml::Settings::GetString("ads.giftUnit");
-  ads->rewardChapterId = ml::Settings::GetString("ads.chapterUnit");
-  ads->rewardNextLevelId = ml::Settings::GetString("ads.skipUnit");
+  using economy::IndexOf;
+  using economy::Video;
+  ads->adUnitIds[IndexOf(Video::Coins)] = ml::Settings::GetString("ads.coinUnit");
+  ads->adUnitIds[IndexOf(Video::Gift)] = ml::Settings::GetString("ads.giftUnit");
+  ads->adUnitIds[IndexOf(Video::Chapter)] = ml::Settings::GetString("ads.chapterUnit");
+  ads->adUnitIds[IndexOf(Video::Skip)] = ml::Settings::GetString("ads.skipUnit");
   ads->service = std::move(service);
   ads->advertLook = kit::AdvertLook();
   return ads;

@@ -346,15 +346,16 @@ TEST(LocalVideo, TheManagersOwnServiceServesTheAdUnitsFromTheSettings) {
   }
   h.engine().LoadSceneNow(2);
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(AdManager::rewardedAd_Coin && AdManager::rewardedAd_Coin->IsLoaded()) &&
+  while (!(AdManager::CurrentVideo(economy::Video::Coins) &&
+           AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded()) &&
          std::chrono::steady_clock::now() < until) {
     h.Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ml::Settings::Reload();
-  ASSERT_TRUE(AdManager::rewardedAd_Coin);
-  EXPECT_EQ(AdManager::rewardedAd_Coin->adUnitId(), "custom/coin");
-  EXPECT_TRUE(AdManager::rewardedAd_Coin->IsLoaded());
+  ASSERT_TRUE(AdManager::CurrentVideo(economy::Video::Coins));
+  EXPECT_EQ(AdManager::CurrentVideo(economy::Video::Coins)->adUnitId(), "custom/coin");
+  EXPECT_TRUE(AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded());
 }
 
 // The whole way with the local service: out of coins on level 1, the player taps the coin
@@ -370,12 +371,13 @@ TEST(LocalVideo, WatchedOnALevelWithTapsGrantsTwentyCoins) {
   h.engine().LoadSceneNow(2);
   // Loads answer on the service's worker thread, in real time.
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(AdManager::rewardedAd_Coin && AdManager::rewardedAd_Coin->IsLoaded()) &&
+  while (!(AdManager::CurrentVideo(economy::Video::Coins) &&
+           AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded()) &&
          std::chrono::steady_clock::now() < until) {
     h.Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  ASSERT_TRUE(AdManager::rewardedAd_Coin->IsLoaded());
+  ASSERT_TRUE(AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded());
   const bool shots = std::getenv("ML_TEST_SCREENSHOTS") != nullptr;
   auto* coinText = h.Find("CoinText")->GetComponent<ml::Text>();
 

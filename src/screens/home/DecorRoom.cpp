@@ -42,26 +42,16 @@ constexpr int kItemsPerPiece = 4;
 struct PieceDef {
   const char* file;   // art/room/<file>-<i>.svg
   const char* title;  // the shop's heading
-  ml::Ref<ml::Image> HomeDecor::*obj;
-  std::vector<ml::Sprite> HomeDecor::*looks;
-  std::vector<ml::Ref<shell::NormalButton>> HomeDecor::*buttons;
-  std::vector<ml::Ref<ml::Toggle>> HomeDecor::*toggles;
-  void (HomeDecor::*choose)(int);
-  void (HomeDecor::*buy)(int);
+  decor::Piece piece;
 };
 
 // In the order the room draws them: the wall first, the sofa in front.
-const std::array<PieceDef, 5> kPieces{{
-    {"wall", "Wall", &HomeDecor::wallObj, &HomeDecor::wallList, &HomeDecor::wallBtnList,
-     &HomeDecor::wallToggleList, &HomeDecor::ChangeWall, &HomeDecor::WallBuyButton},
-    {"floor", "Floor", &HomeDecor::floorObj, &HomeDecor::floorList, &HomeDecor::floorBtnList,
-     &HomeDecor::floorToggleList, &HomeDecor::ChangeFloor, &HomeDecor::FloorBuyButton},
-    {"window", "Window", &HomeDecor::windowObj, &HomeDecor::windowList, &HomeDecor::windowBtnList,
-     &HomeDecor::windowToggleList, &HomeDecor::ChangeWindow, &HomeDecor::WindowBuyButton},
-    {"carpet", "Carpet", &HomeDecor::carpetObj, &HomeDecor::carpetList, &HomeDecor::carpetBtnList,
-     &HomeDecor::carpetToggleList, &HomeDecor::ChangeCarpet, &HomeDecor::CarpetBuyButton},
-    {"sofa", "Sofa", &HomeDecor::sofaObj, &HomeDecor::sofaList, &HomeDecor::sofarBtnList,
-     &HomeDecor::sofarToggleList, &HomeDecor::ChangeSofa, &HomeDecor::SofarBuyButton},
+const std::array<PieceDef, decor::kPieceCount> kPieces{{
+    {"wall", "Wall", decor::Piece::Wall},
+    {"floor", "Floor", decor::Piece::Floor},
+    {"window", "Window", decor::Piece::Window},
+    {"carpet", "Carpet", decor::Piece::Carpet},
+    {"sofa", "Sofa", decor::Piece::Sofa},
 }};
 
 ml::Sprite RoomArt(const std::string& name) {
@@ -95,20 +85,19 @@ void AddItem(const kit::Screen& ui, HomeDecor& decor, const PieceDef& piece, Gam
   auto* toggle = card->AddComponent<ml::Toggle>();
   toggle->graphic = tick;
   toggle->group = group;
-  auto choose = piece.choose;
-  toggle->onValueChanged.AddListener([ref, choose, i](bool on) {
-    if (on && ref) ((*ref).*choose)(i);
+  const decor::Piece which = piece.piece;
+  toggle->onValueChanged.AddListener([ref, which, i](bool on) {
+    if (on && ref) ref->Choose(which, i);
   });
-  (decor.*piece.toggles).emplace_back(toggle);
+  decor.parts(which).toggles.emplace_back(toggle);
   if (i == 0) return;
-  auto buy = piece.buy;
   // A press button: a double tap buys once. It is clear, so the item shows through it.
   shell::AnimateButton* button = kit::MakePressButton(ui, card,
                                                       {.name = "Buy",
                                                        .place = {.fill = true},
                                                        .color = colour::kWhite.WithAlpha(0.0f),
-                                                       .onClick = [ref, buy, i] {
-                                                         if (ref) ((*ref).*buy)(i);
+                                                       .onClick = [ref, which, i] {
+                                                         if (ref) ref->Buy(which, i);
                                                        }});
   GameObject* pill = kit::MakeCard(
       &button->gameObject(),
@@ -126,7 +115,7 @@ void AddItem(const kit::Screen& ui, HomeDecor& decor, const PieceDef& piece, Gam
                             .text = fmt::format("{}", rules::kDecorItemPrice),
                             .fontSize = font::kCaption,
                             .color = decor::kPriceAffordable}));
-  (decor.*piece.buttons).emplace_back(button);
+  decor.parts(which).buyButtons.emplace_back(button);
 }
 
 // A full-screen panel with a cream backdrop, a title and a close control; its list is a child.
@@ -352,17 +341,18 @@ HomeDecor* BuildHomeDecor(const kit::Screen& ui) {
     if (backdrop)
       if (auto* picture = backdrop->GetComponent<ml::Image>()) picture->SetEnabled(false);
     for (const PieceDef& piece : kPieces) {
+      decor::PieceParts& parts = decor->parts(piece.piece);
       for (int i = 0; i < kItemsPerPiece; ++i)
-        (decor->*piece.looks).push_back(RoomArt(fmt::format("{}-{}", piece.file, i)));
-      decor->*piece.obj = ml::AddPicture(under, {.name = fmt::format("{}Obj", piece.file),
-                                                 .place = {.fill = true},
-                                                 .sprite = (decor->*piece.looks)[0],
-                                                 .color = colour::kWhite,
-                                                 .raycastTarget = false});
+        parts.looks.push_back(RoomArt(fmt::format("{}-{}", piece.file, i)));
+      parts.shown = ml::AddPicture(under, {.name = fmt::format("{}Obj", piece.file),
+                                           .place = {.fill = true},
+                                           .sprite = parts.looks[0],
+                                           .color = colour::kWhite,
+                                           .raycastTarget = false});
     }
     auto* above = under->AddComponent<WallAbove>();
-    above->wall = decor->wallObj;
-    above->walls = decor->wallList;
+    above->wall = decor->parts(decor::Piece::Wall).shown;
+    above->walls = decor->parts(decor::Piece::Wall).looks;
     for (int i = 0; i < kItemsPerPiece; ++i)
       above->strips.push_back(RoomArt(fmt::format("wall-{}-above", i)));
     // It reaches a little way down over the wall's top edge, which has its colour: each

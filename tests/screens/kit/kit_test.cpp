@@ -97,9 +97,9 @@ TEST(ScreenKit, TheGamesAdvertCarriesTheGamesName) {
   h.engine().LoadSceneNow(rules::LevelBuildIndex(1));
   // Videos load on the service's worker thread, in real time.
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (
-      !(economy::AdManager::rewardedAd_Coin && economy::AdManager::rewardedAd_Coin->IsLoaded()) &&
-      std::chrono::steady_clock::now() < until) {
+  while (!(economy::AdManager::CurrentVideo(economy::Video::Coins) &&
+           economy::AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded()) &&
+         std::chrono::steady_clock::now() < until) {
     h.Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
