@@ -1,7 +1,8 @@
 # The house's layering rules, checked over every include in the tree:
 #   cmake -DROOT=<tree> -P CheckLayering.cmake
 # Arrows point down: app -> screens -> {gameplay, economy, decor, shell, album} ->
-# {rules, levelfile, persistence} -> platform; rules (pure arithmetic, no engine objects)
+# {rules, levelfile, persistence} -> platform, and no two folders of src/ include each other
+# (a feature may use another feature, never both ways); rules (pure arithmetic, no engine objects)
 # include nothing of the game and nothing of the engine but its math types, and the level
 # file format holds no engine objects either (only the log, the paths, the file and number
 # helpers and the math types of the engine). Each broken rule is one line
@@ -34,13 +35,9 @@ set(rules_platform_allowed platform/Math.h)
 # The only engine headers the level file format may use: no engine objects.
 set(levelfile_platform_allowed platform/Math.h platform/FromChars.h platform/Log.h
   platform/Paths.h platform/AtomicFile.h)
-# The level screen's controller is still asked for the running level by four features; these
-# includes go once the level screen hands those features what they need.
-set(upward_pending
-  "src/economy/AdManager.cpp includes screens/level/canvasmanager.h"
-  "src/economy/UIController.cpp includes screens/level/canvasmanager.h"
-  "src/gameplay/DetectShapes.cpp includes screens/level/canvasmanager.h"
-  "src/gameplay/GameManager.cpp includes screens/level/canvasmanager.h")
+# Folders of src/ among which no two may include each other (the features side by side, above
+# all): an arrow between two of them goes one way only.
+set(src_folders platform persistence rules levelfile ${game_folders} screens)
 
 # SDL is the backend's alone. These few must reach it too:
 set(sdl_allowed
@@ -66,6 +63,9 @@ list(SORT files)
 
 set(broken)
 set(found_pairs)
+# Every include from one folder of src/ into another, as "<file>:<line>|<header>" in a list
+# named edge_<from>_<to>, to find the folders that include each other once all are read.
+set(edges)
 foreach(file IN LISTS files)
   file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
   # Line numbers for the report: the position of each include among all lines.
@@ -105,14 +105,41 @@ foreach(file IN LISTS files)
       string(REPLACE ";" " " allowed "${levelfile_platform_allowed}")
       set(rule "the level file format holds no engine objects: only ${allowed} of platform/")
     endif()
-    if("${file} includes ${header}" IN_LIST upward_pending)
-      set(rule "")
+    list(FIND all_lines "${line}" at)
+    math(EXPR at "${at} + 1")
+    if(file MATCHES "^src/([^/]+)/" AND CMAKE_MATCH_1 IN_LIST src_folders)
+      set(from "${CMAKE_MATCH_1}")
+      if(header MATCHES "^([^/]+)/" AND CMAKE_MATCH_1 IN_LIST src_folders AND
+         NOT CMAKE_MATCH_1 STREQUAL from)
+        list(APPEND edge_${from}_${CMAKE_MATCH_1} "${file}:${at}|${header}")
+        list(APPEND edges "${from}_${CMAKE_MATCH_1}")
+      endif()
     endif()
     if(rule)
-      list(FIND all_lines "${line}" at)
-      math(EXPR at "${at} + 1")
       list(APPEND broken "${file}:${at}: includes ${header} (${rule})")
       list(APPEND found_pairs "${file} includes ${header}")
+    endif()
+  endforeach()
+endforeach()
+
+# Two folders that include each other: every include of both ways is broken.
+list(REMOVE_DUPLICATES edges)
+foreach(edge IN LISTS edges)
+  string(REPLACE "_" ";" ends "${edge}")
+  list(GET ends 0 from)
+  list(GET ends 1 to)
+  if(NOT DEFINED edge_${to}_${from})
+    continue()
+  endif()
+  foreach(entry IN LISTS edge_${edge})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 where)
+    list(GET parts 1 header)
+    string(REGEX REPLACE ":[0-9]+$" "" file "${where}")
+    set(pair "${file} includes ${header}")
+    if(NOT pair IN_LIST found_pairs)
+      list(APPEND broken "${where}: includes ${header} (${from} and ${to} include each other)")
+      list(APPEND found_pairs "${pair}")
     endif()
   endforeach()
 endforeach()

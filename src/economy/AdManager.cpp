@@ -12,7 +12,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/services/RewardedAdLocalService.h"
 #include "rules/Prices.h"
-#include "screens/level/canvasmanager.h"
 
 namespace economy {
 namespace {
@@ -193,9 +192,7 @@ ml::Routine AdManager::EarnReward() {
       break;
     case kRewardSkip:
       ReplaceVideo(kRewardSkip);
-      if (const auto& screen = levels::canvasmanager::instance)
-        screen->skipMethod();
-      else
+      if (!skipLevel || !skipLevel())
         ml::Log::Info("A skip video was watched with no level on screen: nothing to skip");
       ml::Log::Info("Skip reward");
       break;

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,9 @@ class AdManager : public ml::Component {
   std::shared_ptr<ml::RewardedAdService> service;
   // The look of the local service's video (set by the scene, from the game's theme).
   ml::RewardedAdOverlay::Look advertLook;
+  // Skips the level on screen and says whether there was one: each level screen's builder
+  // hands over its own (the skip of a level left behind finds none).
+  std::function<bool()> skipLevel;
 
   void setRewardIndex(int value) { rewardedAdsIndex = value; }
   // What every video button does: shows the kind's video (1 to 4), then makes the kind

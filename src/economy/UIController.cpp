@@ -12,7 +12,6 @@
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
 #include "rules/LevelNumbers.h"
-#include "screens/level/canvasmanager.h"
 
 namespace economy {
 namespace {
@@ -115,7 +114,7 @@ void UIController::OpenCompletePanel() {
 }
 
 void UIController::CloseThisPanel() {
-  if (const auto& screen = levels::canvasmanager::instance) screen->NextLevel();
+  if (nextLevel) nextLevel();
 }
 
 void UIController::OnClickSound() {

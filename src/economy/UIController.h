@@ -16,6 +16,7 @@
 //   3: 0 0 0 0 255 yes        4: 0 0 0 0 0 yes         anything else: unchanged
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/Component.h"
@@ -56,6 +57,9 @@ class UIController : public ml::Component {
   ml::Ref<ml::GameObject> PopUpCompleteChapter;
   // The coin-bonus display.
   ml::Ref<ml::GameObject> coin10;
+  // The level screen's move to the next level, which the chapter pop-up's close makes (handed
+  // over by the level screen's builder; empty elsewhere, where it does nothing).
+  std::function<void()> nextLevel;
   // Keeps the pop-ups that open after a win apart, one at a time (may be absent: they then
   // open as asked).
   ml::Ref<shell::PopUpQueue> popUps;

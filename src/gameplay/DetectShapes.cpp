@@ -16,7 +16,6 @@
 #include "rules/Judging.h"
 #include "rules/LevelNumbers.h"
 #include "rules/Prices.h"
-#include "screens/level/canvasmanager.h"
 
 namespace gameplay {
 
@@ -70,8 +69,7 @@ void DetectShapes::Win() {
   if (hiddenPart) hiddenPart->SetActive(true);
   if (ShowPart) ShowPart->SetActive(false);
 
-  const auto& screen = levels::canvasmanager::instance;
-  const int levelNo = screen ? screen->levelNo : engine().activeSceneIndex();
+  const int levelNo = levelBuildIndex ? levelBuildIndex() : engine().activeSceneIndex();
   const auto& save = persistence::SaveSystem::instance;
   if (save) {
     auto& list = save->playableLevelList;
@@ -89,8 +87,7 @@ void DetectShapes::Win() {
   }
   if (Ting && persistence::PlayerSettings::isSound()) Ting->SetActive(true);
   ml::Log::Info("Ta Daaa !! Game Win");
-  if (screen && screen->hintImage) screen->hintImage->SetActive(false);
-  if (screen) screen->ForgetBoughtHint();
+  if (onLevelWon) onLevelWon();
   if (const auto& manager = GameManager::Instance) StartRoutine(manager->GameCompleteMethod());
   if (pointsParent) pointsParent->SetActive(false);
 }

@@ -8,6 +8,7 @@
 // the completion sequence; the collector then stays won until the scene is left. A lost stroke
 // clears the marks and buzzes for 30 ms when it was longer than 3 and vibration is on.
 
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -41,6 +42,12 @@ class DetectShapes : public ml::Component {
   bool IsChange = false;
   // The win sound's object, shown on a win when sound is on.
   ml::Ref<ml::GameObject> Ting;
+  // What the level screen tells and is told, handed over by its builder (either may be empty,
+  // in a scene with no level screen):
+  // the build index of the level being played (the running scene's without it),
+  std::function<int()> levelBuildIndex;
+  // and, once a win is recorded, the screen hides its hint picture and uses up a bought hint.
+  std::function<void()> onLevelWon;
 
   // Marks the checkpoint under the held pointer (every frame).
   void rayMethod();

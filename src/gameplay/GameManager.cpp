@@ -9,7 +9,6 @@
 #include "platform/Prefs.h"
 #include "platform/ui/Button.h"
 #include "rules/LevelNumbers.h"
-#include "screens/level/canvasmanager.h"
 
 namespace gameplay {
 
@@ -32,20 +31,14 @@ void GameManager::OpenMusic() {
 ml::Routine GameManager::GameCompleteMethod() {
   // The routine runs on the checkpoint collector; this manager may go first.
   ml::Ref<GameManager> self(this);
-  const auto fifthLevel = [] {
-    const auto& screen = levels::canvasmanager::instance;
-    return screen && rules::IsFifthLevel(rules::LevelOfBuildIndex(screen->levelNo));
-  };
+  const auto fifthLevel = [self] { return self->playingFifthLevel && self->playingFifthLevel(); };
 
   turnOffTuto();
   if (maleAnim) maleAnim->SetTrigger("Done");
   if (femaleAnim) femaleAnim->SetTrigger("Done2");
   if (vicarAnim) vicarAnim->SetTrigger("Done3");
   if (HitEffect) HitEffect->SetActive(true);
-  if (const auto& screen = levels::canvasmanager::instance) {
-    if (screen->hintButton) screen->hintButton->gameObject().SetActive(false);
-    if (screen->addRewardedCoin) screen->addRewardedCoin->gameObject().SetActive(false);
-  }
+  if (hideLevelButtons) hideLevelButtons();
   co_await ml::Wait{0.5f};
   if (!self) co_return;
 

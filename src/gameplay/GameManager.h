@@ -8,6 +8,8 @@
 //             the rating prompt shown at build indices 7, 23, 33 unless "Rated" exists
 //   t = 0.8   the next-level control shown (t = 2.0 at every fifth level)
 
+#include <functional>
+
 #include "persistence/PlayerSettings.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -47,6 +49,11 @@ class GameManager : public ml::Component, public persistence::PlayerSettings {
   ml::Ref<ml::Animator> vicarAnim;
   // The rating prompt.
   ml::Ref<ml::GameObject> rateUs;
+  // What the completion asks of the level screen, handed over by its builder (either may be
+  // empty): whether the level being played is a fifth level, which waits longer (none is
+  // without it), and hiding the screen's hint and coin-video buttons at the win.
+  std::function<bool()> playingFifthLevel;
+  std::function<void()> hideLevelButtons;
 
   // The completion routine, not yet started (the checkpoint collector runs it).
   ml::Routine GameCompleteMethod();

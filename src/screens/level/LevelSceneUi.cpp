@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "economy/AdManager.h"
 #include "economy/UIController.h"
 #include "gameplay/DetectShapes.h"
 #include "gameplay/GameManager.h"
@@ -404,6 +405,34 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
   won->detector = objects.detector;
   for (const char* name : {"HintButton", "CoinVideoButton", "SkipVideoButton"})
     if (GameObject* control = ui.canvas->Find(name)) won->controls.emplace_back(control);
+
+  // What the game asks of this screen: the level being played, what a win does to the screen,
+  // the next level and a watched skip.
+  ml::Ref<canvasmanager> self(screen);
+  if (objects.detector) {
+    objects.detector->levelBuildIndex = [self, e] {
+      return self ? self->levelNo : e->activeSceneIndex();
+    };
+    objects.detector->onLevelWon = [self] {
+      if (self) self->LevelWon();
+    };
+  }
+  manager.playingFifthLevel = [self] {
+    return self && rules::IsFifthLevel(rules::LevelOfBuildIndex(self->levelNo));
+  };
+  manager.hideLevelButtons = [self] {
+    if (self) self->HideButtonsAtWin();
+  };
+  hud->nextLevel = [self] {
+    if (self) self->NextLevel();
+  };
+  if (const auto& ads = economy::AdManager::instance) {
+    ads->skipLevel = [self] {
+      if (!self) return false;
+      self->skipMethod();
+      return true;
+    };
+  }
 }
 
 }  // namespace scenes

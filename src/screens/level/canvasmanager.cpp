@@ -104,6 +104,16 @@ void canvasmanager::ForgetBoughtHint() {
   if (ml::Prefs::HasKey(key)) ml::Prefs::DeleteKey(key);
 }
 
+void canvasmanager::LevelWon() {
+  if (hintImage) hintImage->SetActive(false);
+  ForgetBoughtHint();
+}
+
+void canvasmanager::HideButtonsAtWin() {
+  if (hintButton) hintButton->gameObject().SetActive(false);
+  if (addRewardedCoin) addRewardedCoin->gameObject().SetActive(false);
+}
+
 void canvasmanager::ShowVideo(int rewardKind) {
   const auto& ads = economy::AdManager::instance;
   if (!ads) {

@@ -56,6 +56,10 @@ class canvasmanager : public ml::Component {
   void OpenHint();
   // The level is won: a hint bought for it is used up.
   void ForgetBoughtHint();
+  // The level is won: the hint picture goes and a bought hint is used up.
+  void LevelWon();
+  // The level is won: the hint and coin-video buttons go.
+  void HideButtonsAtWin();
   void hintMethod();
   void AdsCoin_Button();
   void AdsGift_Button();
