@@ -36,6 +36,7 @@
 #include "platform/Boot.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -122,7 +123,8 @@ struct Drawing : Game {
     Press(ml::InputEvent::Type::PointerMove);
   }
   int StrokePoints() const {
-    auto* drawer = gameplay::DrawLine::Instance.get();
+    ml::GameObject* object = engine->Find("DrawLine");
+    auto* drawer = object ? object->GetComponent<gameplay::DrawLine>() : nullptr;
     return drawer && drawer->lineRenderer ? drawer->lineRenderer->positionCount() : 0;
   }
   // Whether the pixel under the finger shows ink right after the frame that recorded it.

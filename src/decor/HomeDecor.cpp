@@ -38,16 +38,6 @@ bool InRange(const std::vector<T>& list, int i) {
 
 }  // namespace
 
-ml::Ref<HomeDecor> HomeDecor::instance;
-
-void HomeDecor::Awake() {
-  if (!instance) instance = this;
-}
-
-void HomeDecor::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
-}
-
 void HomeDecor::Start() {
   StartRoutine(TurnOnAudio());
   const auto& save = SaveSystem::instance;

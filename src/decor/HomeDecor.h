@@ -59,8 +59,6 @@ struct PieceParts {
 
 class HomeDecor : public ml::Component {
  public:
-  static ml::Ref<HomeDecor> instance;
-
   ml::Ref<ml::RectTransform> homeDecorPanel;
   ml::Ref<ml::RectTransform> skinPanel;
   ml::Ref<ml::RectTransform> homeDecorList;
@@ -86,10 +84,8 @@ class HomeDecor : public ml::Component {
   void Buy(Piece p, int item);
 
  protected:
-  void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void RemoveOwnedButtons(Piece p);

@@ -88,7 +88,7 @@ void DetectShapes::Win() {
   if (Ting && persistence::PlayerSettings::isSound()) Ting->SetActive(true);
   ml::Log::Info("Ta Daaa !! Game Win");
   if (onLevelWon) onLevelWon();
-  if (const auto& manager = GameManager::Instance) StartRoutine(manager->GameCompleteMethod());
+  if (completion) StartRoutine(completion->GameCompleteMethod());
   if (pointsParent) pointsParent->SetActive(false);
 }
 

@@ -17,6 +17,7 @@
 
 namespace gameplay {
 
+class GameManager;
 class PointsScript;
 
 class DetectShapes : public ml::Component {
@@ -42,6 +43,8 @@ class DetectShapes : public ml::Component {
   bool IsChange = false;
   // The win sound's object, shown on a win when sound is on.
   ml::Ref<ml::GameObject> Ting;
+  // Runs the completion sequence of a win (may be absent).
+  ml::Ref<GameManager> completion;
   // What the level screen tells and is told, handed over by its builder (either may be empty,
   // in a scene with no level screen):
   // the build index of the level being played (the running scene's without it),

@@ -9,12 +9,6 @@
 
 namespace gameplay {
 
-ml::Ref<DrawLine> DrawLine::Instance;
-
-void DrawLine::Awake() {
-  if (!Instance) Instance = this;
-}
-
 void DrawLine::Start() {
   fingerPositions.clear();
   if (lineRenderer) lineRenderer->SetPositionCount(0);

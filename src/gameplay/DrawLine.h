@@ -40,9 +40,6 @@ class MissFeedback;
 
 class DrawLine : public ml::Component {
  public:
-  // The drawing component of the running level scene (LineDestroy uses it).
-  static ml::Ref<DrawLine> Instance;
-
   // The line template: an object with a LineRenderer and no positions, copied per stroke.
   ml::Template linePrefab;
   // The copy made for the latest stroke; destroyed when that stroke ends.
@@ -71,7 +68,6 @@ class DrawLine : public ml::Component {
   std::vector<ml::Vec2> Ink() const;
 
  protected:
-  void Awake() override;
   void Start() override;
   void Update() override;
 

@@ -12,10 +12,7 @@
 
 namespace gameplay {
 
-ml::Ref<GameManager> GameManager::Instance;
-
 void GameManager::Awake() {
-  if (!Instance) Instance = this;
   levelNo = rules::LevelOfBuildIndex(engine().activeSceneIndex());
   if (levelText) levelText->text = std::to_string(levelNo);
 }

@@ -24,9 +24,6 @@ namespace gameplay {
 // The settings flags are GameManager's too: GameManager::isSound() reads the stored flag.
 class GameManager : public ml::Component, public persistence::PlayerSettings {
  public:
-  // The manager of the running level scene.
-  static ml::Ref<GameManager> Instance;
-
   // The number shown to the player: build index of the level scene - 1.
   int levelNo = 0;
   // Shows levelNo (may be absent).

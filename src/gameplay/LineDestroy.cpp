@@ -8,7 +8,6 @@
 namespace gameplay {
 
 void LineDestroy::OnPress() {
-  const auto& drawer = DrawLine::Instance;
   if (drawer && drawer->currentLine) engine().Destroy(drawer->currentLine.get());
 }
 

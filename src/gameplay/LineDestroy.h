@@ -6,13 +6,19 @@
 // world object over its collider, as seen through the main camera.
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 #include "platform/ui/PointerEvent.h"
 
 namespace gameplay {
 
+class DrawLine;
+
 class LineDestroy : public ml::Component, public ml::PointerDownHandler {
  public:
-  // Destroys DrawLine's current line if it still exists.
+  // The drawing whose line it removes (set by the screen that puts the eraser on a control).
+  ml::Ref<DrawLine> drawer;
+
+  // Destroys the drawer's current line if it still exists.
   void OnPress();
   void OnPointerDown(ml::PointerEvent&) override { OnPress(); }
 

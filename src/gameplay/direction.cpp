@@ -86,14 +86,11 @@ std::string_view ShapeNameOf(std::string_view pattern) {
   return {};
 }
 
-ml::Ref<direction> direction::instance;
-
 void direction::Awake() {
   start = true;
   dir.clear();
   max = kNoSurplusYet;
   final.clear();
-  if (!instance) instance = this;
 }
 
 void direction::Start() {

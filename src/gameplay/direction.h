@@ -81,9 +81,6 @@ std::string_view ShapeNameOf(std::string_view pattern);
 
 class direction : public ml::Component {
  public:
-  // The recognizer of the running scene.
-  static ml::Ref<direction> instance;
-
   // The codes of the current or last press, in order; emptied at each new press.
   std::string dir;
   // The press point, screen pixels truncated to whole ones.

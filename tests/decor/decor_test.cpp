@@ -54,7 +54,8 @@ class Decor : public ::testing::Test {
   std::string RoomLook(const char* file) {
     return h.Find(std::string(file) + "Obj")->GetComponent<ml::Image>()->sprite.path;
   }
-  ml::Color PriceColour() { return HomeDecor::instance->priceList.front()->color; }
+  HomeDecor& Room() { return *h.Find("HomeDecor")->GetComponent<HomeDecor>(); }
+  ml::Color PriceColour() { return Room().priceList.front()->color; }
 
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
 };
@@ -133,7 +134,7 @@ TEST_F(Decor, PriceLabelsFollowTheCoinsEveryFrame) {
   for (const auto& s : steps) {
     persistence::SaveSystem::instance->intToSave = s.coins;
     h.Step();
-    for (const auto& label : HomeDecor::instance->priceList)
+    for (const auto& label : Room().priceList)
       if (label) {
         EXPECT_EQ(label->color, s.colour) << s.coins;
       }

@@ -100,7 +100,7 @@ TEST(Wallet, EachCoinChangeSavesAndCountsInItsOwnOrder) {
       {"first skip of level 10",
        11,
        0,
-       [](Game&) { levels::canvasmanager::instance->skipMethod(); },
+       [](Game& r) { fixture::LevelScreen(r.h).skipMethod(); },
        10,
        {"Game data saved!", "Game data saved!"},
        10.0f},
@@ -137,7 +137,7 @@ TEST(Wallet, BonusesAndRewardsStopAtTheLargestBalance) {
   };
   const Case cases[] = {
       {"first win of level 5", 6, [](Game& r) { fixture::DrawSolution(r.h); }},
-      {"first skip of level 10", 11, [](Game&) { levels::canvasmanager::instance->skipMethod(); }},
+      {"first skip of level 10", 11, [](Game& r) { fixture::LevelScreen(r.h).skipMethod(); }},
       {"coin video", 3, [](Game& r) { r.WatchCoinVideo(); }},
   };
   for (const Case& c : cases) {

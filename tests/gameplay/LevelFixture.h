@@ -22,6 +22,7 @@
 #include "screens/GameScenes.h"
 #include "screens/LevelPlayer.h"
 #include "screens/level/LevelScene.h"
+#include "screens/level/canvasmanager.h"
 #include "support/GameHarness.h"
 
 namespace fixture {
@@ -67,6 +68,10 @@ inline void Boot(mltest::GameHarness& h, int buildIndex, const Level& l = {}) {
 
 inline gameplay::DetectShapes& Collector(mltest::GameHarness& h) {
   return *h.Find("DetectShapes")->GetComponent<gameplay::DetectShapes>();
+}
+// The level screen's controller, on the level's canvas.
+inline levels::canvasmanager& LevelScreen(mltest::GameHarness& h) {
+  return *h.Find("Canvas")->GetComponent<levels::canvasmanager>();
 }
 inline economy::UIController& Hud() {
   return *economy::UIController::instance;

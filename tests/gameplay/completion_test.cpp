@@ -106,7 +106,7 @@ TEST(Completion, TheTickSoundsAndTheWinSoundPlaysOnlyWithSoundOn) {
 TEST(Completion, TheCharactersReactAndTheLevelNumberIsShown) {
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
   fixture::Boot(h, 2);
-  EXPECT_EQ(gameplay::GameManager::Instance->levelNo, 1);
+  EXPECT_EQ(h.Find("GameManager")->GetComponent<gameplay::GameManager>()->levelNo, 1);
   EXPECT_EQ(h.Find("LevelNumber")->GetComponent<ml::Text>()->text, "1");
   auto* leo = h.Find("maleAnim")->GetComponent<ml::Animator>();
   EXPECT_EQ(leo->currentState(), "Idle");

@@ -74,7 +74,7 @@ TEST_F(Stroke, LengthIsHalfThePositionsRecordedAStepApartWhateverTheMoves) {
 
 TEST_F(Stroke, TheInkFollowsEveryMovementWhileOnlyPositionsAStepApartCount) {
   fixture::Boot(h, 5);
-  auto* drawer = gameplay::DrawLine::Instance.get();
+  auto* drawer = h.Find("DrawLine")->GetComponent<gameplay::DrawLine>();
   ml::Vec2 at = h.WorldToWindow({0.0f, 1.5f});
   h.Down(at.x, at.y);
   // The ink's first point is the finger-down point; it counts for nothing.
@@ -268,7 +268,8 @@ TEST_F(Stroke, AnEraserRemovesTheLineOfTheStrokeInProgress) {
   ml::RectTransform* eraser =
       ml::AddBox(h.Find("Canvas"), "TestEraser", {.at = {0, -300}, .size = {200, 200}});
   ml::AddImage(&eraser->gameObject(), {}, ml::Color{1, 1, 1, 1});
-  eraser->gameObject().AddComponent<gameplay::LineDestroy>();
+  eraser->gameObject().AddComponent<gameplay::LineDestroy>()->drawer =
+      h.Find("DrawLine")->GetComponent<gameplay::DrawLine>();
   h.Step();
   Drag({-1.5f, 1.5f}, {0.0f, 1.5f}, 20);
   ASSERT_EQ(LinesOnScreen(), 1);
@@ -299,7 +300,7 @@ TEST_F(Stroke, CheckpointsMarkedUnderAPopUpCountTowardsTheNextJudgment) {
 TEST_F(Stroke, MovesOverAControlRecordNothingAndLiftingThereStillJudges) {
   fixture::Boot(h, 5);
   Drag({-1.5f, 1.5f}, {-1.5f + Steps(10), 1.5f}, 10);  // length 5
-  auto* drawer = gameplay::DrawLine::Instance.get();
+  auto* drawer = h.Find("DrawLine")->GetComponent<gameplay::DrawLine>();
   const int recorded = drawer->lineRenderer->positionCount();
   ml::Vec2 hint = *h.ScreenPointOf("HintButton");
   const float y = static_cast<float>(h.size().h) - hint.y;

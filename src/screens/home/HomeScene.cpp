@@ -102,6 +102,7 @@ struct HomePanels {
   ml::Ref<economy::NewDailyReward> daily;
   ml::Ref<levels::ControlSlider> picker;
   ml::Ref<ml::RectTransform> chapters;
+  ml::Ref<decor::HomeDecor> shop;
 
   static bool Away(const ml::Ref<ml::RectTransform>& panel, Vec2 closed) {
     return panel && ml::Length(panel->anchoredPosition - closed) > 1.0f;
@@ -113,13 +114,13 @@ struct HomePanels {
       daily->ClosePanel();
       return true;
     }
-    if (const auto& decor = decor::HomeDecor::instance) {
-      if (Away(decor->skinPanel, decor::kSkinPanelClosed)) {
-        decor->CloseSkinPanel();
+    if (shop) {
+      if (Away(shop->skinPanel, decor::kSkinPanelClosed)) {
+        shop->CloseSkinPanel();
         return true;
       }
-      if (Away(decor->homeDecorPanel, decor::kShopPanelClosed)) {
-        decor->CloseHomeDecorPanel();
+      if (Away(shop->homeDecorPanel, decor::kShopPanelClosed)) {
+        shop->CloseHomeDecorPanel();
         return true;
       }
     }
@@ -328,14 +329,14 @@ void BuildHomeScene(ml::Engine& engine, shell::BackKey& back) {
 
   // The decor shop and its panels, then the daily reward, which opens by itself over everything on
   // a day with a claim due.
-  BuildHomeDecor(ui);
+  decor::HomeDecor* shop = BuildHomeDecor(ui);
   // Settings over every home control and panel, so its veil takes every touch while it is open;
   // the daily reward and the quit prompt can still come over it.
   *settings = BuildSettingsPanel(ui, *hud, {}, std::move(quit));
   economy::NewDailyReward* daily = BuildDailyReward(ui);
   BuildQuitPrompt(ui, exit);
   back.closeTopmost =
-      [panels = HomePanels{daily, picker.slider, chapters->GetComponent<ml::RectTransform>()},
+      [panels = HomePanels{daily, picker.slider, chapters->GetComponent<ml::RectTransform>(), shop},
        &engine] { return panels.CloseTopmost(engine); };
   back.screenStep = [manager = ml::Ref<shell::ExitManager>(exit)] {
     if (manager) manager->Ask();

@@ -5,12 +5,6 @@
 
 namespace economy {
 
-ml::Ref<canvasManagerHome> canvasManagerHome::instance;
-
-void canvasManagerHome::Awake() {
-  if (!instance) instance = this;
-}
-
 void canvasManagerHome::Ask(int rewardKind) {
   const auto& ads = AdManager::instance;
   if (!ads) {

@@ -13,18 +13,12 @@ namespace economy {
 
 class canvasManagerHome : public ml::Component {
  public:
-  // The home screen's component; set at creation when no live one is registered.
-  static ml::Ref<canvasManagerHome> instance;
-
   void AdsCoin_Button();
   void AdsGift_Button();
   void AdsChapter_Button();
   void AdsSkip_Button();
   // Reloads the pending kind's video 0.1 s later; ends unfinished with this screen.
   void RequestAllAds();
-
- protected:
-  void Awake() override;
 
  private:
   void Ask(int rewardKind);

@@ -446,6 +446,7 @@ void BuildLevelScene(ml::Engine& engine, const levels::LevelFile& level, shell::
   manager->maleAnim = objects.male;
   manager->femaleAnim = objects.female;
   manager->vicarAnim = objects.vicar;
+  if (objects.detector) objects.detector->completion = manager;
 
   BuildLevelScreen(engine, level, objects, *manager, back);
 }

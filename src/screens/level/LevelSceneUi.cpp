@@ -43,17 +43,17 @@ using ml::Vec2;
 namespace colour = kit::colour;
 namespace font = kit::font;
 
-// Calls `f` on the live level screen controller, if there is one.
+// Calls `f` on this screen's controller, or on its HUD, while it lives.
 template <class F>
-std::function<void()> OnScreen(F f) {
-  return [f] {
-    if (canvasmanager::instance) f(*canvasmanager::instance);
+std::function<void()> OnScreen(canvasmanager& screen, F f) {
+  return [self = ml::Ref<canvasmanager>(&screen), f] {
+    if (self) f(*self);
   };
 }
 template <class F>
-std::function<void()> OnHud(F f) {
-  return [f] {
-    if (UIController::instance) f(*UIController::instance);
+std::function<void()> OnHud(UIController& hud, F f) {
+  return [self = ml::Ref<UIController>(&hud), f] {
+    if (self) f(*self);
   };
 }
 
@@ -99,13 +99,13 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                    .place = {.anchor = {1, 1}, .at = {-205, -95}, .size = {120, 120}},
                    .icon = kit::UiIcon("restart"),
                    .iconSize = 80,
-                   .onClick = OnScreen([](canvasmanager& s) { s.LoadNext1(); })});
+                   .onClick = OnScreen(screen, [](canvasmanager& s) { s.LoadNext1(); })});
   kit::MakeButton(ui, c,
                   {.name = "SettingsButton",
                    .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
                    .icon = kit::UiIcon("gear"),
                    .iconSize = 84,
-                   .onClick = OnScreen([](canvasmanager& s) { s.OpenSettings(); })});
+                   .onClick = OnScreen(screen, [](canvasmanager& s) { s.OpenSettings(); })});
 
   // Across the bottom, 190 wide: hint, coin video in the middle, skip video. After a win
   // they go (HideWhenWon below, and the GameManager), and a big Next takes the middle.
@@ -118,20 +118,20 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                             .place = {.anchor = {0, 0}, .at = {115, 125}, .size = tile},
                             .icon = kit::UiIcon("bulb"),
                             .caption = fmt::format("{}", rules::kHintPrice),
-                            .onClick = OnScreen([](canvasmanager& s) { s.OpenHint(); })});
-  screen.addRewardedCoin =
-      kit::MakePressButton(ui, c,
-                           {.name = "CoinVideoButton",
-                            .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = tile},
-                            .icon = kit::UiIcon("video"),
-                            .caption = fmt::format("+{}", rules::kVideoRewardCoins),
-                            .onClick = OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); })});
+                            .onClick = OnScreen(screen, [](canvasmanager& s) { s.OpenHint(); })});
+  screen.addRewardedCoin = kit::MakePressButton(
+      ui, c,
+      {.name = "CoinVideoButton",
+       .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = tile},
+       .icon = kit::UiIcon("video"),
+       .caption = fmt::format("+{}", rules::kVideoRewardCoins),
+       .onClick = OnScreen(screen, [](canvasmanager& s) { s.AdsCoin_Button(); })});
   kit::MakePressButton(ui, c,
                        {.name = "SkipVideoButton",
                         .place = {.anchor = {1, 0}, .at = {-115, 125}, .size = tile},
                         .icon = kit::UiIcon("skip"),
                         .caption = "skip",
-                        .onClick = OnScreen([](canvasmanager& s) { s.AdsSkip_Button(); })});
+                        .onClick = OnScreen(screen, [](canvasmanager& s) { s.AdsSkip_Button(); })});
   // A press button: a double tap on it moves on once.
   shell::AnimateButton* next =
       kit::MakePressButton(ui, c,
@@ -140,7 +140,7 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                             .color = colour::kGreen,
                             .caption = "Next",
                             .captionSize = font::kTitle,
-                            .onClick = OnScreen([](canvasmanager& s) { s.NextLevel(); })});
+                            .onClick = OnScreen(screen, [](canvasmanager& s) { s.NextLevel(); })});
   // Sharing the won picture, beside Next and shown with it, under the picture.
   MakeShareButton(ui, &next->gameObject(), "ShareButton",
                   {.anchor = {1, 0.5f}, .at = {40, 0}, .size = {130, 130}, .pivot = {0, 0.5f}});
@@ -270,11 +270,11 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
            fmt::format("{} more for a short video?", rules::kVideoRewardCoins), font::kBody, false);
   kit::MakePressButton(ui, watch.card,
                        Side("Watch", true, 420, colour::kPink, "Watch",
-                            OnScreen([](canvasmanager& s) { s.AdsGift_Button(); }), true));
+                            OnScreen(screen, [](canvasmanager& s) { s.AdsGift_Button(); }), true));
   kit::MakeButton(ui, watch.card,
                   Side("NoThanks", false, 420, colour::kWhite, "No, thanks",
-                       OnHud([](UIController& h) { h.CloseDoublePanel(); })));
-  shell::BackCloses::On(watch.root, OnHud([](UIController& h) { h.CloseDoublePanel(); }));
+                       OnHud(hud, [](UIController& h) { h.CloseDoublePanel(); })));
+  shell::BackCloses::On(watch.root, OnHud(hud, [](UIController& h) { h.CloseDoublePanel(); }));
 
   // What the finished chapter opens: the next chapter, shown by its picture; after the last
   // level the finale.
@@ -308,9 +308,9 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
                    .place = {.anchor = {0, 0}, .at = {370 + 155, 68}, .size = {310, 110}},
                    .color = colour::kGreen,
                    .caption = "Continue",
-                   .onClick = OnHud([](UIController& h) { h.CloseThisPanel(); })});
+                   .onClick = OnHud(hud, [](UIController& h) { h.CloseThisPanel(); })});
   // The way out of a finished chapter is on: back continues.
-  shell::BackCloses::On(done.root, OnHud([](UIController& h) { h.CloseThisPanel(); }));
+  shell::BackCloses::On(done.root, OnHud(hud, [](UIController& h) { h.CloseThisPanel(); }));
   kit::MakePressButton(
       ui, done.card,
       {.name = "Watch",
@@ -318,7 +318,7 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
        .color = colour::kPink,
        .icon = kit::UiIcon("video"),
        .caption = VideoCoinsCaption(),
-       .onClick = OnScreen([](canvasmanager& s) { s.AdsChapter_Button(); })});
+       .onClick = OnScreen(screen, [](canvasmanager& s) { s.AdsChapter_Button(); })});
 
   // Rating: gold stars under grey covers; pressing star n clears the covers up to n.
   kit::PopUp rate = kit::MakeBottomCard(ui, {.name = "rateUs"});
@@ -332,7 +332,7 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
                                    .at = {100 + static_cast<float>(i) * 112.0f, 82},
                                    .size = {110, 120}},
                          .color = colour::kCream.WithAlpha(0.0f),
-                         .onClick = OnHud([i](UIController& h) { h.RatePopUP(i); })});
+                         .onClick = OnHud(hud, [i](UIController& h) { h.RatePopUP(i); })});
     kit::MakeIcon(
         &star->gameObject(),
         {.name = "Gold", .place = {.size = {100, 100}}, .sprite = kit::UiIcon("star-gold")});
@@ -341,10 +341,12 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
         {.name = "Cover", .place = {.size = {100, 100}}, .sprite = kit::UiIcon("star-grey")});
   }
   GameObject* rateRoot = rate.root;
-  kit::MakeButton(ui, rate.card, Side("Submit", true, 320, colour::kGreen, "Rate", [rateRoot] {
-                    if (UIController::instance) UIController::instance->GotoRate();
-                    rateRoot->SetActive(false);
-                  }));
+  kit::MakeButton(ui, rate.card,
+                  Side("Submit", true, 320, colour::kGreen, "Rate",
+                       [rateRoot, rater = OnHud(hud, [](UIController& h) { h.GotoRate(); })] {
+                         rater();
+                         rateRoot->SetActive(false);
+                       }));
   kit::MakeButton(ui, rate.card, Side("Later", false, 320, colour::kWhite, "Later", [rateRoot] {
                     rateRoot->SetActive(false);
                   }));
@@ -359,7 +361,7 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   hud.PopUpNoMoney = noMoney.root;
   kit::MakePressButton(ui, noMoney.card,
                        Wide("Watch", 250, {480, 140}, colour::kPink, VideoCoinsCaption(),
-                            OnScreen([](canvasmanager& s) { s.AdsCoin_Button(); }), true));
+                            OnScreen(screen, [](canvasmanager& s) { s.AdsCoin_Button(); }), true));
   kit::MakeButton(ui, noMoney.card,
                   Wide("Close", 90, {480, 110}, colour::kWhite, "Close",
                        kit::CloseAndResume(noMoney.root, hud)));

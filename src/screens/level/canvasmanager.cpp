@@ -16,10 +16,7 @@
 
 namespace levels {
 
-ml::Ref<canvasmanager> canvasmanager::instance;
-
 void canvasmanager::Awake() {
-  if (!instance) instance = this;
   levelNo = engine().activeSceneIndex();
 }
 
@@ -86,7 +83,7 @@ void canvasmanager::hintMethod() {
 
 void canvasmanager::OpenHint() {
   if (economy::Wallet::CanSpend(rules::kHintPrice)) {
-    if (instance) instance->hintMethod();
+    hintMethod();
     // Kept before it is charged: a stop in between never loses a paid hint.
     ml::Prefs::SetInt(HintBoughtKey(rules::LevelOfBuildIndex(levelNo)), 1);
     economy::Wallet::Spend(rules::kHintPrice);

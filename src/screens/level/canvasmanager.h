@@ -31,9 +31,6 @@ namespace levels {
 
 class canvasmanager : public ml::Component {
  public:
-  // The level screen of the running scene.
-  static ml::Ref<canvasmanager> instance;
-
   // Build index of the level being played (level k is build index k + 1).
   int levelNo = 0;
   // Hidden once the hint is bought.

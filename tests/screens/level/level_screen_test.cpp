@@ -39,7 +39,7 @@ class LevelScreen : public ::testing::Test {
       if (i != buildIndex) fixture::Boot(h, i);
     fixture::Boot(h, buildIndex);
   }
-  levels::canvasmanager& Screen() { return *levels::canvasmanager::instance; }
+  levels::canvasmanager& Screen() { return fixture::LevelScreen(h); }
 
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
 };
@@ -184,7 +184,7 @@ TEST(LevelScreenSkip, RecordsTheLevelAndMovesOnExceptAtTheTenthLevel) {
     for (int i = 2; i <= 12; ++i) fixture::Boot(game, i);
     game.engine().LoadSceneNow(c.buildIndex);
     game.Step(2);
-    levels::canvasmanager::instance->skipMethod();
+    fixture::LevelScreen(game).skipMethod();
     game.Step();
     EXPECT_EQ(Save().intToSave, c.coins) << c.buildIndex;
     EXPECT_TRUE(Has(Save().playableLevelList, c.buildIndex)) << c.buildIndex;
