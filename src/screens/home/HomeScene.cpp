@@ -284,32 +284,32 @@ void BuildHomeScene(ml::Engine& engine, shell::BackKey& back) {
   playCaption->label = level;
   playCaption->caption = caption->GetComponent<ml::Text>();
 
-  // The picker and the chapter panel cover these two, so they are looked up when pressed.
-  ml::Ref<GameObject> canvas(c);
-  kit::MakeButton(
-      ui, c,
-      {.name = "LevelsButton",
-       .place = {.anchor = {0.5f, 0}, .at = {-165, 170}, .size = {300, 140}},
-       .caption = "Levels",
-       .onClick = [canvas] {
-         GameObject* panel = canvas ? canvas->Find("levelPicker") : nullptr;
-         if (auto* slider = panel ? panel->GetComponent<levels::ControlSlider>() : nullptr)
-           slider->LevelPickerOn();
-       }});
+  // The picker and the chapter panel cover these two, so they are built later and handed to
+  // them once they are.
+  auto pickerPanel = std::make_shared<ml::Ref<levels::ControlSlider>>();
+  auto chapterPanel = std::make_shared<ml::Ref<ml::RectTransform>>();
+  kit::MakeButton(ui, c,
+                  {.name = "LevelsButton",
+                   .place = {.anchor = {0.5f, 0}, .at = {-165, 170}, .size = {300, 140}},
+                   .caption = "Levels",
+                   .onClick = [pickerPanel] {
+                     if (*pickerPanel) (*pickerPanel)->LevelPickerOn();
+                   }});
   kit::MakeButton(ui, c,
                   {.name = "ChaptersButton",
                    .place = {.anchor = {0.5f, 0}, .at = {165, 170}, .size = {300, 140}},
                    .caption = "Chapters",
-                   .onClick = [canvas] {
-                     GameObject* panel = canvas ? canvas->Find("ChapterPanel") : nullptr;
-                     if (auto* rt = panel ? panel->GetComponent<ml::RectTransform>() : nullptr)
-                       ml::Tween::AnchorPos(*rt, kChaptersShown, kChaptersSlide);
+                   .onClick = [chapterPanel] {
+                     if (*chapterPanel)
+                       ml::Tween::AnchorPos(**chapterPanel, kChaptersShown, kChaptersSlide);
                    }});
 
   // Over the home screen: the chapter panel, the picker above it (a slide opens the picker
   // over the slides), then the pop-ups.
   LevelPicker picker = BuildLevelPicker(ui, *loader);
   GameObject* chapters = BuildChapterSlides(ui, picker);
+  *pickerPanel = picker.slider;
+  *chapterPanel = chapters->GetComponent<ml::RectTransform>();
   // Moved to the end of the canvas, over the slides (a move to the parent it already has would
   // leave it where it is, under them).
   picker.slider->gameObject().SetParent(nullptr);
