@@ -9,9 +9,9 @@
 #include "persistence/PlayerSettings.h"
 #include "persistence/SaveSystem.h"
 #include "platform/Camera.h"
+#include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Physics2D.h"
 #include "platform/services/Vibration.h"
 #include "rules/Judging.h"
 #include "rules/LevelNumbers.h"
@@ -38,18 +38,18 @@ void DetectShapes::Update() {
 
 void DetectShapes::rayMethod() {
   const ml::Input& input = engine().input();
-  // Finding the camera and the point query both walk the whole scene: only worth it while a
-  // finger is down.
+  // Finding the camera walks the whole scene: only worth it while a finger is down.
   if (!input.pointerHeld()) return;
   ml::Camera* cam = engine().mainCamera();
   if (!cam) return;
   ml::Vec2 at = cam->ScreenToWorldPoint(input.pointerPosition());
-  ml::RaycastHit2D hit = ml::Physics2D::Raycast(engine(), at, {0.0f, 0.0f}, 0.0f);
-  if (!hit) return;
-  // Every collider the pointer can reach is meant to be a checkpoint; anything else is
-  // not ours to count.
-  auto* point = hit.collider->gameObject().GetComponent<PointsScript>();
-  if (point && !point->isTouched) {
+  // Every checkpoint under the finger counts, also where two overlap: a point query finds
+  // only the topmost collider, so a stroke through the shared part of two circles would mark
+  // one of them and miss the other.
+  for (const auto& point : points) {
+    if (!point || point->isTouched || !point->gameObject().activeInHierarchy()) continue;
+    const auto* collider = point->gameObject().GetComponent<ml::Collider2D>();
+    if (!collider || !collider->enabled() || !collider->OverlapPoint(at)) continue;
     point->isTouched = true;
     ++pointsAdded;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// DetectShapes: the checkpoint collector. Every frame it marks the checkpoint under the held
+// DetectShapes: the checkpoint collector. Every frame it marks every checkpoint under the held
 // pointer; when a stroke ends, DrawLine has it judge the stroke.
 //
 // A stroke wins when it marked at least `pointsToCollect` checkpoints and its length is at
@@ -52,7 +52,7 @@ class DetectShapes : public ml::Component {
   // and, once a win is recorded, the screen hides its hint picture and uses up a bought hint.
   std::function<void()> onLevelWon;
 
-  // Marks the checkpoint under the held pointer (every frame).
+  // Marks every checkpoint under the held pointer (every frame).
   void rayMethod();
   // Judges the stroke that has just ended.
   void CheckPointMethod();

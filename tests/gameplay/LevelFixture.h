@@ -33,6 +33,8 @@ struct Level {
   bool hint = true;           // has a hint picture
   bool tutorial = false;      // shows the tutorial hand along the solution
   std::string extra;          // more top-level elements (motion layers, alternative strokes)
+  std::string checkpoints =
+      R"(<circle cx="270" cy="675" r="32.4"/><circle cx="540" cy="675" r="32.4"/><circle cx="810" cy="675" r="32.4"/>)";
 };
 
 inline std::string Svg(const Level& l) {
@@ -44,13 +46,13 @@ inline std::string Svg(const Level& l) {
   <g id="maleAnim"><rect x="800" y="900" width="120" height="300" fill="#5BB5AD"/><g id="maleAnim-idle"><circle cx="860" cy="950" r="10"/></g><g id="maleAnim-done"><circle cx="860" cy="950" r="14"/></g></g>
   {}
   {}
-  <g id="checkpoints"><circle cx="270" cy="675" r="32.4"/><circle cx="540" cy="675" r="32.4"/><circle cx="810" cy="675" r="32.4"/></g>
+  <g id="checkpoints">{}</g>
   <path id="solution" d="M135 675 L945 675"/>
 </svg>)svg",
       l.pointsToCollect, l.totalLineLength, l.tutorial ? "true" : "false",
       l.hint ? R"(<g id="hint"><path d="M135 675 L945 675" stroke="#3B2A4A" stroke-width="4"/></g>)"
              : "",
-      l.extra);
+      l.extra, l.checkpoints);
 }
 
 // Registers the fixture at `buildIndex` and opens it, as the scene table would.

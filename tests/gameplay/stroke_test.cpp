@@ -199,6 +199,19 @@ TEST_F(Stroke, ACheckpointPassedTwiceCountsOnce) {
   EXPECT_EQ(Collector(h).pointsAdded, 0);
 }
 
+TEST_F(Stroke, AStrokeThroughTheSharedPartOfTwoCheckpointsMarksBoth) {
+  // Two circles of 0.3 units whose centres are 0.2 apart, the first drawn under the second;
+  // a short stroke between the centres never leaves the part they share.
+  fixture::Boot(
+      h, 5,
+      {.pointsToCollect = 2,
+       .checkpoints = R"(<circle cx="513" cy="675" r="81"/><circle cx="567" cy="675" r="81"/>)"});
+  Drag({0.0f, -0.2f}, {0.0f, 0.2f}, 10);
+  EXPECT_EQ(Collector(h).pointsAdded, 2);
+  h.Up();
+  EXPECT_TRUE(Won());
+}
+
 TEST_F(Stroke, ALostStrokeVibratesOnlyWhenLongerThanThree) {
   fixture::Boot(h, 5);
   Drag({-1.5f, 1.5f}, {-1.5f + Steps(7), 1.5f}, 7);  // length 3
