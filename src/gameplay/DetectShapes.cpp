@@ -78,7 +78,7 @@ void DetectShapes::Win() {
       if (rules::IsFifthLevel(rules::LevelOfBuildIndex(levelNo))) {
         // Saved below, with the level.
         economy::Wallet::Earn(rules::kFifthLevelBonus, economy::Wallet::Saving::ByCaller);
-        if (const auto& hud = economy::UIController::instance) hud->OpenSuggestWatchAds();
+        if (hud) hud->OpenSuggestWatchAds();
       }
     }
     save->SaveGame();
@@ -93,7 +93,6 @@ void DetectShapes::Win() {
 }
 
 void DetectShapes::Lose() {
-  const auto& hud = economy::UIController::instance;
   const bool paused = hud && hud->isPause;
   if (persistence::PlayerSettings::isVibrate() && !paused && lineLength > kVibrateAbove)
     ml::services::Vibration::Vibrate(kLostStrokeVibrationMs);

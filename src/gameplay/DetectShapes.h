@@ -15,6 +15,10 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 
+namespace economy {
+class UIController;
+}
+
 namespace gameplay {
 
 class GameManager;
@@ -45,6 +49,9 @@ class DetectShapes : public ml::Component {
   ml::Ref<ml::GameObject> Ting;
   // Runs the completion sequence of a win (may be absent).
   ml::Ref<GameManager> completion;
+  // The HUD: its pause flag keeps a lost stroke from buzzing, and a fifth level's bonus opens
+  // its watch-video suggestion (set by the level screen's builder; may be absent).
+  ml::Ref<economy::UIController> hud;
   // What the level screen tells and is told, handed over by its builder (either may be empty,
   // in a scene with no level screen):
   // the build index of the level being played (the running scene's without it),

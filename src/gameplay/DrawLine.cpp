@@ -20,7 +20,6 @@ ml::Vec2 DrawLine::ToWorld(ml::Vec2 screen) const {
 
 void DrawLine::Update() {
   if (!shapesDetector) return;
-  const auto& hud = economy::UIController::instance;
   if (shapesDetector->IsChange || (hud && hud->isPause)) return;
   const ml::Input& input = engine().input();
   if (input.touchCount() == 0) return;

@@ -33,6 +33,10 @@
 #include "platform/Template.h"
 #include "rules/StrokeLength.h"
 
+namespace economy {
+class UIController;
+}
+
 namespace gameplay {
 
 class DetectShapes;
@@ -40,6 +44,9 @@ class MissFeedback;
 
 class DrawLine : public ml::Component {
  public:
+  // The HUD, whose pause flag blocks drawing (set by the level screen's builder; may be absent).
+  ml::Ref<economy::UIController> hud;
+
   // The line template: an object with a LineRenderer and no positions, copied per stroke.
   ml::Template linePrefab;
   // The copy made for the latest stroke; destroyed when that stroke ends.

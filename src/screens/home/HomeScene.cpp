@@ -213,9 +213,9 @@ void BuildHomeScene(ml::Engine& engine, shell::BackKey& back) {
                    .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
                    .icon = kit::UiIcon("gear"),
                    .iconSize = 84,
-                   .onClick = [settings] {
+                   .onClick = [settings, self = ml::Ref<UIController>(hud)] {
                      if (!*settings) return;
-                     if (const auto& h = UIController::instance) h->PauseGame();
+                     if (self) self->PauseGame();
                      (*settings)->SetActive(true);
                    }});
 

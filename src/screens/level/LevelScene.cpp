@@ -370,6 +370,7 @@ void BuildWorld(ml::Engine& engine, const levels::LevelFile& level, LevelObjects
   drawer->lineRenderer = sceneRenderer;
   drawer->cam = cam;
   drawer->shapesDetector = detector;
+  out.drawer = drawer;
   drawer->missFeedback = drawerObj->AddComponent<gameplay::MissFeedback>();
   drawer->missFeedback->faces = FaceBoxes(level);
   drawerObj->AddComponent<gameplay::LineControl>();

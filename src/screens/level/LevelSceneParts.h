@@ -8,6 +8,7 @@
 
 namespace gameplay {
 class DetectShapes;
+class DrawLine;
 class GameManager;
 }  // namespace gameplay
 namespace shell {
@@ -25,6 +26,7 @@ struct LevelObjects {
   ml::Animator* female = nullptr;
   ml::Animator* vicar = nullptr;
   gameplay::DetectShapes* detector = nullptr;
+  gameplay::DrawLine* drawer = nullptr;
   ml::GameObject* hitEffect = nullptr;
   ml::GameObject* finalEffect = nullptr;
   ml::GameObject* tick = nullptr;

@@ -10,6 +10,7 @@
 #include "economy/AdManager.h"
 #include "economy/UIController.h"
 #include "gameplay/DetectShapes.h"
+#include "gameplay/DrawLine.h"
 #include "gameplay/GameManager.h"
 #include "levelfile/LevelFile.h"
 #include "platform/Engine.h"
@@ -389,6 +390,10 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
   auto* hud = ui.canvas->AddComponent<UIController>();
 
   screen->hintImage = objects.hintImage;
+  // The HUD's pause flag and pop-ups, for the screen and for the stroke.
+  screen->hud = hud;
+  if (objects.detector) objects.detector->hud = hud;
+  if (objects.drawer) objects.drawer->hud = hud;
   BuildHud(ui, *screen, *hud, manager);
   // A level without a hint picture sells none: its price would buy nothing.
   if (!objects.hintImage) screen->hintButton->gameObject().SetActive(false);

@@ -40,7 +40,7 @@ void canvasmanager::Update() {
 
 void canvasmanager::OpenSettings() {
   if (!settingButton) return;
-  if (const auto& hud = economy::UIController::instance) hud->PauseGame();
+  if (hud) hud->PauseGame();
   settingButton->SetActive(true);
 }
 
@@ -90,7 +90,7 @@ void canvasmanager::OpenHint() {
     if (hintButton) hintButton->gameObject().SetActive(false);
     return;
   }
-  if (const auto& hud = economy::UIController::instance) {
+  if (hud) {
     if (hud->PopUpNoMoney) hud->PopUpNoMoney->SetActive(true);
     hud->isPause = true;
   }
@@ -116,7 +116,7 @@ void canvasmanager::ShowVideo(int rewardKind) {
   if (!ads) {
     ml::Log::Error("No AdManager is running: the video of reward kind {} cannot be shown",
                    rewardKind);
-    if (const auto& hud = economy::UIController::instance) {
+    if (hud) {
       if (hud->PopUpNoReward) hud->PopUpNoReward->SetActive(true);
       hud->isPause = true;
     }
@@ -151,7 +151,7 @@ void canvasmanager::skipMethod() {
       save->SaveGame();
       if (rules::EndsChapter(rules::LevelOfBuildIndex(levelNo))) {
         economy::Wallet::Earn(rules::kTenthLevelSkipBonus);
-        if (const auto& hud = economy::UIController::instance) hud->OpenSuggestWatchAds();
+        if (hud) hud->OpenSuggestWatchAds();
         return;
       }
     }

@@ -27,12 +27,18 @@
 #include "platform/audio/AudioSource.h"
 #include "shell/NormalButton.h"
 
+namespace economy {
+class UIController;
+}
+
 namespace levels {
 
 class canvasmanager : public ml::Component {
  public:
   // Build index of the level being played (level k is build index k + 1).
   int levelNo = 0;
+  // The level's HUD: its pause flag and pop-ups (set by the builder; may be absent).
+  ml::Ref<economy::UIController> hud;
   // Hidden once the hint is bought.
   ml::Ref<shell::NormalButton> hintButton;
   // A coin-video button; hidden when the level is won.

@@ -15,9 +15,9 @@ namespace scenes {
 using economy::UIController;
 
 namespace {
-void Close(ml::GameObject* panel) {
+void Close(ml::GameObject* panel, const ml::Ref<UIController>& hud) {
   panel->SetActive(false);
-  if (const auto& h = UIController::instance) h->ResumeGame();
+  if (hud) hud->ResumeGame();
 }
 }  // namespace
 
@@ -51,13 +51,13 @@ ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
                                 .align = ml::TextAnchor::MiddleLeft});
     // One flip of the stored setting per press: the handler runs on a click only, never
     // when the scene shows the stored state.
-    hud.*(r.field) =
-        kit::MakeSwitch(ui, panel.card,
-                        {.name = name,
-                         .place = {.anchor = {1, 1}, .at = {-150, y}, .size = {200, 100}},
-                         .onChange = [handler = r.handler](bool) {
-                           if (const auto& h = UIController::instance) (h.get()->*handler)();
-                         }});
+    hud.*(r.field) = kit::MakeSwitch(
+        ui, panel.card,
+        {.name = name,
+         .place = {.anchor = {1, 1}, .at = {-150, y}, .size = {200, 100}},
+         .onChange = [self = ml::Ref<UIController>(&hud), handler = r.handler](bool) {
+           if (self) (self.get()->*handler)();
+         }});
     y -= 140;
   }
   ml::GameObject* root = panel.root;
@@ -88,8 +88,8 @@ ml::GameObject* BuildSettingsPanel(const kit::Screen& ui, UIController& hud,
        .place = {.anchor = {0.5f, 0}, .at = {home ? 170.0f : 0.0f, 100}, .size = {300, 120}},
        .color = kit::colour::kTeal,
        .caption = "Close",
-       .onClick = [root] { Close(root); }});
-  shell::BackCloses::On(root, [root] { Close(root); });
+       .onClick = [root, self = ml::Ref<UIController>(&hud)] { Close(root, self); }});
+  shell::BackCloses::On(root, [root, self = ml::Ref<UIController>(&hud)] { Close(root, self); });
   if (onQuit)
     kit::MakeButton(ui, panel.card,
                     {.name = "Quit",
