@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -34,6 +35,15 @@ bool operator==(const SDL_Rect& a, const SDL_Rect& b) {
 
 bool IsSvg(const std::string& path) {
   return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+// Where a copy into `r` may draw (x0, y0, x1, y1): `r` itself upright; turned about its
+// centre, within the square around the circle through its corners.
+std::array<float, 4> CopyBounds(const SDL_FRect& r, bool upright) {
+  if (upright) return {r.x, r.y, r.x + r.w, r.y + r.h};
+  const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+  const float d = 0.5f * std::sqrt(r.w * r.w + r.h * r.h);
+  return {cx - d, cy - d, cx + d, cy + d};
 }
 
 }  // namespace
@@ -139,6 +149,11 @@ bool SdlRenderDevice::Frame::Same(const Frame& o) const {
 
 bool SdlRenderDevice::Frame::Uses(TextureId id) const {
   return std::any_of(calls.begin(), calls.end(), [id](const Call& c) { return c.texture == id; });
+}
+
+bool SdlRenderDevice::Frame::Clips() const {
+  return std::any_of(calls.begin(), calls.end(),
+                     [](const Call& c) { return c.kind == Call::Kind::Clip && c.flag; });
 }
 
 void SdlRenderDevice::Open() {
@@ -260,16 +275,7 @@ void SdlRenderDevice::Execute(const Call& c) {
 }
 
 bool SdlRenderDevice::SameCall(const Frame& a, const Frame& b, size_t i) {
-  const Call& x = a.calls[i];
-  const Call& y = b.calls[i];
-  if (!(x == y)) return false;
-  if (x.kind != Call::Kind::Triangles) return true;
-  // SDL_Vertex is five floats and four bytes, without padding: compared byte for byte.
-  return std::memcmp(a.vertices.data() + x.firstVertex, b.vertices.data() + y.firstVertex,
-                     x.vertexCount * sizeof(SDL_Vertex)) == 0 &&
-         std::equal(a.indices.begin() + x.firstIndex,
-                    a.indices.begin() + x.firstIndex + x.indexCount,
-                    b.indices.begin() + y.firstIndex);
+  return a.calls[i] == b.calls[i] && SameDraw(a, b, i);
 }
 
 size_t SdlRenderDevice::CommonStart(const Frame& a, const Frame& b) const {
@@ -313,10 +319,8 @@ SDL_FRect SdlRenderDevice::Box(const Frame& f, size_t i) {
     case Call::Kind::Fill:
       return grow(c.rect.x, c.rect.y, c.rect.x + c.rect.w, c.rect.y + c.rect.h);
     case Call::Kind::Copy: {
-      if (c.angle == 0.0) return grow(c.rect.x, c.rect.y, c.rect.x + c.rect.w, c.rect.y + c.rect.h);
-      const float cx = c.rect.x + c.rect.w * 0.5f, cy = c.rect.y + c.rect.h * 0.5f;
-      const float d = 0.5f * std::sqrt(c.rect.w * c.rect.w + c.rect.h * c.rect.h);
-      return grow(cx - d, cy - d, cx + d, cy + d);
+      const auto [x0, y0, x1, y1] = CopyBounds(c.rect, c.angle == 0.0);
+      return grow(x0, y0, x1, y1);
     }
     case Call::Kind::Triangles: {
       if (c.vertexCount == 0) return {0.0f, 0.0f, -1.0f, -1.0f};
@@ -358,8 +362,7 @@ bool SdlRenderDevice::StillMatches() const {
       return false;
   // What is drawn live in front of a still call that comes later must not touch it: they are
   // drawn the other way round.
-  bool clipped = false;
-  for (const Call& c : frame_.calls) clipped = clipped || (c.kind == Call::Kind::Clip && c.flag);
+  const bool clipped = frame_.Clips();
   for (size_t i = 0; i < n; ++i) {
     if (still_.in[i]) continue;
     if (clipped && still_.lastIn > i) return false;
@@ -384,8 +387,7 @@ std::vector<char> SdlRenderDevice::DrawStill(const std::vector<char>& changed) {
     // and that nothing changing before them touches; when the frame clips, only the calls it
     // begins with.
     if (lastChanged_.size() != n) return {};
-    bool clipped = false;
-    for (const Call& c : frame_.calls) clipped = clipped || (c.kind == Call::Kind::Clip && c.flag);
+    const bool clipped = frame_.Clips();
     std::vector<char> in(n, 0);
     std::vector<SDL_FRect> boxes(n);
     std::vector<SDL_FRect> live;
@@ -797,13 +799,7 @@ void SdlRenderDevice::DrawTexture(TextureId texture, Rect dst, float angleDegree
       r.h = static_cast<float>(th);
     }
   }
-  if (upright ? OffScreen(r.x, r.y, r.x + r.w, r.y + r.h) : [&] {
-        // Turned about its centre, it stays within the circle through its corners.
-        const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
-        const float d = 0.5f * std::sqrt(r.w * r.w + r.h * r.h);
-        return OffScreen(cx - d, cy - d, cx + d, cy + d);
-      }())
-    return;
+  if (const auto [x0, y0, x1, y1] = CopyBounds(r, upright); OffScreen(x0, y0, x1, y1)) return;
   // A fully opaque picture drawn upright and untinted in alpha covers what is below it:
   // copying it without blending gives the same pixels for less work.
   Call call;

@@ -110,6 +110,7 @@ class SdlRenderDevice : public RenderDevice {
     }
     bool Same(const Frame& o) const;
     bool Uses(TextureId id) const;
+    bool Clips() const;  // whether a Clip call sets a clip
   };
 
   // Adds a call to the open frame; it reaches the renderer at once when the frame is already
