@@ -57,6 +57,12 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
 
 namespace {
 
+// Whether a failed link says that the file system makes no hard links (or not here: a folder
+// standing where the file was), so that a rename, after checking the name is free, must do.
+bool NoHardLinks(int err) {
+  return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS;
+}
+
 // Makes `tmp` new, for this process alone: never through a link planted at its name, never
 // into a file that is already there. A file of that name left by an earlier process (a kill, a
 // process id used again) is removed first; anything else standing there fails the write.
@@ -115,10 +121,11 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& path,
   return tmp;
 }
 
-// The rename or link itself lives in the folder; flushing the folder makes it survive a power
-// cut. The new file is in place whatever this returns, and some file systems cannot flush a
-// folder, so it cannot fail the write.
-void FlushFolder(const std::filesystem::path& dir) {
+// The rename or link itself lives in the folder; flushing the folder of `path` makes it survive
+// a power cut. The new file is in place whatever this returns, and some file systems cannot
+// flush a folder, so it cannot fail the write.
+void FlushFolderOf(const std::filesystem::path& path) {
+  const std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
@@ -143,7 +150,7 @@ bool WriteAndRename(const std::filesystem::path& path, std::span<const std::byte
     ::unlink(tmp.c_str());
     return false;
   }
-  FlushFolder(path.parent_path().empty() ? "." : path.parent_path());
+  FlushFolderOf(path);
   return true;
 }
 
@@ -181,8 +188,7 @@ NewFile RenameWithoutReplacing(const std::filesystem::path& from, const std::fil
     return NewFile::Written;
   }
   if (errno == EEXIST) return NewFile::Exists;
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK &&
-      errno != ENOSYS) {
+  if (!NoHardLinks(errno)) {
     error = "cannot put " + from.string() + " in place as " + to.string() + ": " + Errno();
     return NewFile::Failed;
   }
@@ -202,8 +208,7 @@ NewFile WriteNewFile(const std::filesystem::path& path, std::span<const std::byt
   if (MayWrite(path, error)) {
     const std::filesystem::path tmp = WriteTemporary(path, bytes, error);
     if (!tmp.empty()) result = LinkIntoPlace(tmp, path, error);
-    if (result == NewFile::Written)
-      FlushFolder(path.parent_path().empty() ? "." : path.parent_path());
+    if (result == NewFile::Written) FlushFolderOf(path);
   }
   if (result == NewFile::Exists) return result;
   const bool ok = result == NewFile::Written;
@@ -385,8 +390,7 @@ bool KeepAside(const std::filesystem::path& path, std::filesystem::path& keptAs,
       return kept(target);
     }
     if (errno == EEXIST) continue;
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK &&
-        errno != ENOSYS) {
+    if (!NoHardLinks(errno)) {
       return fail("cannot keep it as " + (folder / target).string() + ": " + Errno());
     }
     // A file system without hard links (or a folder standing where the file was): rename, after
