@@ -96,23 +96,23 @@ bool ScreenCapture::EncodePng(Engine& engine, const Picture& picture, std::vecto
     error = "no PNG encoder is installed";
     return false;
   }
+  return EncodePng(*media, picture, png, error);
+}
+
+bool ScreenCapture::EncodePng(CaptureMedia& media, const Picture& picture,
+                              std::vector<std::byte>& png, std::string& error) {
   if (picture.w <= 0 || picture.h <= 0 ||
       picture.rgb.size() < static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h) * 3) {
     error = "the picture is empty";
     return false;
   }
-  return media->EncodePng(picture, png, error);
+  return media.EncodePng(picture, png, error);
 }
 
 bool ScreenCapture::SavePng(CaptureMedia& media, const Picture& picture, const std::string& path,
                             std::string& error) {
-  if (picture.w <= 0 || picture.h <= 0 ||
-      picture.rgb.size() < static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h) * 3) {
-    error = "the picture is empty";
-    return false;
-  }
   std::vector<std::byte> png;
-  if (!media.EncodePng(picture, png, error)) return false;
+  if (!EncodePng(media, picture, png, error)) return false;
   // The old file stays whole until the new one is: written beside it, then renamed over it.
   return WriteFileAtomically(path, std::span<const std::byte>(png), error);
 }

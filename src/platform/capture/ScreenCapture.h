@@ -71,6 +71,8 @@ class ScreenCapture {
   // The picture as PNG bytes, to be written by the caller; false with `error` set.
   static bool EncodePng(Engine& engine, const Picture& picture, std::vector<std::byte>& png,
                         std::string& error);
+  static bool EncodePng(CaptureMedia& media, const Picture& picture, std::vector<std::byte>& png,
+                        std::string& error);
   // Reads the screen (at a multiple of its size) and writes it; logs the outcome, a failure
   // as one error line naming the file.
   static bool SaveScreen(Engine& engine, const std::string& path, int multiple = 1);
