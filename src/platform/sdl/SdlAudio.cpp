@@ -54,25 +54,18 @@ void SilenceAlsa() {}
 // SDL2_mixer, and the thirty-odd libraries its decoders bring (MIDI synthesis, MOD, Opus, a
 // sound server's client...), are loaded when the sound is opened, beside the game's first
 // frames, not when the program starts. In a page it is linked in.
+// The mixer's functions the game calls, each named once here: Mix_<name>.
+// clang-format off
+#define ML_MIXER_FUNCTIONS(X)                                                          \
+  X(OpenAudio) X(Init) X(AllocateChannels) X(HaltChannel) X(HaltMusic) X(FreeChunk)  \
+  X(FreeMusic) X(CloseAudio) X(Quit) X(LoadWAV_RW) X(QuerySpec) X(PlayChannelTimed) \
+  X(Volume) X(Playing) X(LoadMUS) X(VolumeMusic) X(PlayMusic) X(PlayingMusic)
+// clang-format on
+
 struct Mixer {
-  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
-  decltype(&::Mix_Init) Init = nullptr;
-  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
-  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
-  decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
-  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
-  decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
-  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
-  decltype(&::Mix_Quit) Quit = nullptr;
-  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-  decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
-  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-  decltype(&::Mix_Volume) Volume = nullptr;
-  decltype(&::Mix_Playing) Playing = nullptr;
-  decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
-  decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
-  decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
-  decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
+#define ML_MIXER_FIELD(name) decltype(&::Mix_##name) name = nullptr;
+  ML_MIXER_FUNCTIONS(ML_MIXER_FIELD)
+#undef ML_MIXER_FIELD
 };
 
 const Mixer* g_mix = nullptr;
@@ -83,24 +76,9 @@ bool LoadMixer(std::string& why) {
   static const Mixer* loaded = []() -> const Mixer* {
     static Mixer m;
 #ifdef __EMSCRIPTEN__
-    m.OpenAudio = &::Mix_OpenAudio;
-    m.Init = &::Mix_Init;
-    m.AllocateChannels = &::Mix_AllocateChannels;
-    m.HaltChannel = &::Mix_HaltChannel;
-    m.HaltMusic = &::Mix_HaltMusic;
-    m.FreeChunk = &::Mix_FreeChunk;
-    m.FreeMusic = &::Mix_FreeMusic;
-    m.CloseAudio = &::Mix_CloseAudio;
-    m.Quit = &::Mix_Quit;
-    m.LoadWAV_RW = &::Mix_LoadWAV_RW;
-    m.QuerySpec = &::Mix_QuerySpec;
-    m.PlayChannelTimed = &::Mix_PlayChannelTimed;
-    m.Volume = &::Mix_Volume;
-    m.Playing = &::Mix_Playing;
-    m.LoadMUS = &::Mix_LoadMUS;
-    m.VolumeMusic = &::Mix_VolumeMusic;
-    m.PlayMusic = &::Mix_PlayMusic;
-    m.PlayingMusic = &::Mix_PlayingMusic;
+#define ML_MIXER_LINKED(name) m.name = &::Mix_##name;
+    ML_MIXER_FUNCTIONS(ML_MIXER_LINKED)
+#undef ML_MIXER_LINKED
 #else
     void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
     if (!lib) {
@@ -113,24 +91,9 @@ bool LoadMixer(std::string& why) {
       fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
       all = all && fn != nullptr;
     };
-    get(m.OpenAudio, "Mix_OpenAudio");
-    get(m.Init, "Mix_Init");
-    get(m.AllocateChannels, "Mix_AllocateChannels");
-    get(m.HaltChannel, "Mix_HaltChannel");
-    get(m.HaltMusic, "Mix_HaltMusic");
-    get(m.FreeChunk, "Mix_FreeChunk");
-    get(m.FreeMusic, "Mix_FreeMusic");
-    get(m.CloseAudio, "Mix_CloseAudio");
-    get(m.Quit, "Mix_Quit");
-    get(m.LoadWAV_RW, "Mix_LoadWAV_RW");
-    get(m.QuerySpec, "Mix_QuerySpec");
-    get(m.PlayChannelTimed, "Mix_PlayChannelTimed");
-    get(m.Volume, "Mix_Volume");
-    get(m.Playing, "Mix_Playing");
-    get(m.LoadMUS, "Mix_LoadMUS");
-    get(m.VolumeMusic, "Mix_VolumeMusic");
-    get(m.PlayMusic, "Mix_PlayMusic");
-    get(m.PlayingMusic, "Mix_PlayingMusic");
+#define ML_MIXER_LOOKUP(name) get(m.name, "Mix_" #name);
+    ML_MIXER_FUNCTIONS(ML_MIXER_LOOKUP)
+#undef ML_MIXER_LOOKUP
     if (!all) {
       failed = "libSDL2_mixer-2.0.so.0 lacks a function the game uses";
       return nullptr;
