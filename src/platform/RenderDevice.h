@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,6 +77,22 @@ class RenderDevice {
   virtual PictureCache pictureCache() const { return {}; }
   // The most the picture cache keeps before it lets go of what was drawn longest ago.
   virtual void SetPictureBudget(size_t /*bytes*/) {}
+  // A picture as drawing asked the cache for it: an asset file, or an SVG held in memory, at
+  // a size in pixels (0 x 0: a file's own size).
+  struct PictureAsk {
+    std::string path;  // the asset file; empty for an SVG held in memory
+    std::string key;   // that SVG's key, and its document
+    std::shared_ptr<const std::string> svg;
+    int w = 0, h = 0;
+  };
+  // The pictures the first frames of the scene on screen asked for, each once, in the order
+  // asked, and the output size they were drawn at: what a scene before it can make ready the
+  // next time this one comes up. Empty until a scene has come up and drawn.
+  struct FirstPictures {
+    Size output{};
+    std::vector<PictureAsk> pictures;
+  };
+  virtual FirstPictures firstPictures() const { return {}; }
 
   // The finished frame as 24-bit RGB rows, top first.
   virtual bool ReadPixels(std::vector<uint8_t>& rgb, int& w, int& h) = 0;

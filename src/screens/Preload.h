@@ -11,6 +11,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/RenderDevice.h"
 #include "platform/SpriteRenderer.h"
 
 namespace levels {
@@ -42,6 +43,15 @@ std::shared_ptr<const levels::LevelFile> PreparedLevelFile(int number, std::stri
 // the raster for the scene that shows it.
 void Rasterise(ml::Engine& engine, const ArtPiece& piece);
 
+// What the first frames of a scene drew the last time it came up (its controls' icons, the
+// shop's items, its panels' cards: more than the lists above name), kept for the few scenes
+// shown last and, but for levels, in the data folder for the next start. The scenes before
+// it make those pictures ready too.
+void RememberFirstPictures(ml::Engine& engine);
+std::vector<ml::RenderDevice::PictureAsk> RememberedPictures(ml::Engine& engine, int buildIndex);
+// Rasterises one remembered picture, drawing nothing.
+void Rasterise(ml::Engine& engine, const ml::RenderDevice::PictureAsk& ask);
+
 // Prepares the pictures of the scenes that may come next, one a frame, from `after` seconds
 // into the scene and never while a finger is down (a stroke is drawn without a stall).
 class ScenePreloader : public ml::Component {
@@ -52,8 +62,8 @@ class ScenePreloader : public ml::Component {
   std::function<std::vector<int>()> choose;
   float after = 0.5f;
 
-  size_t prepared() const { return next_; }
-  bool done() const { return listed_ && next_ >= pieces_.size(); }
+  size_t prepared() const { return next_ + nextAsk_; }
+  bool done() const { return listed_ && next_ >= pieces_.size() && nextAsk_ >= asks_.size(); }
 
  protected:
   void Start() override;
@@ -61,7 +71,8 @@ class ScenePreloader : public ml::Component {
 
  private:
   std::vector<ArtPiece> pieces_;
-  size_t next_ = 0;
+  std::vector<ml::RenderDevice::PictureAsk> asks_;  // remembered, after the pieces
+  size_t next_ = 0, nextAsk_ = 0;
   bool listed_ = false;
   double started_ = 0.0;
 };

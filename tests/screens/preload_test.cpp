@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
 #include "rules/LevelNumbers.h"
 #include "support/GameHarness.h"
 
@@ -11,6 +16,13 @@ namespace {
 
 size_t Made(mltest::GameHarness& h) {
   return h.backend().device().pictureCache().made;
+}
+
+// Whether a line of the log at `level` has `part` in it.
+bool LoggedPart(std::string_view part, ml::Log::Level level = ml::Log::Level::Info) {
+  for (const ml::Log::Line& l : ml::Log::Captured())
+    if (l.level == level && l.text.find(part) != std::string::npos) return true;
+  return false;
 }
 
 // Rasterisations in the first two frames of `to`, entered after `from` has been shown for
@@ -41,6 +53,74 @@ TEST(Preload, TheNextScenesPicturesAreReadyBeforeTheChange) {
     const size_t ready = MadeEntering(c.from, c.to, 3.0f);
     EXPECT_LT(ready, atOnce) << "left at once, nothing is ready yet";
     EXPECT_LE(ready, c.madeWhenReady);
+  }
+}
+
+// Home draws far more than its lists name (the controls' icons, the shop's items, the
+// panels' cards). What its first frames drew is remembered, so the second time a level leads
+// home, and after a restart, those are ready as well.
+TEST(Preload, WhatHomeDrewBeforeIsReadyTooAlsoAfterARestart) {
+  const int level = rules::LevelBuildIndex(7);
+  mltest::TempDir first;
+  std::filesystem::path kept;
+  size_t firstTime = 0, secondTime = 0;
+  {
+    mltest::GameHarness h({.buildIndex = level, .dataDir = first.path()});
+    h.StepSeconds(3.0f);
+    size_t before = Made(h);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
+    h.Step(2);
+    firstTime = Made(h) - before;
+    h.StepSeconds(1.0f);  // home settles: what it drew is noted
+    h.engine().LoadSceneNow(level);
+    h.StepSeconds(3.0f);
+    before = Made(h);
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
+    h.Step(2);
+    secondTime = Made(h) - before;
+  }
+  EXPECT_LE(secondTime, 3u) << "the second time, home's pictures are all ready";
+  EXPECT_LT(secondTime * 10, firstTime);
+
+  // A restart: the list is read back from the data folder (a copy elsewhere, so that it is
+  // really read from the file).
+  mltest::TempDir restart;
+  std::filesystem::copy(first.path(), restart.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(restart.path() / "missing-line.lock");
+  mltest::GameHarness h({.buildIndex = level, .dataDir = restart.path()});
+  h.StepSeconds(3.0f);
+  const size_t before = Made(h);
+  h.engine().LoadSceneNow(rules::kHomeBuildIndex);
+  h.Step(2);
+  EXPECT_LE(Made(h) - before, 3u) << "after a restart too";
+}
+
+// The list is only a cache: one that is damaged, or names a file outside the assets, is not
+// used, and home is drawn as it would be without it.
+TEST(Preload, ADamagedListOfPicturesIsNotUsed) {
+  const std::string header = "missing-line first pictures 1\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"not this game's", "garbage\n"},
+      {"a path out of the assets", header + "scene 1 540 960 1\nfile 0 0 ../../../etc/passwd\n"},
+      {"an absolute path", header + "scene 1 540 960 1\nfile 10 10 /etc/passwd\n"},
+      {"a document shorter than it says", header + "scene 1 540 960 1\nsvg 10 10 500 k\n<svg/>\n"},
+      {"more pictures than are there", header + "scene 1 540 960 3\nfile 10 10 art/coin.svg\n"},
+      {"a giant size", header + "scene 1 540 960 1\nfile 99999 10 art/coin.svg\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mltest::TempDir dir;
+    std::ofstream(dir.path() / "first-pictures.txt", std::ios::binary) << c.text;
+    mltest::GameHarness h({.buildIndex = rules::LevelBuildIndex(7), .dataDir = dir.path()});
+    h.StepSeconds(3.0f);
+    EXPECT_TRUE(LoggedPart("Not using")) << "says it does not use the file";
+    EXPECT_FALSE(LoggedPart("Cannot load the picture", ml::Log::Level::Error));
+    h.engine().LoadSceneNow(rules::kHomeBuildIndex);
+    h.Step(2);
+    EXPECT_EQ(h.engine().activeSceneIndex(), rules::kHomeBuildIndex);
   }
 }
 

@@ -92,6 +92,12 @@ void SdlRenderDevice::Clear(Color c) {
     sweepState_ = 2;
   }
   frameStart_ = useClock_ + 1;
+  // The pictures of a new scene's first frames are noted, for the scenes before it next time.
+  noting_ = firstFramesLeft_ > 0;
+  if (noting_) {
+    --firstFramesLeft_;
+    first_.output = out;
+  }
   frame_.Reset(out);
   open_ = true;
   drawn_ = false;
@@ -488,6 +494,7 @@ bool SdlRenderDevice::Settle() {
   const bool same = skipUnchanged_ && !drawn_ && exact_ && shownKnown_ && !redraw_ && !touched &&
                     frame_.Same(shown_);
   touched_.clear();
+  noting_ = false;
   if (same) {
     // The renderer holds this very frame already: nothing to draw or show.
     open_ = false;
@@ -514,6 +521,10 @@ void SdlRenderDevice::SceneChanged() {
   lastChanged_.clear();
   framesSinceBuild_ = kStillRebuildFrames;
   ++scenesChanged_;
+  first_ = {};
+  firstSeen_.clear();
+  firstFramesLeft_ = kFirstFrames;
+  noting_ = false;
 }
 
 TextureId SdlRenderDevice::Adopt(SDL_Texture* tex) {
@@ -673,11 +684,26 @@ RenderDevice::PictureCache SdlRenderDevice::pictureCache() const {
   return c;
 }
 
+void SdlRenderDevice::NoteAsk(const std::string& path, const std::string& key,
+                              const std::string* svg, int w, int h) {
+  std::string seen =
+      (svg ? "svg:" + key : path) + ' ' + std::to_string(w) + ' ' + std::to_string(h);
+  if (!firstSeen_.insert(std::move(seen)).second) return;
+  PictureAsk ask;
+  ask.path = path;
+  ask.key = key;
+  if (svg) ask.svg = std::make_shared<const std::string>(*svg);
+  ask.w = w;
+  ask.h = h;
+  first_.pictures.push_back(std::move(ask));
+}
+
 TextureId SdlRenderDevice::LoadTexture(const std::string& path, int pixelW, int pixelH) {
   if (failed_.contains(path)) return 0;
   const bool svg = IsSvg(path);
   // A PNG is loaded once at its own size and scaled when drawn.
   const int pw = svg ? pixelW : 0, ph = svg ? pixelH : 0;
+  if (noting_) NoteAsk(path, {}, nullptr, pw, ph);
   // The file's full path is worked out only when it is read, never for a raster in hand.
   std::string full;
   std::string readError;
@@ -705,6 +731,7 @@ TextureId SdlRenderDevice::LoadSvg(const std::string& key, const std::string& sv
                                    int pixelH) {
   const std::string k = "svg:" + key;
   if (failed_.contains(k)) return 0;
+  if (noting_) NoteAsk({}, key, &svg, pixelW, pixelH);
   TextureId id = Cached(k, pixelW, pixelH, [&](int w, int h) -> SDL_Surface* {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return nullptr;

@@ -59,6 +59,7 @@ class SdlRenderDevice : public RenderDevice {
   void DropAllTextures();
 
   PictureCache pictureCache() const override;
+  FirstPictures firstPictures() const override { return first_; }
   void SetPictureBudget(size_t bytes) override { budget_ = bytes; }
 
   // Still layers are kept only when they are more than the Clear that begins a frame.
@@ -68,6 +69,8 @@ class SdlRenderDevice : public RenderDevice {
   // A picture drawn at more sizes than this is rasterised in size steps from then on.
   static constexpr int kExactSizes = 4;
   static constexpr size_t kDefaultBudget = size_t{96} << 20;
+  // The frames of a new scene whose pictures firstPictures() lists.
+  static constexpr int kFirstFrames = 3;
 
  private:
   // One rasterisation of a cached picture.
@@ -152,6 +155,9 @@ class SdlRenderDevice : public RenderDevice {
   template <class Make>
   TextureId Cached(const std::string& key, int pw, int ph, Make make);
   void ForgetRaster(TextureId id);
+  // Notes a picture asked for while a new scene's first frames are drawn.
+  void NoteAsk(const std::string& path, const std::string& key, const std::string* svg, int w,
+               int h);
   void Sweep(uint64_t usedSince);
   void KeepInBudget();
   // The height that y-up positions are turned over in: the viewport's on the screen, else the
@@ -171,7 +177,11 @@ class SdlRenderDevice : public RenderDevice {
   int sweepState_ = 0;       // 1: a scene changed; 2: its first frame is being drawn
   uint64_t sweepFrom_ = 0;
   Size lastOutput_{};
-  std::map<std::string, bool> failed_;  // files already reported as unloadable
+  std::map<std::string, bool> failed_;         // files already reported as unloadable
+  FirstPictures first_;                        // what the scene's first frames asked for
+  std::unordered_set<std::string> firstSeen_;  // those asks, as "key w h", each once
+  int firstFramesLeft_ = 0;                    // frames of the new scene still to note
+  bool noting_ = false;                        // the open frame is one of them
   struct Still {
     SDL_Texture* texture = nullptr;
     Size output{};

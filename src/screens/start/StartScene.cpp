@@ -38,8 +38,11 @@ class ArtPreloader : public ml::Component {
   void Start() override {
     started_ = engine().time().time;
     const int next = loader ? loader->nextScene() : -1;
-    if (next == rules::kStoryBuildIndex || next == rules::kHomeBuildIndex)
+    if (next == rules::kStoryBuildIndex || next == rules::kHomeBuildIndex) {
       pieces_ = SceneArt(engine(), next);
+      // And what it drew the last time it came up, beyond its list.
+      asks_ = RememberedPictures(engine(), next);
+    }
     if (loader && rules::IsLevelBuildIndex(loader->startLevel)) {
       std::vector<ArtPiece> level = SceneArt(engine(), loader->startLevel);
       pieces_.insert(pieces_.end(), level.begin(), level.end());
@@ -47,16 +50,21 @@ class ArtPreloader : public ml::Component {
   }
 
   void Update() override {
-    if (next_ < pieces_.size()) Rasterise(engine(), pieces_[next_++]);
+    if (next_ < pieces_.size())
+      Rasterise(engine(), pieces_[next_++]);
+    else if (nextAsk_ < asks_.size())
+      Rasterise(engine(), asks_[nextAsk_++]);
+    const size_t total = pieces_.size() + asks_.size();
     const float done =
-        pieces_.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(pieces_.size());
+        total == 0 ? 1.0f : static_cast<float>(next_ + nextAsk_) / static_cast<float>(total);
     const float waited = static_cast<float>(engine().time().time - started_) / kFillSeconds;
     if (bar) bar->SetValueWithoutNotify(std::min({done, waited, 1.0f}));
   }
 
  private:
   std::vector<ArtPiece> pieces_;
-  size_t next_ = 0;
+  std::vector<ml::RenderDevice::PictureAsk> asks_;
+  size_t next_ = 0, nextAsk_ = 0;
   double started_ = 0.0;
 };
 
