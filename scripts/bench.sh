@@ -392,7 +392,7 @@ ms() { awk -v s="$1" 'BEGIN { printf "%.0f", s * 1000 }'; }
 row "Start on level 1 in a window to its first frame, then quit (median of ${#game_cold[@]}, quartiles)" \
   "$(ms "$gm") ms ($(ms "$g25")-$(ms "$g75")), ${ratio}x" \
   "$(ms "$pm") ms ($(ms "$p25")-$(ms "$p75")), bare SDL2 window presenting once" \
-  "at most 1.6x the peer" "$(holds "$ratio" "<=" 1.6)"
+  "at most 1.2x the peer" "$(holds "$ratio" "<=" 1.2)"
 
 # --- The web page on a still screen, in headless Chromium -------------------------------------
 # Needs the web build (make web) and the browser tests' Chromium and playwright-core
