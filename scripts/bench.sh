@@ -3,8 +3,9 @@
 # measures the game side by side with a bare SDL2 program in the same run:
 #   - peak memory of an autoplay at 1080x1920 offscreen, 1 level and 10 levels;
 #   - CPU while a level sits still in a window, against a bare loop presenting every frame;
-#   - the CPU of every screen left alone in a window (home, the picker, the chapters, the
-#     calendar, the shop, a quiet level; level 1 with its hand, level 15, the story), against the
+#   - the CPU of every screen left alone in a window (home, the chapters, the calendar, the
+#     shop, a quiet level; the picker with its beating newest level, level 1 with its hand,
+#     level 15, the story), against the
 #     bare loop (and, for the moving ones, a loop copying a whole-window picture each frame);
 #   - the frame times while a 2,500-point stroke is drawn at 1080x1920, against the bare loop
 #     at that size; the scene changes picker -> level, Next and level -> home in a window;
@@ -187,7 +188,7 @@ tap_replay() {
 # name | still or moving | data (fresh/claimed) | game arguments
 screens=(
   "home|still|claimed|--scene 1"
-  "level picker|still|claimed|--scene 1 --replay $(tap_replay 188 875)"
+  "level picker (its newest level beats)|moving|claimed|--scene 1 --replay $(tap_replay 188 875)"
   "chapter slides|still|claimed|--scene 1 --replay $(tap_replay 352 875)"
   "daily calendar (opens by itself)|still|fresh|--scene 1"
   "decor shop|still|claimed|--scene 1 --replay $(tap_replay 490 150)"
