@@ -67,14 +67,10 @@ bool FloatOf(const nlohmann::json& value, float& out) {
 
 }  // namespace
 
-std::size_t NestingDepth(std::string_view text) {
-  return ml::JsonNestingDepth(text);
-}
-
 bool ParseRecordJson(std::string_view text, nlohmann::json& out, std::string& error) {
   // A save record nests two levels deep; the JSON reader recurses, so deep nesting is refused
   // before it is parsed.
-  if (const std::size_t depth = NestingDepth(text); depth > kMaxJsonNesting) {
+  if (const std::size_t depth = ml::JsonNestingDepth(text); depth > kMaxJsonNesting) {
     error = fmt::format("JSON nested {} levels deep; a save record needs 2", depth);
     return false;
   }

@@ -24,8 +24,7 @@ bool FromJson(const nlohmann::json& json, persistence::SaveData& out, std::strin
 // two values would count is the JSON reader's choice, not the writer's).
 bool ParseRecordJson(std::string_view text, nlohmann::json& out, std::string& error);
 
-// How deeply arrays and objects nest in JSON text (outside strings), counted without recursion.
-std::size_t NestingDepth(std::string_view text);
+// The deepest nesting of arrays and objects ParseRecordJson takes (a save record needs 2).
 inline constexpr std::size_t kMaxJsonNesting = 32;
 
 }  // namespace savetool
