@@ -24,15 +24,11 @@ Album& Album::Of(ml::Engine& engine) {
   return engine.Add<Album>();
 }
 
-const std::filesystem::path& Album::path() {
-  if (path_.empty()) path_ = AlbumFile::In(ml::Paths::PersistentDataPath());
-  return path_;
-}
-
 void Album::EnsureLoaded() {
   if (loaded_) return;
   loaded_ = true;
-  const std::filesystem::path& file = path();
+  path_ = AlbumFile::In(ml::Paths::PersistentDataPath());
+  const std::filesystem::path& file = path_;
   AlbumFile::ReadResult read = AlbumFile::Read(file);
   record_ = std::move(read.record);
   if (read.problems.empty()) {
@@ -60,13 +56,13 @@ void Album::EnsureLoaded() {
 }
 
 void Album::Save() {
-  const std::string name = path().filename().string();
+  const std::string name = path_.filename().string();
   if (keptOut_) {
     ml::Log::Error("The album is not saved: {} could not be kept aside", name);
     return;
   }
   std::string error;
-  if (!AlbumFile::Write(path(), record_, error)) {
+  if (!AlbumFile::Write(path_, record_, error)) {
     ml::Log::Error("The album could not be saved in {}: {}", name, error);
     return;
   }

@@ -38,15 +38,12 @@ class Album final : public ml::EngineSystem {
   // is then forgotten (and the file written without it). Empty when there is nothing to say.
   std::string TakeNotice();
 
-  // Where the album's file is: in the data folder unless set before the first use.
-  void SetPath(std::filesystem::path path) { path_ = std::move(path); }
-  const std::filesystem::path& path();
-
  private:
   void EnsureLoaded();
   void Save();
   AlbumEntry* Entry(int level);
 
+  // The album's file in the data folder, found when it is first read.
   std::filesystem::path path_;
   bool loaded_ = false;
   // A damaged file that could not be kept aside: not written over in this run.
