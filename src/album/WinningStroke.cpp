@@ -33,8 +33,8 @@ void WinningStroke::Keep(const std::vector<ml::Vec2>& points, ml::Color ink) {
   ml::LocalDateTime date = ml::ClockService::Current().Now();
   date.second = 0.0;
   ink.a = 1.0f;
-  const int n = level != 0 ? level : rules::LevelOfBuildIndex(engine().activeSceneIndex());
-  Album::Of(engine()).KeepWin(n, {Simplify(stroke), ink, date});
+  Album::Of(engine()).KeepWin(rules::LevelOfBuildIndex(engine().activeSceneIndex()),
+                              {Simplify(stroke), ink, date});
   seen_.clear();
 }
 

@@ -20,12 +20,9 @@ class WinningStroke : public ml::Component {
  public:
   // The drawing component whose points it times.
   ml::Ref<gameplay::DrawLine> drawer;
-  // The level the album keeps the stroke for; 0: the level of the running scene (a number
-  // that is no level keeps nothing).
-  int level = 0;
 
   // The winning stroke as the drawing component holds it at the release (its ink as drawn, world
-  // units, oldest first), and its colour.
+  // units, oldest first), and its colour; kept for the level of the running scene.
   void Keep(const std::vector<ml::Vec2>& points, ml::Color ink);
 
  protected:
