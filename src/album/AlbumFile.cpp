@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -34,15 +35,11 @@ std::string InkText(ml::Color c) {
 
 std::optional<ml::Color> ParseInk(const std::string& text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  // Six hex digits of either case; an unsigned reading takes no sign and no "0x".
   std::uint32_t rgb = 0;
-  for (char ch : text.substr(1)) {
-    int v = ch >= '0' && ch <= '9'   ? ch - '0'
-            : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-            : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                                     : -1;
-    if (v < 0) return std::nullopt;
-    rgb = rgb * 16 + static_cast<std::uint32_t>(v);
-  }
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data() + 1, end, rgb, 16);
+  if (ec != std::errc() || stop != end) return std::nullopt;
   return ml::Color::Hex(rgb);
 }
 
