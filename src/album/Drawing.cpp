@@ -6,14 +6,6 @@
 namespace album {
 namespace {
 
-float DistanceToSegment(ml::Vec2 p, ml::Vec2 a, ml::Vec2 b) {
-  const ml::Vec2 ab = b - a;
-  const float len2 = ml::Dot(ab, ab);
-  if (len2 <= 0.0f) return ml::Distance(p, a);
-  const float t = std::clamp(ml::Dot(p - a, ab) / len2, 0.0f, 1.0f);
-  return ml::Distance(p, a + ab * t);
-}
-
 // Douglas-Peucker over the whole stroke, without recursion: marks the points that stay.
 std::vector<StrokePoint> Reduce(const std::vector<StrokePoint>& in, float tolerance) {
   if (in.size() <= 2) return in;
@@ -26,7 +18,7 @@ std::vector<StrokePoint> Reduce(const std::vector<StrokePoint>& in, float tolera
     float farthest = -1.0f;
     std::size_t at = first;
     for (std::size_t i = first + 1; i < last; ++i) {
-      const float d = DistanceToSegment(in[i].at, in[first].at, in[last].at);
+      const float d = ml::DistanceToSegment(in[i].at, in[first].at, in[last].at);
       if (d > farthest) {
         farthest = d;
         at = i;

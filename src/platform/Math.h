@@ -46,6 +46,14 @@ inline Vec2 Normalized(Vec2 v) {
 inline Vec2 Perp(Vec2 v) {
   return {-v.y, v.x};
 }
+// How far p lies from the segment from a to b (from a when the two are the same point).
+inline float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = Dot(ab, ab);
+  if (len2 <= 0.0f) return Distance(p, a);
+  const float t = Dot(p - a, ab) / len2;
+  return Distance(p, a + ab * (t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t));
+}
 inline Vec2 Rotate(Vec2 v, float degrees) {
   float r = degrees * 3.14159265358979f / 180.0f;
   float c = std::cos(r), s = std::sin(r);

@@ -68,13 +68,6 @@ Path Wobbled(const Path& p) {
   return out;
 }
 
-float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-  Vec2 ab = b - a;
-  float len2 = ml::Dot(ab, ab);
-  float t = len2 > 0.0f ? std::clamp(ml::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  return ml::Distance(p, a + ab * t);
-}
-
 // A zig-zag over the checkpoints' own area (the box around their circles), back and forth
 // across its short side while it advances along the long one, close enough that it passes
 // over every checkpoint.
@@ -284,7 +277,7 @@ Result CheckLevel(const std::filesystem::path& file) {
   }
   const Vec2 a = level->solution.front(), b = level->solution.back();
   float bend = 0.0f;
-  for (Vec2 p : level->solution) bend = std::max(bend, DistanceToSegment(p, a, b));
+  for (Vec2 p : level->solution) bend = std::max(bend, ml::DistanceToSegment(p, a, b));
   if (bend > kChordBend) {
     mustLose(
         fmt::format("the straight chord between the solution's ends (it bends {:.2f} away)", bend),
