@@ -30,9 +30,10 @@ struct Result {
 // Finger speeds the natural strokes are traced at, world units a second (a world unit is
 // about 17 mm on a 6.5" phone): slow (8 mm a second), careful, quick (a 3 cm line in a third
 // of a second).
-inline constexpr float kSpeeds[] = {0.5f, 1.5f, 5.0f};
+inline constexpr float kSlowSpeed = 0.5f;
 inline constexpr float kCarefulSpeed = 1.5f;
 inline constexpr float kQuickSpeed = 5.0f;
+inline constexpr float kSpeeds[] = {kSlowSpeed, kCarefulSpeed, kQuickSpeed};
 
 // Hand wobble: a sideways wave of this amplitude and wavelength (world units; 3 pixels at
 // 1080 wide) over the whole stroke.
