@@ -1,6 +1,7 @@
 #include "levelcheck/LevelCheck.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,10 +96,7 @@ Path Scribble(const levels::LevelFile& level) {
 }
 
 std::string List(const std::vector<int>& v) {
-  if (v.empty()) return "none";
-  std::string out;
-  for (int n : v) out += fmt::format("{}{}", out.empty() ? "" : ", ", n);
-  return out;
+  return v.empty() ? "none" : fmt::format("{}", fmt::join(v, ", "));
 }
 
 class Checker {
@@ -305,11 +303,8 @@ Result CheckLevel(const std::filesystem::path& file) {
     lost += fmt::format("; {} loses", w.id);
   }
 
-  if (!problems.empty()) {
-    std::string all;
-    for (const auto& p : problems) all += (all.empty() ? "" : "; ") + p;
-    return {false, fmt::format("{}: FAILED: {}", name, all), problems};
-  }
+  if (!problems.empty())
+    return {false, fmt::format("{}: FAILED: {}", name, fmt::join(problems, "; ")), problems};
   return {true,
           fmt::format("{}: ok: {} checkpoints, needs {}; budget {} (rule {}){}{}", name,
                       checkpoints, needs, budget, rule, played, lost),
