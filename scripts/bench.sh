@@ -19,7 +19,8 @@
 #   --goals-only   skip the Google Benchmark programs (their goal rows then read "not run")
 #   BENCH_COLD_RUNS (default 15), BENCH_IDLE_ROUNDS (3), BENCH_STROKE_ROUNDS (2) and
 #   BENCH_CHANGE_ROUNDS (3) set the number of runs; BENCH_SETTLE (3) and BENCH_WINDOW (4) the
-#   seconds a screen settles and is measured; BENCH_STROKE_FRAMES (2500) the stroke's length.
+#   seconds a screen settles and is measured; BENCH_STROKE_FRAMES (2500) the stroke's length;
+#   BENCH_WEB_ROUNDS (3) the web page's rounds and BENCH_WEB_PAGE (build/web) its folder.
 # Needs `make bench` built first (or: cmake --preset release -DML_BUILD_BENCH=ON), xvfb-run
 # and /usr/bin/time (Debian packages xvfb, xauth, time).
 set -euo pipefail
@@ -80,6 +81,8 @@ stats() {
 holds() { awk -v a="$1" -v b="$3" -v op="$2" 'BEGIN {
   r = (op == "<=") ? a <= b : (op == "<") ? a < b : (op == ">=") ? a >= b : 0
   print r ? "yes" : "no" }'; }
+# ratio_of A B -> A / B to two places (99 when B is not above 0)
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }'; }
 # fresh data folder: every run starts as a first run on this machine
 fresh() { mktemp -d "$work/data.XXXXXX"; }
 
@@ -237,12 +240,12 @@ for entry in "${screens[@]}"; do
   read -r gm _ _ gmin gmax < <(printf '%s\n' ${game_cpu[$name]} | stats)
   read -r pm _ _ pmin pmax < <(printf '%s\n' ${peer_cpu[$name]} | stats)
   read -r dm _ _ _ _ < <(printf '%s\n' ${drawn[$name]} | stats)
-  ratio=$(awk -v g="$gm" -v p="$pm" 'BEGIN { printf "%.2f", (p > 0 ? g / p : 99) }')
+  ratio=$(ratio_of "$gm" "$pm")
   if [[ $kind == moving ]]; then
     goal="at most 1.5x the bare loop"
     ok=$(holds "$ratio" "<=" 1.5)
     read -r cm _ _ cmin cmax < <(printf '%s\n' ${copy_cpu[$name]} | stats)
-    cratio=$(awk -v g="$gm" -v p="$cm" 'BEGIN { printf "%.2f", (p > 0 ? g / p : 99) }')
+    cratio=$(ratio_of "$gm" "$cm")
     # A moving screen that showed no new frames measured nothing.
     if [[ $(holds "$dm" ">=" 0.2) == no ]]; then
       echo "bench: \"$name\" drew only a share of $dm of its frames: it did not keep moving" >&2
@@ -307,7 +310,7 @@ spread() { printf '%s\n' "$@" | stats | awk '{ printf "%.1f-%.1f", $4, $5 }'; }
 for q in 50 90 99; do
   declare -n gq=g$q pq=p$q
   gm=$(med "${gq[@]}") pm=$(med "${pq[@]}")
-  ratio=$(awk -v g="$gm" -v p="$pm" 'BEGIN { printf "%.2f", (p > 0 ? g / p : 99) }')
+  ratio=$(ratio_of "$gm" "$pm")
   goal="-" ok="-"
   [[ $q == 99 ]] && goal="within 1.3x the bare loop's" && ok=$(holds "$ratio" "<=" 1.3)
   row "Frame time p$q while drawing a ${stroke_frames}-point stroke at 1080x1920 (median of $srounds runs)" \
@@ -316,7 +319,7 @@ for q in 50 90 99; do
   unset -n gq pq
 done
 f50=$(med "${first50[@]}") l50=$(med "${last50[@]}") f99=$(med "${first99[@]}") l99=$(med "${last99[@]}")
-flat=$(awk -v f="$f99" -v l="$l99" 'BEGIN { printf "%.2f", (f > 0 ? l / f : 99) }')
+flat=$(ratio_of "$l99" "$f99")
 row "The stroke's frame time, first fifth against last fifth (p50; p99)" \
   "$(printf '%.1f -> %.1f ms; %.1f -> %.1f ms (%.2fx)' "$f50" "$l50" "$f99" "$l99" "$flat")" "-" \
   "flat: last fifth's p99 within 1.1x the first's" "$(holds "$flat" "<=" 1.1)"
@@ -358,7 +361,8 @@ for name in "picker -> level 1" "Next (level -> next level)" "level 2 -> home"; 
 done
 
 # --- Cold start: first frame of level 1 in a window, then quit -------------------------------
-echo "== cold start to the first frame of level 1 in a window (${BENCH_COLD_RUNS:-15} runs each, interleaved)"
+cold_runs=${BENCH_COLD_RUNS:-15}
+echo "== cold start to the first frame of level 1 in a window ($cold_runs runs each, interleaved)"
 # The first frame really is level 1: it is saved once (untimed) and must not be blank. A
 # blank 540x960 frame compresses to a few kB; level 1's picture to tens of kB.
 shot=$work/first-frame.png
@@ -380,13 +384,13 @@ wall() {
 wall "$bare_window" >/dev/null
 wall "$game" --data-dir "$(fresh)" --scene 2 --frames 1 >/dev/null
 game_cold=() peer_cold=()
-for ((i = 0; i < ${BENCH_COLD_RUNS:-15}; i++)); do
+for ((i = 0; i < cold_runs; i++)); do
   peer_cold+=("$(wall "$bare_window")")
   game_cold+=("$(wall "$game" --data-dir "$(fresh)" --scene 2 --frames 1)")
 done
 read -r gm g25 g75 gmin gmax < <(printf '%s\n' "${game_cold[@]}" | stats)
 read -r pm p25 p75 pmin pmax < <(printf '%s\n' "${peer_cold[@]}" | stats)
-ratio=$(awk -v g="$gm" -v p="$pm" 'BEGIN { printf "%.2f", g / p }')
+ratio=$(ratio_of "$gm" "$pm")
 echo "game: median ${gm} s (quartiles ${g25}-${g75}, range ${gmin}-${gmax})"
 echo "bare: median ${pm} s (quartiles ${p25}-${p75}, range ${pmin}-${pmax})"
 ms() { awk -v s="$1" 'BEGIN { printf "%.0f", s * 1000 }'; }
@@ -401,17 +405,18 @@ row "Start on level 1 in a window to its first frame, then quit (median of ${#ga
 web_page=${BENCH_WEB_PAGE:-build/web}
 if [[ -f $web_page/missing-line.js && -f tests/web/node_modules/playwright-core/index.mjs ]] &&
   command -v chromium >/dev/null; then
-  echo "== the web page resting on level 2 in headless Chromium, against a blank page (${BENCH_WEB_ROUNDS:-3} rounds)"
+  web_rounds=${BENCH_WEB_ROUNDS:-3}
+  echo "== the web page resting on level 2 in headless Chromium, against a blank page ($web_rounds rounds)"
   # A player who has won level 1 and claimed today's present, made through the real input path.
   won=$work/won
   mkdir -p "$won"
   "$game" --offscreen --data-dir "$won" --autoplay --levels 1-1 >"$work/won.txt" 2>&1 ||
     { echo "bench: winning level 1 for the web page failed" >&2; status=1; }
   cat "$claimed/prefs.txt" >>"$won/prefs.txt"
-  if out=$(node bench/web_idle.mjs "$web_page" "$won" "${BENCH_WEB_ROUNDS:-3}" 5); then
+  if out=$(node bench/web_idle.mjs "$web_page" "$won" "$web_rounds" 5); then
     read -r _ _ wg wgmin wgmax _ wb wbmin wbmax <<<"$out"
     extra=$(awk -v g="$wg" -v b="$wb" 'BEGIN { printf "%.1f", g - b }')
-    row "CPU of Chromium's processes, the game's page resting on level 2, beyond a blank page's (median of ${BENCH_WEB_ROUNDS:-3}, 5 s each)" \
+    row "CPU of Chromium's processes, the game's page resting on level 2, beyond a blank page's (median of $web_rounds, 5 s each)" \
       "$(printf '%.1f %% (%.1f-%.1f): %s %% more' "$wg" "$wgmin" "$wgmax" "$extra")" \
       "$(printf '%.1f %% (%.1f-%.1f), the same browser on a blank page' "$wb" "$wbmin" "$wbmax")" \
       "under 1 % of a core more" "$(holds "$extra" "<" 1)"
