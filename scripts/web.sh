@@ -6,9 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/web-env.sh
 source scripts/web-env.sh
-# The libraries' folder is the last line web-deps.sh prints (what it installs says more
-# before it, on the first run).
-deps=$(scripts/web-deps.sh | tail -n 1)
+# web-deps.sh prints the libraries' folder alone on stdout (what it installs goes to stderr).
+deps=$(scripts/web-deps.sh)
 [[ -n "$deps" && -f "$deps/.complete" ]] ||
   { echo "web: scripts/web-deps.sh named no finished library folder (it said: '$deps')" >&2; exit 1; }
 cmake --preset web -DML_WEB_DEPS="$deps" >/dev/null
