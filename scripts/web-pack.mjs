@@ -35,6 +35,8 @@ function writeWhole(path, bytes) {
   renameSync(tmp, path);
 }
 
+// Each file is read once: for the version here, and for its compressed copies below.
+const contents = new Map();
 const version = createHash('sha256');
 for (const name of pageFiles) {
   let bytes;
@@ -43,6 +45,7 @@ for (const name of pageFiles) {
   } catch (e) {
     fail(`${join(dir, name)} is missing (${e.code || e.message})`);
   }
+  contents.set(name, bytes);
   version.update(name).update('\0').update(bytes);
 }
 const sw = readFileSync(template, 'utf8')
@@ -50,13 +53,14 @@ const sw = readFileSync(template, 'utf8')
   .replace('@FILES@', pageFiles.map((f) => JSON.stringify(f)).join(', '));
 if (sw.includes('@VERSION@') || sw.includes('@FILES@')) fail(`${template} has no place for the files`);
 writeWhole(join(dir, 'sw.js'), sw);
+contents.set('sw.js', Buffer.from(sw));
 
 let saved = 0, total = 0;
 for (const name of [...pageFiles, 'sw.js']) {
   if (!compressible.has(extname(name))) continue;
   const path = join(dir, name);
   const info = statSync(path);
-  const bytes = readFileSync(path);
+  const bytes = contents.get(name);
   total += bytes.length;
   for (const [suffix, pack] of [
     ['.gz', () => gzipSync(bytes, { level: 9 })],
