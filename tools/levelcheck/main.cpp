@@ -35,8 +35,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--levels") {
-      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%d-%d", &first, &last) != 2 || first < 1 ||
-          last < first) {
+      // Nothing may follow the range: "11-20,25" would otherwise check 11 to 20 and say nothing
+      // of 25.
+      int used = 0;
+      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%d-%d%n", &first, &last, &used) != 2 ||
+          argv[i + 1][used] != '\0' || first < 1 || last < first) {
         std::fprintf(stderr, "levelcheck: --levels needs a range such as 11-20\n");
         return 2;
       }
