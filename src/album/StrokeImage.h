@@ -27,9 +27,6 @@ class StrokeImage : public ml::Graphic {
 
   void Draw(ml::UiDrawContext& ctx, const ml::RectPlacement& placement) override;
 
-  // Triangles of the last mesh drawn (for tests).
-  std::size_t triangles() const { return indices_.size() / 3; }
-
  private:
   std::vector<ml::Vec2> drawnAt_;  // the screen points the mesh was built for
   float drawnRadius_ = 0.0f;
