@@ -3,37 +3,23 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "platform/AtomicFile.h"
 #include "support/GameHarness.h"
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using mltest::Ran;
 using ::testing::HasSubstr;
 
-struct Ran {
-  int status = -1;
-  std::string err;
-};
-
-Ran Game(const mltest::TempDir& dir, const std::string& args, const std::string& env = "") {
-  const fs::path err = dir.path() / "stderr";
-  const std::string cmd = env + " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " +
-                          std::string(ML_GAME_BINARY) + " --offscreen --data-dir " +
-                          (dir.path() / "data").string() + " " + args + " 2>" + err.string() +
-                          " >/dev/null";
-  Ran r;
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::string error;
-  ml::ReadWholeFile(err, r.err, error);
-  return r;
+// The game on `dir`/data, its stderr kept in `dir`.
+Ran Game(const mltest::TempDir& dir, const std::string& args, const std::string& prefix = "") {
+  return mltest::RunGame(dir.path() / "data", args, prefix);
 }
 
 TEST(CommandLine, RefusesWhatItCannotDoAndSaysWhy) {
@@ -65,7 +51,7 @@ TEST(CommandLine, AMissingLevelFolderIsNamedNotSkippedSilently) {
   for (const auto& entry : fs::directory_iterator(std::getenv("ML_ASSET_DIR")))
     if (entry.path().filename() != "levels")
       fs::create_symlink(entry.path(), assets / entry.path().filename());
-  const Ran r = Game(dir, "--frames 3", "ML_ASSET_DIR=" + assets.string());
+  const Ran r = Game(dir, "--frames 3", "env ML_ASSET_DIR='" + assets.string() + "' ");
   EXPECT_THAT(r.err,
               HasSubstr("The level folder " + (assets / "levels").string() + " cannot be read"));
 }

@@ -16,31 +16,15 @@
 #include "platform/AtomicFile.h"
 #include "platform/DataLock.h"
 #include "support/GameHarness.h"
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using mltest::Ran;
+using mltest::RunGame;
 using persistence::SaveFile;
 using ::testing::HasSubstr;
-
-struct Ran {
-  int status = -1;
-  std::string err;
-};
-
-// `as`, when given, starts the game as another user (a setpriv command line).
-Ran Game(const fs::path& data, const std::string& args, const std::string& as = "") {
-  const fs::path err = data.parent_path() / "stderr";
-  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 " + as +
-                          std::string(ML_GAME_BINARY) + " --offscreen --data-dir '" +
-                          data.string() + "' " + args + " 2>'" + err.string() + "' >/dev/null";
-  Ran r;
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::string error;
-  ml::ReadWholeFile(err, r.err, error);
-  return r;
-}
 
 persistence::SaveData OneLevelPlayed() {
   persistence::SaveData record;
@@ -56,7 +40,7 @@ TEST(DataFolder, AGameThatCannotLockTheFolderPlaysLevelOneButSavesNothing) {
   const fs::path save = SaveFile::In(data.string());
   ASSERT_TRUE(SaveFile::Write(save, OneLevelPlayed()).ok);
 
-  const Ran r = Game(data, "--autoplay --levels 1-1");
+  const Ran r = RunGame(data, "--autoplay --levels 1-1");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("cannot lock " + (data / ml::DataLock::kFileName).string()));
   EXPECT_THAT(r.err, HasSubstr("plays but saves nothing"));
@@ -85,7 +69,7 @@ TEST(DataFolder, TemporaryFilesOfKilledGamesAreSweptAtTheNextStart) {
   const fs::path live = data / ("MyGameSaveData.dat.tmp." + std::to_string(::getpid()));
   std::ofstream(live) << "being written";
 
-  const Ran r = Game(data, "--frames 3");
+  const Ran r = RunGame(data, "--frames 3");
   EXPECT_EQ(r.status, 0) << r.err;
   for (const fs::path& file : stale) {
     EXPECT_FALSE(fs::exists(file)) << file;
@@ -115,7 +99,7 @@ TEST(DataFolder, ASaveTheGameMayNotReadIsLeftAsItIsAndNothingIsSavedOverIt) {
   }
   fs::permissions(save, fs::perms::none);
 
-  const Ran r = Game(data, "--autoplay --levels 1-1", as);
+  const Ran r = RunGame(data, "--autoplay --levels 1-1", as);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("Game data could not be loaded from " + save.string() +
                                ": cannot open it: Permission denied"));

@@ -21,6 +21,7 @@
 #include "platform/Prefs.h"
 #include "platform/UserFolder.h"
 #include "support/GameHarness.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ TEST_F(WriteObserverTest, NoneInstalledMeansNoneCalled) {
 namespace {
 
 namespace fs = std::filesystem;
+using mltest::ScopedEnv;
 
 std::string Read(const fs::path& path) {
   std::string text, error;
@@ -217,22 +219,6 @@ TEST(AtomicFile, ANameAtTheFileSystemsLimitIsStillWritten) {
   EXPECT_EQ(ml::CutToBytes("ab\xC3\xA9", 3), "ab");
   EXPECT_EQ(ml::CutToBytes("ab\xC3\xA9", 4), "ab\xC3\xA9");
 }
-
-// Sets (or with nullptr clears) an environment variable for one test, and puts it back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 bool Private(const fs::path& dir) {
   struct stat info {};

@@ -23,11 +23,13 @@
 #include "platform/ui/Text.h"
 #include "rules/LevelNumbers.h"
 #include "screens/share/ShareSheetPopUp.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using mltest::GameHarness;
+using mltest::ScopedEnv;
 
 struct PngHeader {
   uint32_t w = 0, h = 0;
@@ -45,22 +47,6 @@ std::optional<PngHeader> ReadPngHeader(const fs::path& path) {
   };
   return PngHeader{be(16), be(20), b[24], b[25]};
 }
-
-// Sets (or with nullptr clears) an environment variable for one test, and puts it back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // The home screen with today's reward claimed, so nothing opens over it.
 void OpenHome(GameHarness& h) {

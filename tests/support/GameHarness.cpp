@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include "persistence/SaveFile.h"
 #include "platform/Boot.h"
@@ -71,6 +73,16 @@ void GameHarness::Step(int frames, float dt) {
 void GameHarness::StepSeconds(float seconds, float dt) {
   int frames = static_cast<int>(seconds / dt + 0.5f);
   Step(frames < 1 ? 1 : frames, dt);
+}
+
+bool GameHarness::StepUntil(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    Step();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
 }
 
 void GameHarness::Down(float x, float y) {

@@ -57,6 +57,9 @@ class GameHarness {
   static constexpr float kFrame = scenes::LevelPlayer::kFrame;
   void Step(int frames = 1, float dt = kFrame);
   void StepSeconds(float seconds, float dt = kFrame);
+  // Steps frames, with a little real time between them for worker threads, until `done` holds
+  // after a frame; false after 10 s of real time (a hung worker).
+  bool StepUntil(const std::function<bool()>& done);
 
   // --- the level player's verbs, one frame of 1/60 s for each event ---
   scenes::LevelPlayer& player() { return player_; }

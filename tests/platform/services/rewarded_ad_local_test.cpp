@@ -23,17 +23,6 @@ namespace {
 
 using ml::RewardedAdLocalService;
 
-// Steps frames until `done` holds; false after `seconds` of real time (a hung worker).
-bool StepUntil(mltest::GameHarness& h, const std::function<bool()>& done, double seconds = 10.0) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < until) {
-    h.Step();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return false;
-}
-
 RewardedAdLocalService::Config Fast(double fillRate = 1.0,
                                     ml::ServiceWork work = ml::ServiceWork::Thread) {
   RewardedAdLocalService::Config c;
@@ -89,7 +78,7 @@ TEST_P(LocalLoad, AnswersOnTheMainThreadAfterTheWorker) {
   ad->LoadAd({});
   // Nothing answers inside LoadAd itself: the answer comes through the worker and a frame.
   EXPECT_TRUE(events.heard.empty());
-  ASSERT_TRUE(StepUntil(h, [&] { return !events.heard.empty(); }));
+  ASSERT_TRUE(h.StepUntil([&] { return !events.heard.empty(); }));
   EXPECT_EQ(events.heard, std::vector<std::string>{c.expected});
   EXPECT_EQ(events.threads.front(), std::this_thread::get_id());
   EXPECT_EQ(ad->IsLoaded(), std::string(c.expected) == "loaded");
@@ -123,7 +112,7 @@ TEST(LocalLoadOnTheMainLoop, WaitsItsTimeAndStopsWithTheService) {
     auto ad = service.CreateRewardedAd("local/rewarded/coin");
     events.Attach(*ad);
     ad->LoadAd({});
-    ASSERT_TRUE(StepUntil(h, [&] { return !events.heard.empty(); }));
+    ASSERT_TRUE(h.StepUntil([&] { return !events.heard.empty(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     EXPECT_EQ(events.heard, std::vector<std::string>{"loaded"});
 
@@ -147,7 +136,7 @@ TEST(LocalShow, NotLoadedShowsNothing) {
   ad->Show();
   EXPECT_EQ(service.overlay(), nullptr);
   ad->LoadAd({});
-  ASSERT_TRUE(StepUntil(h, [&] {
+  ASSERT_TRUE(h.StepUntil([&] {
     return ml::Log::Contains("Rewarded video local/rewarded/coin did not load: no fill",
                              ml::Log::Level::Info);
   }));
@@ -163,7 +152,7 @@ std::unique_ptr<ml::RewardedAd> OpenVideo(mltest::GameHarness& h, RewardedAdLoca
   auto ad = service.CreateRewardedAd("local/rewarded/coin");
   events.Attach(*ad);
   ad->LoadAd({});
-  EXPECT_TRUE(StepUntil(h, [&] { return ad->IsLoaded(); }));
+  EXPECT_TRUE(h.StepUntil([&] { return ad->IsLoaded(); }));
   events.heard.clear();
   ad->Show();
   EXPECT_FALSE(ad->IsLoaded());
@@ -187,13 +176,13 @@ TEST_P(LocalShowWork, WatchedToTheEndThenClosedWithATap) {
   EXPECT_TRUE(events.heard.empty());
   // A tap on the picture is not a close.
   h.TapObject("RewardedAdOverlay/Picture");
-  ASSERT_TRUE(StepUntil(h, [&] { return !events.heard.empty(); }));
+  ASSERT_TRUE(h.StepUntil([&] { return !events.heard.empty(); }));
   EXPECT_EQ(events.heard, std::vector<std::string>{"earned coins 20"});
   EXPECT_NE(h.Find("RewardedAdOverlay"), nullptr);
   if (std::getenv("ML_TEST_SCREENSHOTS")) h.SaveCapture("rewarded-ad-overlay-watched.png");
 
   ASSERT_TRUE(h.TapObject("RewardedAdOverlay/Close"));
-  ASSERT_TRUE(StepUntil(h, [&] { return events.heard.size() == 2; }));
+  ASSERT_TRUE(h.StepUntil([&] { return events.heard.size() == 2; }));
   EXPECT_EQ(events.heard.back(), "closed");
   for (auto id : events.threads) EXPECT_EQ(id, std::this_thread::get_id());
   EXPECT_EQ(h.Find("RewardedAdOverlay"), nullptr);
@@ -212,7 +201,7 @@ TEST(LocalShow, ClosedEarlyRaisesOnlyClosed) {
   h.StepSeconds(0.3f);
   if (std::getenv("ML_TEST_SCREENSHOTS")) h.SaveCapture("rewarded-ad-overlay.png");
   ASSERT_TRUE(h.TapObject("RewardedAdOverlay/Close"));
-  ASSERT_TRUE(StepUntil(h, [&] { return !events.heard.empty(); }));
+  ASSERT_TRUE(h.StepUntil([&] { return !events.heard.empty(); }));
   // Long past the end of the video: the reward never comes.
   h.StepSeconds(1.5f);
   EXPECT_EQ(events.heard, std::vector<std::string>{"closed"});

@@ -26,17 +26,6 @@ const char* WorkName(ServiceWork work) {
   return work == ServiceWork::Thread ? "Thread" : "MainLoop";
 }
 
-// Steps frames until `done` holds, for at most a few seconds of real time.
-bool StepUntil(mltest::GameHarness& h, const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < until) {
-    h.Step();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return false;
-}
-
 class ServicesCheck : public ::testing::TestWithParam<std::tuple<ServiceWork, bool>> {};
 
 TEST_P(ServicesCheck, AnswersAfterTheCallFromTheFolder) {
@@ -58,7 +47,7 @@ TEST_P(ServicesCheck, AnswersAfterTheCallFromTheFolder) {
   if (work == ServiceWork::MainLoop) {
     EXPECT_EQ(answers.load(), 0) << "answered inside the call";
   }
-  ASSERT_TRUE(StepUntil(h, [&] { return answers.load() == 1; }));
+  ASSERT_TRUE(h.StepUntil([&] { return answers.load() == 1; }));
   EXPECT_EQ(status.load(),
             writable ? DependencyStatus::Available : DependencyStatus::UnavailablePermission);
   // Main-loop work runs on the game's own thread, a thread worker never does.
