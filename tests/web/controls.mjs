@@ -4,25 +4,17 @@
 // where there is none.
 //
 // Usage: node tests/web/controls.mjs [PAGE_DIR]   (default build/web; see page.mjs)
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import * as web from './page.mjs';
 
-let stop, browser, url;
-before(async () => {
-  ({ stop, url } = await web.servePage());
-  browser = await web.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (stop) await stop();
-});
+const served = web.servedPage();
 
 // From a fresh start to the home screen: the story, level 1, its settings' Home.
 async function toHome(page, cdp) {
-  await page.goto(url);
+  await page.goto(served.url);
   await web.playStoryToLevel1(page, cdp);
   await page.waitForTimeout(1000);
   await web.tap(page, cdp, 'SettingsButton');
@@ -44,7 +36,7 @@ async function toHome(page, cdp) {
 }
 
 test('back on the home screen closes what is open and never ends the game', async (t) => {
-  const { context, page, cdp, problems } = await web.phonePage(browser);
+  const { context, page, cdp, problems } = await web.phonePage(served.browser);
   t.after(() => context.close());
   await toHome(page, cdp);
   await page.waitForTimeout(500);
@@ -100,7 +92,7 @@ for (const [sheet, result, app] of [
 ]) {
   test(`the share control with ${sheet === 'none' ? 'no share sheet downloads the picture' :
     `a share sheet that ${sheet === 'cancel' ? 'is closed' : 'shares'}: ${result}`}`, async (t) => {
-    const { context, page, cdp, problems } = await web.phonePage(browser, { acceptDownloads: true });
+    const { context, page, cdp, problems } = await web.phonePage(served.browser, { acceptDownloads: true });
     t.after(() => context.close());
     await context.addInitScript(shareSheet, sheet);
     const downloads = [];

@@ -9,6 +9,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { after, before } from 'node:test';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -62,6 +63,22 @@ export async function servePage(dir = pageDir) {
     server.closeAllConnections();
   });
   return { server, stop, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// For a file of cases: the page served and one browser, started before the first case and
+// ended after the last. `url` and `browser` are there once a case runs.
+export function servedPage() {
+  const served = { url: null, browser: null };
+  let stop = null;
+  before(async () => {
+    ({ stop, url: served.url } = await servePage());
+    served.browser = await launch();
+  });
+  after(async () => {
+    if (served.browser) await served.browser.close();
+    if (stop) await stop();
+  });
+  return served;
 }
 
 // A phone-sized touch screen in a browser of its own with a profile on disk, as a player's

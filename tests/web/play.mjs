@@ -4,25 +4,17 @@
 // be written (said on the page, and the next one goes through), then the whole first chapter.
 //
 // Usage: node --test tests/web/play.mjs [PAGE_DIR]   (default build/web; see page.mjs)
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { changedShare, distinctColours, readPng } from './png.mjs';
 import * as web from './page.mjs';
 
-let stop, browser, url;
-before(async () => {
-  ({ stop, url } = await web.servePage());
-  browser = await web.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (stop) await stop();
-});
+const served = web.servedPage();
 
 test('level 1 is won by touch after the story, and after a reload Play opens level 2', async () => {
-  const { context, page, cdp, problems } = await web.phonePage(browser);
-  await page.goto(url);
+  const { context, page, cdp, problems } = await web.phonePage(served.browser);
+  await page.goto(served.url);
   await web.playStoryToLevel1(page, cdp);
   const firstFrameMs = await page.evaluate(() => window.missingLine.firstFrameMs);
   console.log(`# first frame ${firstFrameMs} ms after the page was opened`);
@@ -73,8 +65,8 @@ test('level 1 is won by touch after the story, and after a reload Play opens lev
 });
 
 test('a save that cannot be written says so above the game, and the next one goes through', async () => {
-  const { context, page, cdp, problems } = await web.phonePage(browser);
-  await page.goto(url);
+  const { context, page, cdp, problems } = await web.phonePage(served.browser);
+  await page.goto(served.url);
   await web.playStoryToLevel1(page, cdp);
   await web.savedSince(page, 0, 'the first save');
   // The data folder made read-only: level 1 is won, its save cannot be written.
@@ -118,8 +110,8 @@ test('a save that cannot be written says so above the game, and the next one goe
 });
 
 test('the first chapter is played through by touch, each level opening after the last is won', async () => {
-  const { context, page, cdp, problems } = await web.phonePage(browser);
-  await page.goto(url);
+  const { context, page, cdp, problems } = await web.phonePage(served.browser);
+  await page.goto(served.url);
   await web.playStoryToLevel1(page, cdp);
   for (let n = 1; n <= 10; n++) {
     const synced = await web.winLevel(page, cdp, n);

@@ -4,21 +4,13 @@
 // damaged save is said, kept, and can be downloaded from the page and from the settings.
 //
 // Usage: node tests/web/storage.mjs [PAGE_DIR]   (default build/web; see page.mjs)
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import * as web from './page.mjs';
 
-let stop, browser, url;
-before(async () => {
-  ({ stop, url } = await web.servePage());
-  browser = await web.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (stop) await stop();
-});
+const served = web.servedPage();
 
 const ownerIs = (page, owner) => web.waitInPage(page, (o) => window.missingLine.owner === o, owner,
   `the tab ${owner ? 'keeping' : 'not keeping'} the progress`, 30);
@@ -29,15 +21,15 @@ const withoutWebLocks = () => {
 };
 
 test('a second tab saves nothing, so the progress the first one makes meanwhile is kept', async () => {
-  const context = await web.phoneContext(browser);
+  const context = await web.phoneContext(served.browser);
   const a = await web.openTab(context);
-  await a.page.goto(url);
+  await a.page.goto(served.url);
   await web.playStoryToLevel1(a.page, a.cdp);
   await web.savedSince(a.page, await web.winLevel(a.page, a.cdp, 1), 'level 1 saved in tab A');
 
   // Tab B opens with level 1 won, and says it keeps nothing.
   const b = await web.openTab(context);
-  await b.page.goto(url);
+  await b.page.goto(served.url);
   await ownerIs(b.page, false);
   assert.match(await web.noticeText(b.page, 'tabs'), /open in another tab or window\. This one plays, but saves nothing/);
   await b.page.screenshot({ path: join(web.shots, 'second-tab.png') });
@@ -69,10 +61,10 @@ test('a second tab saves nothing, so the progress the first one makes meanwhile 
 
 for (const [how, init] of [['a Web Lock', null], ['a BroadcastChannel, without Web Locks', withoutWebLocks]]) {
   test(`two tabs opened together: one keeps the progress, decided by ${how}`, async () => {
-    const context = await web.phoneContext(browser);
+    const context = await web.phoneContext(served.browser);
     if (init) await context.addInitScript(init);
     const tabs = [await web.openTab(context), await web.openTab(context)];
-    await Promise.all(tabs.map((t) => t.page.goto(url)));
+    await Promise.all(tabs.map((t) => t.page.goto(served.url)));
     await Promise.all(tabs.map((t) => web.waitInPage(t.page, web.firstFrame, undefined, 'the first frame')));
     const owners = await Promise.all(tabs.map((t) => t.page.evaluate(() => window.missingLine.owner)));
     assert.deepEqual(owners.slice().sort(), [false, true], `owners ${owners}`);
@@ -90,8 +82,8 @@ for (const [how, init] of [['a Web Lock', null], ['a BroadcastChannel, without W
 }
 
 test('a full storage quota is said on the page, never leaves it busy, and the next save goes through', async () => {
-  const { context, page, cdp, problems } = await web.phonePage(browser);
-  await page.goto(url);
+  const { context, page, cdp, problems } = await web.phonePage(served.browser);
+  await page.goto(served.url);
   await web.playStoryToLevel1(page, cdp);
   await web.savedSince(page, 0, 'the first save');
 
@@ -135,8 +127,8 @@ test('a full storage quota is said on the page, never leaves it busy, and the ne
 });
 
 test('a damaged save is said on the page, kept, and downloaded from the page and the settings', async () => {
-  const { context, page, cdp, problems } = await web.phonePage(browser, { acceptDownloads: true });
-  await page.goto(url);
+  const { context, page, cdp, problems } = await web.phonePage(served.browser, { acceptDownloads: true });
+  await page.goto(served.url);
   await web.playStoryToLevel1(page, cdp);
   await web.savedSince(page, await web.winLevel(page, cdp, 1), 'level 1 saved');
 
