@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "economy/AdManager.h"
@@ -345,13 +343,10 @@ TEST(LocalVideo, TheManagersOwnServiceServesTheAdUnitsFromTheSettings) {
     ml::Settings::Reload();
   }
   h.engine().LoadSceneNow(2);
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(AdManager::CurrentVideo(economy::Video::Coins) &&
-           AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded()) &&
-         std::chrono::steady_clock::now() < until) {
-    h.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  h.StepUntil([] {
+    return AdManager::CurrentVideo(economy::Video::Coins) &&
+           AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded();
+  });
   ml::Settings::Reload();
   ASSERT_TRUE(AdManager::CurrentVideo(economy::Video::Coins));
   EXPECT_EQ(AdManager::CurrentVideo(economy::Video::Coins)->adUnitId(), "custom/coin");
@@ -369,14 +364,11 @@ TEST(LocalVideo, WatchedOnALevelWithTapsGrantsTwentyCoins) {
   scenes::AddAdManager(h.engine(),
                        std::make_shared<ml::RewardedAdLocalService>(h.engine(), config));
   h.engine().LoadSceneNow(2);
-  // Loads answer on the service's worker thread, in real time.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(AdManager::CurrentVideo(economy::Video::Coins) &&
-           AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded()) &&
-         std::chrono::steady_clock::now() < until) {
-    h.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  // Loads answer on the service's worker thread, after their time on the game's clock.
+  h.StepUntil([] {
+    return AdManager::CurrentVideo(economy::Video::Coins) &&
+           AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded();
+  });
   ASSERT_TRUE(AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded());
   const bool shots = std::getenv("ML_TEST_SCREENSHOTS") != nullptr;
   auto* coinText = h.Find("CoinText")->GetComponent<ml::Text>();
@@ -389,10 +381,7 @@ TEST(LocalVideo, WatchedOnALevelWithTapsGrantsTwentyCoins) {
   h.StepSeconds(1.1f);
   // The reward event crosses from the worker thread; the grant waits until the video closes,
   // because the game's time stands still under the overlay.
-  until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!h.Logged("HandleRewardedAdRewarded event received for 20 coins") &&
-         std::chrono::steady_clock::now() < until)
-    h.Step();
+  h.StepUntil([&] { return h.Logged("HandleRewardedAdRewarded event received for 20 coins"); });
   ASSERT_TRUE(h.Logged("HandleRewardedAdRewarded event received for 20 coins"));
   h.StepSeconds(0.5f);
   EXPECT_EQ(persistence::SaveSystem::instance->intToSave, 0);

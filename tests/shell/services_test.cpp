@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -25,17 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using ml::DependencyStatus;
 using mltest::GameHarness;
-
-// Steps frames, with a little real time for the worker threads, until `done` or 10 s.
-bool StepUntil(GameHarness& h, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    h.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 bool LogHas(std::string_view part) {
   for (const ml::Log::Line& line : ml::Log::Captured())
@@ -102,8 +90,8 @@ TEST(Services, AnalyticsEventsAreOneLineEach) {
 
 // Starts the game at the start scene in `dataDir` and waits for crash reporting to be up.
 void StartAndWaitForCrashReports(GameHarness& h) {
-  ASSERT_TRUE(StepUntil(
-      h, [&] { return ml::CrashReporter::ReportPath().rfind(h.dataDir().string(), 0) == 0; }));
+  ASSERT_TRUE(h.StepUntilTheWorkerAnswers(
+      [&] { return ml::CrashReporter::ReportPath().rfind(h.dataDir().string(), 0) == 0; }));
 }
 
 TEST(Services, ACrashLeavesAReportThatTheNextStartMentionsOnce) {
@@ -154,7 +142,7 @@ TEST(Services, FilesThatCannotBeWrittenAreLoggedOnceAndTheGameGoesOn) {
   std::ofstream(data.path() / ml::CrashReporter::kFolderName) << "not a folder";
   GameHarness h(
       mltest::HarnessOptions{.buildIndex = rules::kStartBuildIndex, .dataDir = data.path()});
-  ASSERT_TRUE(StepUntil(h, [] {
+  ASSERT_TRUE(h.StepUntilTheWorkerAnswers([] {
     return LogHas("Cannot write the analytics file") && LogHas("Cannot write crash reports");
   }));
   auto& analytics = h.engine().Get<ml::ServicesSystem>()->platform().analytics();
@@ -170,7 +158,7 @@ TEST(Services, FilesThatCannotBeWrittenAreLoggedOnceAndTheGameGoesOn) {
 TEST(Services, AnalyticsGoToTheDataFolderWithoutThePlayersData) {
   GameHarness h(rules::kStartBuildIndex);
   const fs::path file = h.dataDir() / "analytics.log";
-  ASSERT_TRUE(StepUntil(h, [&] { return fs::exists(file); }));
+  ASSERT_TRUE(h.StepUntilTheWorkerAnswers([&] { return fs::exists(file); }));
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
@@ -196,7 +184,8 @@ TEST(Services, AFifoWhereTheAnalyticsFileGoesBlocksNothing) {
     GameHarness h(
         mltest::HarnessOptions{.buildIndex = rules::kStartBuildIndex, .dataDir = data.path()});
     StartAndWaitForCrashReports(h);
-    refused = StepUntil(h, [] { return LogHas("analytics.log is not a regular file"); });
+    refused =
+        h.StepUntilTheWorkerAnswers([] { return LogHas("analytics.log is not a regular file"); });
     if (!refused) {
       // The services' thread is stuck opening the FIFO: a reader lets it go, so that the game
       // can end and the test can say what went wrong.
@@ -221,7 +210,8 @@ TEST(Services, AReportIsMarkedSeenWithoutReplacingAnEarlierOneAndItsNameStaysOnO
     GameHarness h(
         mltest::HarnessOptions{.buildIndex = rules::kStartBuildIndex, .dataDir = data.path()});
     StartAndWaitForCrashReports(h);
-    ASSERT_TRUE(StepUntil(h, [] { return LogHas("The game closed unexpectedly last time"); }));
+    ASSERT_TRUE(h.StepUntilTheWorkerAnswers(
+        [] { return LogHas("The game closed unexpectedly last time"); }));
   }
   ml::CrashReporter::Disarm();
   for (const ml::Log::Line& line : ml::Log::Captured())

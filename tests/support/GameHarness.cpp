@@ -75,14 +75,22 @@ void GameHarness::StepSeconds(float seconds, float dt) {
   Step(frames < 1 ? 1 : frames, dt);
 }
 
-bool GameHarness::StepUntil(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < until) {
+bool GameHarness::StepUntil(const std::function<bool()>& done, float seconds) {
+  for (float waited = 0.0f; !done(); waited += kFrame) {
+    if (waited >= seconds) return false;
     Step();
-    if (done()) return true;
+  }
+  return true;
+}
+
+bool GameHarness::StepUntilTheWorkerAnswers(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return false;
+  return true;
 }
 
 void GameHarness::Down(float x, float y) {

@@ -57,9 +57,14 @@ class GameHarness {
   static constexpr float kFrame = scenes::LevelPlayer::kFrame;
   void Step(int frames = 1, float dt = kFrame);
   void StepSeconds(float seconds, float dt = kFrame);
-  // Steps frames, with a little real time between them for worker threads, until `done` holds
-  // after a frame; false after 10 s of real time (a hung worker).
-  bool StepUntil(const std::function<bool()>& done);
+  // Steps frames until `done` holds (none when it holds already); false after `seconds` of
+  // game time without it. No real time passes: for what runs on the game's clock, such as the
+  // local advert service.
+  bool StepUntil(const std::function<bool()>& done, float seconds = 10.0f);
+  // The same with a little real time between frames, and false after 10 s of real time (a
+  // hung worker): for a worker thread that does real work, such as the services platform's
+  // checks of the data folder.
+  bool StepUntilTheWorkerAnswers(const std::function<bool()>& done);
 
   // --- the level player's verbs, one frame of 1/60 s for each event ---
   scenes::LevelPlayer& player() { return player_; }

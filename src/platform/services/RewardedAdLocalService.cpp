@@ -1,7 +1,6 @@
 #include "platform/services/RewardedAdLocalService.h"
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -19,11 +18,15 @@
 
 namespace ml {
 
-// The worker and what the service's videos share. Jobs run on the worker in the order of
-// their due time (equal times in the order they were scheduled); a job that has something to
-// tell the game posts it to the engine. Only the main thread touches `overlay`. The worker is
-// a thread of its own, or main-loop work: a task posted to the engine runs the jobs that are
-// due at the start of each frame for as long as any are waiting.
+// The worker and what the service's videos share. A job is due at a time of the game's clock
+// (Time::realtimeSinceStartup, the unscaled seconds the frames have stepped), so a load takes
+// `loadSeconds` of the frames' time, however fast they run; a test steps it. Jobs run in the
+// order of their due time (equal times in the order they were scheduled). While any wait, a
+// task posted to the engine reads the clock at the start of each frame and has the jobs due
+// by then run: on the worker thread, which the frame waits for (its jobs are short), or, as
+// main-loop work, right there. A job that has something to tell the game posts it to the
+// engine, and the game hears it at the start of the next frame. Only the main thread touches
+// `overlay` and schedules jobs.
 class RewardedAdLocalService::Core : public std::enable_shared_from_this<Core> {
  public:
   Core(Engine& e, Config c)
@@ -34,22 +37,17 @@ class RewardedAdLocalService::Core : public std::enable_shared_from_this<Core> {
   Core(const Core&) = delete;
   Core& operator=(const Core&) = delete;
 
-  // Safe from any thread.
+  // Main thread only: `job` runs `seconds` of the game's clock from now.
   void Schedule(float seconds, std::function<void()> job) {
-    auto due = std::chrono::steady_clock::now() +
-               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                   std::chrono::duration<float>(std::max(seconds, 0.0f)));
+    const double due = engine.time().realtimeSinceStartup + std::max(seconds, 0.0f);
     bool post = false;
     {
       std::lock_guard lock(mutex_);
       if (stop_) return;
       jobs_.emplace(due, std::move(job));
-      if (config.work == ServiceWork::MainLoop && !pumping_) post = pumping_ = true;
+      post = !std::exchange(pumping_, true);
     }
-    if (post)
-      PostPump();
-    else
-      wake_.notify_one();
+    if (post) PostPump();
   }
 
   // Raises an event on the worker; `deliver` then runs on the main thread.
@@ -62,7 +60,7 @@ class RewardedAdLocalService::Core : public std::enable_shared_from_this<Core> {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    wake_.notify_one();
+    wake_.notify_all();
     if (thread_.joinable()) thread_.join();
     jobs_.clear();
   }
@@ -78,42 +76,47 @@ class RewardedAdLocalService::Core : public std::enable_shared_from_this<Core> {
   Ref<RewardedAdOverlay> overlay;
 
  private:
+  // The worker thread: each time a frame hands it the clock, it runs the jobs due by then and
+  // says so.
   void Run() {
     std::unique_lock lock(mutex_);
-    while (!stop_) {
-      if (jobs_.empty()) {
-        wake_.wait(lock);
-        continue;
-      }
-      auto first = jobs_.begin();
-      if (std::chrono::steady_clock::now() < first->first) {
-        wake_.wait_until(lock, first->first);
-        continue;
-      }
-      std::function<void()> job = std::move(first->second);
-      jobs_.erase(first);
-      lock.unlock();
-      job();
-      lock.lock();
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || handed_; });
+      if (stop_) return;
+      RunDue(lock, now_);
+      handed_ = false;
+      ran_.notify_all();
     }
   }
 
-  // Main-loop work: the next frame runs the jobs due by then, and posts itself again while
-  // jobs wait. A service stopped meanwhile is not touched.
-  void PostPump() {
-    engine.Post([weak = weak_from_this()] {
-      if (auto core = weak.lock()) core->RunDue();
-    });
-  }
-  void RunDue() {
-    const auto now = std::chrono::steady_clock::now();
-    std::unique_lock lock(mutex_);
+  // With `lock` held: the jobs due by `now`, in order, each run unlocked.
+  void RunDue(std::unique_lock<std::mutex>& lock, double now) {
     while (!stop_ && !jobs_.empty() && jobs_.begin()->first <= now) {
       std::function<void()> job = std::move(jobs_.begin()->second);
       jobs_.erase(jobs_.begin());
       lock.unlock();
       job();
       lock.lock();
+    }
+  }
+
+  // The next frame runs the jobs due by then, and posts itself again while jobs wait. A
+  // service stopped meanwhile is not touched.
+  void PostPump() {
+    engine.Post([weak = weak_from_this()] {
+      if (auto core = weak.lock()) core->Pump();
+    });
+  }
+  void Pump() {
+    const double now = engine.time().realtimeSinceStartup;
+    std::unique_lock lock(mutex_);
+    if (config.work == ServiceWork::Thread) {
+      now_ = now;
+      handed_ = true;
+      wake_.notify_all();
+      ran_.wait(lock, [this] { return stop_ || !handed_; });
+    } else {
+      RunDue(lock, now);
     }
     if (stop_ || jobs_.empty()) {
       pumping_ = false;
@@ -124,10 +127,13 @@ class RewardedAdLocalService::Core : public std::enable_shared_from_this<Core> {
   }
 
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> jobs_;
+  std::condition_variable wake_;  // the worker: a frame handed it the clock, or stop
+  std::condition_variable ran_;   // the frame: the worker ran what was due
+  std::multimap<double, std::function<void()>> jobs_;  // by due time on the game's clock
   bool stop_ = false;
-  bool pumping_ = false;  // main-loop work: a frame will run the jobs
+  bool pumping_ = false;  // a frame will run the jobs
+  bool handed_ = false;   // the worker has jobs due by `now_` to run
+  double now_ = 0.0;
   std::mt19937 rng_;
   std::thread thread_;  // the worker, when it is a thread
 };

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -99,21 +98,24 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).name) + WorkName(std::get<1>(info.param));
     });
 
-// Main-loop work waits out its time in frames: nothing answers before `loadSeconds` of real
-// time have passed, however many frames run, and a service that goes meanwhile never answers.
-TEST(LocalLoadOnTheMainLoop, WaitsItsTimeAndStopsWithTheService) {
+// A load waits out its time on the game's clock, however fast the frames run: nothing
+// answers before `loadSeconds` of the frames' time have passed, and a service that goes
+// meanwhile never answers.
+class LocalLoadWork : public ::testing::TestWithParam<ml::ServiceWork> {};
+
+TEST_P(LocalLoadWork, WaitsItsTimeAndStopsWithTheService) {
   mltest::GameHarness h({.loadScene = false});
-  auto config = Fast(1.0, ml::ServiceWork::MainLoop);
+  auto config = Fast(1.0, GetParam());
   config.loadSeconds = 0.3f;
   Events events;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = h.engine().time().realtimeSinceStartup;
   {
     RewardedAdLocalService service(h.engine(), config);
     auto ad = service.CreateRewardedAd("local/rewarded/coin");
     events.Attach(*ad);
     ad->LoadAd({});
     ASSERT_TRUE(h.StepUntil([&] { return !events.heard.empty(); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_GE(h.engine().time().realtimeSinceStartup - start, 0.3);
     EXPECT_EQ(events.heard, std::vector<std::string>{"loaded"});
 
     events.heard.clear();
@@ -124,10 +126,12 @@ TEST(LocalLoadOnTheMainLoop, WaitsItsTimeAndStopsWithTheService) {
   }
   // The service went with a load on its way: later frames run nothing of it.
   h.StepSeconds(0.5f);
-  std::this_thread::sleep_for(std::chrono::milliseconds(350));
-  h.StepSeconds(0.1f);
   EXPECT_TRUE(events.heard.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Work, LocalLoadWork,
+                         ::testing::Values(ml::ServiceWork::Thread, ml::ServiceWork::MainLoop),
+                         [](const auto& info) { return std::string(WorkName(info.param)); });
 
 TEST(LocalShow, NotLoadedShowsNothing) {
   mltest::GameHarness h({.loadScene = false});

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -47,7 +46,7 @@ TEST_P(ServicesCheck, AnswersAfterTheCallFromTheFolder) {
   if (work == ServiceWork::MainLoop) {
     EXPECT_EQ(answers.load(), 0) << "answered inside the call";
   }
-  ASSERT_TRUE(h.StepUntil([&] { return answers.load() == 1; }));
+  ASSERT_TRUE(h.StepUntilTheWorkerAnswers([&] { return answers.load() == 1; }));
   EXPECT_EQ(status.load(),
             writable ? DependencyStatus::Available : DependencyStatus::UnavailablePermission);
   // Main-loop work runs on the game's own thread, a thread worker never does.

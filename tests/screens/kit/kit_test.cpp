@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "economy/AdManager.h"
 #include "gameplay/LevelFixture.h"
@@ -95,14 +93,10 @@ TEST(ScreenKit, TheGamesAdvertCarriesTheGamesName) {
   std::ofstream(h.dataDir() / "settings.json") << R"({"ads": {"loadSeconds": 0.02}})";
   ml::Settings::Reload();
   h.engine().LoadSceneNow(rules::LevelBuildIndex(1));
-  // Videos load on the service's worker thread, in real time.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(economy::AdManager::CurrentVideo(economy::Video::Coins) &&
-           economy::AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded()) &&
-         std::chrono::steady_clock::now() < until) {
-    h.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  h.StepUntil([] {
+    return economy::AdManager::CurrentVideo(economy::Video::Coins) &&
+           economy::AdManager::CurrentVideo(economy::Video::Coins)->IsLoaded();
+  });
   ml::Settings::Reload();
   ASSERT_TRUE(h.TapObject("Canvas/CoinVideoButton"));
   h.StepSeconds(0.1f);  // the video button acts a tenth after the press
