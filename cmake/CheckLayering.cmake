@@ -5,8 +5,11 @@
 # (a feature may use another feature, never both ways); rules (pure arithmetic, no engine objects)
 # include nothing of the game and nothing of the engine but its math types, and the level
 # file format holds no engine objects either (only the log, the paths, the file and number
-# helpers and the math types of the engine). Each broken rule is one line
-# "<file>:<line>: <file> includes <header> (<rule>)"; the script fails when there is any.
+# helpers and the math types of the engine). The operating system is reached only through
+# the engine's posix part (src/platform/posix), and the web page's glue only in the web host;
+# no code of the game asks which system it was built for (__EMSCRIPTEN__). Each broken rule is
+# one line "<file>:<line>: <file> includes <header> (<rule>)" (or "asks __EMSCRIPTEN__"); the
+# script fails when there is any.
 #
 # With -DEXPECTED=<file>, the script instead checks itself: the broken rules it finds,
 # as "<file> includes <header>" lines, must be exactly those listed in that file.
@@ -50,6 +53,20 @@ set(sdl_allowed
   bench/peers/bare_loop.cpp
   bench/peers/copy_loop.cpp
   bench/peers/peer_window.h)
+
+# The operating system's headers (POSIX, Linux's, the web page's) are the posix part's and
+# the web host's alone, in the game, the engine and the app; tests, tools, benchmarks and
+# fuzzers are programs of their own and may use them.
+set(os_header_names unistd fcntl dirent pwd grp signal poll termios dlfcn pthread spawn sched
+  syslog netdb semaphore utime glob fnmatch wordexp libgen windows)
+set(os_header_folders sys netinet arpa net linux mach)
+string(JOIN "|" names ${os_header_names})
+string(JOIN "|" folders ${os_header_folders})
+set(os_headers "^((${names})\\.h|(${folders})/.+)$")
+set(os_part "^src/platform/posix/")
+set(web_headers "^emscripten(\\.h|/.+)$")
+set(web_part "^src/platform/(web/|sdl/WebHost\\.cpp$)")
+set(os_checked "^(src|app)/")
 
 set(files)
 foreach(top src app tools bench tests fuzz)
@@ -105,6 +122,14 @@ foreach(file IN LISTS files)
       string(REPLACE ";" " " allowed "${levelfile_platform_allowed}")
       set(rule "the level file format holds no engine objects: only ${allowed} of platform/")
     endif()
+    if(file MATCHES "${os_checked}" AND NOT file MATCHES "${os_part}" AND
+       header MATCHES "${os_headers}")
+      set(rule "the operating system only through src/platform/posix")
+    endif()
+    if(file MATCHES "${os_checked}" AND NOT file MATCHES "${web_part}" AND
+       header MATCHES "${web_headers}")
+      set(rule "the web page's glue only in the web host")
+    endif()
     list(FIND all_lines "${line}" at)
     math(EXPR at "${at} + 1")
     if(file MATCHES "^src/([^/]+)/" AND CMAKE_MATCH_1 IN_LIST src_folders)
@@ -120,6 +145,18 @@ foreach(file IN LISTS files)
       list(APPEND found_pairs "${file} includes ${header}")
     endif()
   endforeach()
+  # The game never asks which system it was built for: what differs is the platform's.
+  if(file MATCHES "^src/" AND NOT file MATCHES "^src/platform/")
+    file(STRINGS "${ROOT}/${file}" asks
+      REGEX "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*__EMSCRIPTEN__")
+    foreach(line IN LISTS asks)
+      list(FIND all_lines "${line}" at)
+      math(EXPR at "${at} + 1")
+      list(APPEND broken
+        "${file}:${at}: asks __EMSCRIPTEN__ (what differs on the web is the platform's)")
+      list(APPEND found_pairs "${file} asks __EMSCRIPTEN__")
+    endforeach()
+  endif()
 endforeach()
 
 # Two folders that include each other: every include of both ways is broken.

@@ -9,6 +9,7 @@
 // C library.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -64,6 +65,21 @@ inline constexpr std::size_t kMaxReadBytes = 64u << 20;
 // for a FIFO, a device or a folder, which it never waits on).
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error,
                    std::size_t maxBytes = kMaxReadBytes);
+
+// A regular file's bytes, for a reader that words its own errors (the save file): opened
+// without waiting (a FIFO or a device named like the file cannot block the game), then read up
+// to `maxBytes` and no further, should it grow meanwhile. `failure` names the step that went
+// wrong; `error` is the system's error number for Open, Inspect and Read, and `size` the size
+// the file had when inspected (for TooLarge).
+struct FileBytes {
+  enum class Failure { None, Missing, Open, Inspect, NotRegular, TooLarge, Read };
+  Failure failure = Failure::None;
+  int error = 0;
+  std::uint64_t size = 0;
+  std::vector<std::byte> bytes;
+};
+// Missing is a file or a folder on its path that is not there.
+FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Keeps a file that cannot be read out of the way of the next write, for support: renames it to
 // "<name>.damaged" (or ".damaged.1", ... ".damaged.99", then a name of this moment and process),

@@ -25,4 +25,12 @@ void RunFrameLoop(std::function<bool()> frame);
 // false, with a log line, when the file cannot be read.
 bool SharePicture(const std::filesystem::path& picture);
 
+// Whether the game may end itself (the home screen's back key asks to quit): a desktop
+// program may; a web page has no quit, its tab is the player's to close.
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool kHostLetsTheGameQuit = false;
+#else
+inline constexpr bool kHostLetsTheGameQuit = true;
+#endif
+
 }  // namespace ml

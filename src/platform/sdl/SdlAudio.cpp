@@ -3,11 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
-#define ML_QUIET_ALSA 1
-#endif
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -21,35 +16,11 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/LateAudioDevice.h"
+#include "platform/posix/System.h"
 #include "platform/sdl/SdlMedia.h"
 
 namespace ml {
 namespace {
-
-#ifdef ML_QUIET_ALSA
-// ALSA's own error lines ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'" and
-// seven more on a machine without a sound card) go to standard error unless the program
-// sets a handler. SDL loads the library itself; loading it here first gives the same
-// library, whose handler then swallows them: the game says in its own line what failed.
-extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-void SilenceAlsa() {
-  static const bool done = [] {
-    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return false;  // no ALSA: nothing to silence
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"));
-    if (set) set(&QuietAlsa);
-    // Kept loaded for the life of the process, so the handler stays in place when SDL
-    // unloads and reloads the library.
-    return set != nullptr;
-  }();
-  (void)done;
-}
-#else
-void SilenceAlsa() {}
-#endif
 
 // SDL2_mixer, and the thirty-odd libraries its decoders bring (MIDI synthesis, MOD, Opus, a
 // sound server's client...), are loaded when the sound is opened, beside the game's first
@@ -253,7 +224,7 @@ class SdlAudioDevice final : public AudioDevice {
 // hint, so it may run beside the main thread.
 std::unique_ptr<AudioDevice> OpenSdlAudio(std::string& why) {
   if (!LoadMixer(why)) return nullptr;
-  SilenceAlsa();
+  posix::SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
     return nullptr;

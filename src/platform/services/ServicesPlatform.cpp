@@ -1,12 +1,10 @@
 #include "platform/services/ServicesPlatform.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <system_error>
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/posix/System.h"
 #include "platform/services/CrashReporter.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +57,7 @@ void LocalServicesPlatform::CheckDependenciesAsync(CheckDone done) {
     jobs_.push_back([folder, done = std::move(done)] {
       std::error_code ec;
       fs::create_directories(folder, ec);
-      const bool writable = !ec && access(folder.c_str(), W_OK | X_OK) == 0;
+      const bool writable = !ec && posix::MayWriteInto(folder);
       done(writable ? DependencyStatus::Available : DependencyStatus::UnavailablePermission);
     });
     if (work_ == ServiceWork::Thread && !worker_.joinable())

@@ -1,15 +1,11 @@
 #include "platform/services/ShareDesktop.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
-extern char** environ;
+#include "platform/posix/System.h"
 
 namespace ml::desktop {
 namespace fs = std::filesystem;
@@ -109,19 +105,8 @@ bool OpenFolder(const fs::path& folder, std::string& error) {
     error = "cannot open a folder with no absolute path: " + folder.string();
     return false;
   }
-  char* argv[] = {program.data(), path.data(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    error = "cannot start xdg-open: " + std::error_code(rc, std::generic_category()).message();
-    return false;
-  }
   // Not waited for here, so the game goes on; reaped when it ends.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
+  return posix::StartProgram(program, {path}, error);
 #endif
 }
 

@@ -10,6 +10,7 @@
 #include "persistence/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Host.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -200,11 +201,11 @@ void BuildHomeScene(ml::Engine& engine, shell::BackKey& back) {
   GameObject* exitObject = engine.CreateObject("Exit");
   auto* exit = exitObject->AddComponent<shell::ExitManager>();
   std::function<void()> quit;
-#ifndef __EMSCRIPTEN__
-  quit = [game = ml::Ref<shell::ExitGame>(exitObject->AddComponent<shell::ExitGame>())] {
-    if (game) game->Exitgame();
-  };
-#endif
+  if (ml::kHostLetsTheGameQuit) {
+    quit = [game = ml::Ref<shell::ExitGame>(exitObject->AddComponent<shell::ExitGame>())] {
+      if (game) game->Exitgame();
+    };
+  }
   exit->quits = static_cast<bool>(quit);
   // The settings panel is built further down, over the home controls; the gear opens it.
   auto settings = std::make_shared<ml::Ref<GameObject>>();

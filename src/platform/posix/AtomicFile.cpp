@@ -332,6 +332,49 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::str
   return true;
 }
 
+FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  FileBytes result;
+  using Failure = FileBytes::Failure;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    result.error = errno;
+    result.failure =
+        result.error == ENOENT || result.error == ENOTDIR ? Failure::Missing : Failure::Open;
+    return result;
+  }
+  const auto fail = [&](Failure failure, int error) {
+    result.failure = failure;
+    result.error = error;
+    result.bytes.clear();
+    ::close(fd);
+    return std::move(result);
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(Failure::Inspect, errno);
+  result.size = static_cast<std::uint64_t>(info.st_size);
+  if (!S_ISREG(info.st_mode)) return fail(Failure::NotRegular, 0);
+  if (result.size > maxBytes) return fail(Failure::TooLarge, 0);
+  std::vector<std::byte>& bytes = result.bytes;
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  while (true) {
+    if (got == bytes.size()) {
+      if (bytes.size() >= maxBytes) break;
+      bytes.resize(std::min(maxBytes, bytes.size() + 4096));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(Failure::Read, errno);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return result;
+}
+
 bool IsReadableRegularFile(const std::filesystem::path& path, std::string& error,
                            std::size_t maxBytes) {
   struct stat info {};
