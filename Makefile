@@ -1,5 +1,5 @@
 # The two commands that matter: `make play` and `make test`. Each installs what it needs.
-.PHONY: deps build dev play test bench fuzz format clean web web-test
+.PHONY: deps build build-strict dev play test bench fuzz format format-check clean web web-test
 
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
@@ -7,6 +7,13 @@ PLAY_ARGS ?=
 build:
 	@scripts/deps.sh build
 	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+# The release build with every warning an error (CI builds it; a player's `make build` does not
+# stop at a warning a newer compiler adds).
+build-strict:
+	@scripts/deps.sh build
+	cmake --preset release -DML_WERROR=ON >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
 dev:
@@ -45,7 +52,13 @@ web-test: web
 	ctest --test-dir build/web-cmake -L web --verbose --repeat until-pass:2
 
 format:
+	@scripts/deps.sh format
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails, naming each place, where a tracked source file is not as `make format` leaves it.
+format-check:
+	@scripts/deps.sh format
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf build

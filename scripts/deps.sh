@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a make target needs, when they are missing.
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
-# Usage: scripts/deps.sh build|test|bench|fuzz|web|web-test
+# Usage: scripts/deps.sh build|test|bench|fuzz|format|web|web-test
 set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
@@ -13,14 +13,18 @@ bench=(xvfb xauth libgl1-mesa-dri time mono-mcs mono-runtime)
 # The web version: Debian's emscripten, apt-get source's unpacker, fonts; its test: Chromium.
 web=(emscripten dpkg-dev cmake ninja-build fonts-dejavu-core)
 webtest=(chromium)
+# The tree's style check (make format-check; CI runs it): the clang-format .clang-format is
+# written for.
+format=(clang-format)
 
 case "${1:-build}" in
   build|play) want=("${build[@]}") ;;
   bench) want=("${build[@]}" "${bench[@]}") ;;
   test|fuzz) want=("${build[@]}" "${test[@]}") ;;
+  format) want=("${format[@]}") ;;
   web) want=("${web[@]}") ;;
   web-test) want=("${webtest[@]}") ;;
-  *) echo "usage: $0 build|test|bench|fuzz|web|web-test" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|bench|fuzz|format|web|web-test" >&2; exit 2 ;;
 esac
 # Node (any recent one, Debian's or another) runs emcc's tools and the browser test.
 if [[ "${1:-}" == web* ]]; then
