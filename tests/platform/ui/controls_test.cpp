@@ -165,7 +165,8 @@ TEST(Button, ADoubleTapDoesNotReachWhatTheFirstTapUncovered) {
       ui.Rect("Under", {0, 0}, {540, 960}, {300, 120})->gameObject().AddComponent<ml::Button>();
   ml::RectTransform* overRect = ui.Rect("Over", {0, 0}, {540, 960}, {300, 120});
   auto* over = overRect->gameObject().AddComponent<ml::Button>();
-  auto* far = ui.Rect("Far", {0, 0}, {540, 300}, {300, 120})->gameObject().AddComponent<ml::Button>();
+  auto* far =
+      ui.Rect("Far", {0, 0}, {540, 300}, {300, 120})->gameObject().AddComponent<ml::Button>();
   int underClicks = 0, overClicks = 0, farClicks = 0;
   under->onClick.AddListener([&] { ++underClicks; });
   over->onClick.AddListener([&] {
