@@ -68,7 +68,7 @@ struct Game {
     data = std::filesystem::temp_directory_path() / ("bench-level-" + std::to_string(getpid()));
     ml::Paths::SetDataDir(data);
     // No buzz log for each lost stroke.
-    persistence::PlayerSettings::isVibrate(false);
+    persistence::PlayerSettings::SetVibrate(false);
     std::string error;
     backend = ml::CreateOffscreenBackend({{1080, 1920}}, error);
     if (!backend) return;

@@ -97,7 +97,7 @@ ml::Routine HomeDecor::TurnOnAudio() {
 
 void HomeDecor::Update() {
   const auto& save = SaveSystem::instance;
-  const ml::Color c = save && rules::EnoughToSpend(save->intToSave, rules::kDecorItemPrice)
+  const ml::Color c = save && rules::EnoughToSpend(save->coins, rules::kDecorItemPrice)
                           ? kPriceAffordable
                           : kPriceTooDear;
   for (auto& label : priceList)
@@ -111,7 +111,7 @@ void HomeDecor::Choose(Piece p, int value) {
     ml::Log::Error("There is no {} item {} to choose", saved.name, value);
     return;
   }
-  if (persistence::PlayerSettings::isSound() && chooseAudio) {
+  if (persistence::PlayerSettings::SoundOn() && chooseAudio) {
     chooseAudio->clip = chooseClip;
     chooseAudio->Play();
   }

@@ -80,7 +80,7 @@ ml::AudioSource* AdManager::musicSource() const {
 
 void AdManager::ApplyMusicSetting() {
   if (ml::AudioSource* music = musicSource())
-    music->volume = persistence::PlayerSettings::isMusic() ? 1.0f : 0.0f;
+    music->volume = persistence::PlayerSettings::MusicOn() ? 1.0f : 0.0f;
 }
 
 // ---------------------------------------------------------------- videos
@@ -137,7 +137,7 @@ void AdManager::ShowRewardVideo(int rewardKind) {
   const std::optional<Video> video = VideoOfKind(rewardKind);
   if (!video) return;
   ShowVideo(*video);
-  setRewardIndex(rewardKind);
+  SetPendingReward(rewardKind);
 }
 
 void AdManager::ReplaceVideo(int kind) {

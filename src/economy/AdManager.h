@@ -6,10 +6,10 @@
 //
 //   kind  video            button              grant, 0.3 s after the reward event
 //   0     -                -                   nothing (the start value)
-//   1     Video::Coins     AdsCoin_Button      +20 coins, no-money pop-up hidden, resumed
-//   2     Video::Gift      AdsGift_Button      +20 coins, CloseDoublePanel
-//   3     Video::Chapter   AdsChapter_Button   +20 coins, CloseThisPanel (next level)
-//   4     Video::Skip      AdsSkip_Button      the level screen's skipMethod
+//   1     Video::Coins     WatchCoinVideo      +20 coins, no-money pop-up hidden, resumed
+//   2     Video::Gift      WatchGiftVideo      +20 coins, CloseDoublePanel
+//   3     Video::Chapter   WatchChapterVideo   +20 coins, CloseThisPanel (next level)
+//   4     Video::Skip      WatchSkipVideo      the level screen's Skip
 // The granted kind is the one pending when the grant runs, whichever video was watched.
 //
 // A show that finds its video not loaded opens the no-video pop-up, pauses drawing and
@@ -92,7 +92,7 @@ class AdManager : public ml::Component {
   // hands over its own (the skip of a level left behind finds none).
   std::function<bool()> skipLevel;
 
-  void setRewardIndex(int value) { rewardedAdsIndex = value; }
+  void SetPendingReward(int value) { rewardedAdsIndex = value; }
   // What every video button does: shows the kind's video (1 to 4), then makes the kind
   // pending, so a video that is not ready still leaves it set; other kinds do nothing.
   void ShowRewardVideo(int rewardKind);

@@ -42,7 +42,7 @@ void NewDailyReward::Start() {
   // The player's "don't show this again" is kept between runs.
   dontShowThis = ml::Prefs::GetInt(kDontShowDailyKey, 0) != 0;
   const auto& save = persistence::SaveSystem::instance;
-  index = save ? persistence::ClaimedDays(save->floatToSave) : 0;
+  index = save ? persistence::ClaimedDays(save->claimedDays) : 0;
   for (int p = 0; p < index; ++p) {
     Show(At(ticks, p), true);
     Tint(At(days, p), kClaimedDay);
@@ -178,7 +178,7 @@ void NewDailyReward::ClaimReward(int x) {
     return;
   }
   index += 1;
-  save->floatToSave = static_cast<float>(index);
+  save->claimedDays = static_cast<float>(index);
   // The coins and the claimed day go into the one save the wallet makes; the counter counts
   // up a second later.
   Wallet::EarnLater(*this, x < 0 ? 0 : x);
@@ -187,7 +187,7 @@ void NewDailyReward::ClaimReward(int x) {
 }
 
 void NewDailyReward::OpenDailySound() {
-  if (!persistence::PlayerSettings::isSound()) return;
+  if (!persistence::PlayerSettings::SoundOn()) return;
   if (auto* source = gameObject().GetComponent<ml::AudioSource>()) {
     source->SetEnabled(true);
   }

@@ -7,7 +7,7 @@
 // due). The claim button grants the coins of the next calendar position; missed days cost
 // nothing. After the seventh claim the calendar is complete and stays closed.
 //
-//   claimed days   the save record's floatToSave, read through ClaimedDays (0 to 7)
+//   claimed days   the save record's claimedDays, read through ClaimedDays (0 to 7)
 //   last claim     preference "_myTimer", the day number of the claim; -1 (absent): never
 //   day number     whole days from 1 January 1998, 00:00, to the local clock now
 //

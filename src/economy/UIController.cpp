@@ -31,9 +31,9 @@ void UIController::Start() {
   isPause = false;
   levelNo = engine().activeSceneIndex();
   // Display only: setting a toggle here must not flip the setting it shows.
-  if (MusicTog) MusicTog->SetIsOnWithoutNotify(!persistence::PlayerSettings::isMusic());
-  if (SoundTog) SoundTog->SetIsOnWithoutNotify(!persistence::PlayerSettings::isSound());
-  if (VibrateTog) VibrateTog->SetIsOnWithoutNotify(!persistence::PlayerSettings::isVibrate());
+  if (MusicTog) MusicTog->SetIsOnWithoutNotify(!persistence::PlayerSettings::MusicOn());
+  if (SoundTog) SoundTog->SetIsOnWithoutNotify(!persistence::PlayerSettings::SoundOn());
+  if (VibrateTog) VibrateTog->SetIsOnWithoutNotify(!persistence::PlayerSettings::VibrateOn());
   currentValue = designedValue = static_cast<float>(Wallet::Balance());
 }
 
@@ -118,18 +118,18 @@ void UIController::CloseThisPanel() {
 }
 
 void UIController::OnClickSound() {
-  persistence::PlayerSettings::setSound(!persistence::PlayerSettings::isSound());
+  persistence::PlayerSettings::SetSound(!persistence::PlayerSettings::SoundOn());
 }
 
 void UIController::OnClickMusic() {
-  persistence::PlayerSettings::setMusic(!persistence::PlayerSettings::isMusic());
+  persistence::PlayerSettings::SetMusic(!persistence::PlayerSettings::MusicOn());
   // The music plays on the advert manager's object in every scene, so a settings panel
   // anywhere changes it, with or without a level's GameManager.
   if (const auto& ads = AdManager::instance) ads->ApplyMusicSetting();
 }
 
 void UIController::OnClickVibrate() {
-  persistence::PlayerSettings::setVibrate(!persistence::PlayerSettings::isVibrate());
+  persistence::PlayerSettings::SetVibrate(!persistence::PlayerSettings::VibrateOn());
 }
 
 void UIController::RatePopUP(int number) {

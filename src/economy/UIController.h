@@ -3,7 +3,7 @@
 // opens, the pause flag that stops drawing while one is open, the settings toggles and the
 // rating pop-up.
 //
-// The balance is the save record's intToSave, changed only through the wallet (Wallet.h),
+// The balance is the save record's coins, changed only through the wallet (Wallet.h),
 // which also drives this counter; the counter (currentValue -> designedValue) only follows
 // the balance on screen. Each frame the counter moves 0.4 x designedValue per second up,
 // or 0.5 x designedValue per second down, towards its target (a step proportional to the

@@ -11,21 +11,21 @@ namespace economy {
 
 int Wallet::Balance() {
   const auto& save = persistence::SaveSystem::instance;
-  return save ? rules::SpendableCoins(save->intToSave) : 0;
+  return save ? rules::SpendableCoins(save->coins) : 0;
 }
 
 bool Wallet::CanSpend(int coins) {
   const auto& save = persistence::SaveSystem::instance;
-  return save && rules::EnoughToSpend(save->intToSave, coins);
+  return save && rules::EnoughToSpend(save->coins, coins);
 }
 
 int Wallet::Credit(int coins, Saving saving) {
   assert(coins >= 0 && "earning takes a number of coins, spending goes through Spend");
   const auto& save = persistence::SaveSystem::instance;
   if (!save) return -1;
-  const int before = rules::SpendableCoins(save->intToSave);
-  const int after = rules::BalanceAfterEarning(save->intToSave, coins);
-  save->intToSave = after;
+  const int before = rules::SpendableCoins(save->coins);
+  const int after = rules::BalanceAfterEarning(save->coins, coins);
+  save->coins = after;
   if (saving == Saving::Now) save->SaveGame();
   return after - before;
 }
@@ -49,7 +49,7 @@ bool Wallet::Spend(int coins) {
   assert(coins >= 0 && "spending takes a number of coins");
   if (!CanSpend(coins)) return false;
   const auto& save = persistence::SaveSystem::instance;
-  save->intToSave = rules::BalanceAfterSpending(save->intToSave, coins);
+  save->coins = rules::BalanceAfterSpending(save->coins, coins);
   save->SaveGame();
   if (const auto& hud = UIController::instance) hud->Substract(static_cast<float>(coins));
   return true;

@@ -1,7 +1,7 @@
 #pragma once
 // Wallet: the coin rules of the whole game, the one place that changes the balance.
 //
-// The balance is the save record's intToSave; the HUD counter of UIController only follows
+// The balance is the save record's coins; the HUD counter of UIController only follows
 // it on screen. Every coin the game grants or takes goes through here:
 //
 //   Earn(n)               balance + n, saved, counter counts up by n now

@@ -33,10 +33,10 @@ void DetectShapes::Start() {
 }
 
 void DetectShapes::Update() {
-  rayMethod();
+  MarkCheckpointUnderPointer();
 }
 
-void DetectShapes::rayMethod() {
+void DetectShapes::MarkCheckpointUnderPointer() {
   const ml::Input& input = engine().input();
   // Finding the camera walks the whole scene: only worth it while a finger is down.
   if (!input.pointerHeld()) return;
@@ -85,7 +85,7 @@ void DetectShapes::Win() {
   } else {
     ml::Log::Error("A level was won with no save record in the scene; the win is not saved");
   }
-  if (Ting && persistence::PlayerSettings::isSound()) Ting->SetActive(true);
+  if (Ting && persistence::PlayerSettings::SoundOn()) Ting->SetActive(true);
   ml::Log::Info("Ta Daaa !! Game Win");
   if (onLevelWon) onLevelWon();
   if (completion) StartRoutine(completion->GameCompleteMethod());
@@ -94,7 +94,7 @@ void DetectShapes::Win() {
 
 void DetectShapes::Lose() {
   const bool paused = hud && hud->isPause;
-  if (persistence::PlayerSettings::isVibrate() && !paused && lineLength > kVibrateAbove)
+  if (persistence::PlayerSettings::VibrateOn() && !paused && lineLength > kVibrateAbove)
     ml::services::Vibration::Vibrate(kLostStrokeVibrationMs);
   lineLength = 0;
   pointsAdded = 0;

@@ -60,7 +60,7 @@ class DetectShapes : public ml::Component {
   std::function<void()> onLevelWon;
 
   // Marks every checkpoint under the held pointer (every frame).
-  void rayMethod();
+  void MarkCheckpointUnderPointer();
   // Judges the stroke that has just ended.
   void CheckPointMethod();
 

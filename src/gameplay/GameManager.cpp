@@ -17,7 +17,7 @@ void GameManager::Awake() {
   if (levelText) levelText->text = std::to_string(levelNo);
 }
 
-void GameManager::turnOffTuto() {
+void GameManager::HideTutorial() {
   if (tutorial && Hand) Hand->SetActive(false);
 }
 
@@ -30,7 +30,7 @@ ml::Routine GameManager::GameCompleteMethod() {
   ml::Ref<GameManager> self(this);
   const auto fifthLevel = [self] { return self->playingFifthLevel && self->playingFifthLevel(); };
 
-  turnOffTuto();
+  HideTutorial();
   if (maleAnim) maleAnim->SetTrigger("Done");
   if (femaleAnim) femaleAnim->SetTrigger("Done2");
   if (vicarAnim) vicarAnim->SetTrigger("Done3");
@@ -42,7 +42,7 @@ ml::Routine GameManager::GameCompleteMethod() {
   if (const auto& save = persistence::SaveSystem::instance) save->SaveGame();
   if (FinalEffect) FinalEffect->SetActive(true);
   if (tick) {
-    if (auto* sound = tick->GetComponent<ml::AudioSource>()) sound->playOnShow = isSound();
+    if (auto* sound = tick->GetComponent<ml::AudioSource>()) sound->playOnShow = SoundOn();
     tick->SetActive(true);
   }
   const int buildIndex = engine().activeSceneIndex();

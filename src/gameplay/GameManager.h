@@ -21,7 +21,7 @@
 
 namespace gameplay {
 
-// The settings flags are GameManager's too: GameManager::isSound() reads the stored flag.
+// The settings flags are GameManager's too: GameManager::SoundOn() reads the stored flag.
 class GameManager : public ml::Component, public persistence::PlayerSettings {
  public:
   // The number shown to the player: build index of the level scene - 1.
@@ -55,7 +55,7 @@ class GameManager : public ml::Component, public persistence::PlayerSettings {
   // The completion routine, not yet started (the checkpoint collector runs it).
   ml::Routine GameCompleteMethod();
   // Hides the tutorial hand in a tutorial level.
-  void turnOffTuto();
+  void HideTutorial();
   // Applies the music setting to the volume of the music source on AdManager's object.
   void OpenMusic();
 

@@ -19,22 +19,22 @@ void Write(std::string_view key, bool on) {
 
 }  // namespace
 
-bool PlayerSettings::isMusic() {
+bool PlayerSettings::MusicOn() {
   return Read("isMusic");
 }
-void PlayerSettings::isMusic(bool on) {
+void PlayerSettings::SetMusic(bool on) {
   Write("isMusic", on);
 }
-bool PlayerSettings::isSound() {
+bool PlayerSettings::SoundOn() {
   return Read("isSound");
 }
-void PlayerSettings::isSound(bool on) {
+void PlayerSettings::SetSound(bool on) {
   Write("isSound", on);
 }
-bool PlayerSettings::isVibrate() {
+bool PlayerSettings::VibrateOn() {
   return Read("isVibrate");
 }
-void PlayerSettings::isVibrate(bool on) {
+void PlayerSettings::SetVibrate(bool on) {
   Write("isVibrate", on);
 }
 

@@ -30,8 +30,8 @@ using IntPair = Pair<int, std::int32_t>;
 using ListPair = Pair<std::vector<int>, std::vector<std::int32_t>>;
 
 constexpr auto kMembers =
-    std::make_tuple(IntPair{&SaveSystem::intToSave, &SaveData::savedInt},
-                    Pair<float, float>{&SaveSystem::floatToSave, &SaveData::savedFloat},
+    std::make_tuple(IntPair{&SaveSystem::coins, &SaveData::savedInt},
+                    Pair<float, float>{&SaveSystem::claimedDays, &SaveData::savedFloat},
                     ListPair{&SaveSystem::playableLevelList, &SaveData::savedList},
                     ListPair{&SaveSystem::myWallList, &SaveData::wallSavedList},
                     ListPair{&SaveSystem::myFloorList, &SaveData::floorSavedList},

@@ -23,9 +23,9 @@ class SaveSystem : public ml::Component {
   static ml::Ref<SaveSystem> instance;
 
   // Claimed days of the daily reward, 0 to 7; read it with ClaimedDays (SaveData.h).
-  float floatToSave = 0.0f;
+  float claimedDays = 0.0f;
   // The coin balance.
-  int intToSave = 0;
+  int coins = 0;
   std::vector<int> playableLevelList;
   std::vector<int> myWallList;
   std::vector<int> myFloorList;

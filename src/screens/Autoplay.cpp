@@ -46,7 +46,7 @@ std::optional<Range> ParseRange(const std::string& text) {
 
 int Coins() {
   const auto& save = persistence::SaveSystem::instance;
-  return save ? save->intToSave : 0;
+  return save ? save->coins : 0;
 }
 
 gameplay::DetectShapes* Collector(ml::Engine& engine) {

@@ -23,8 +23,8 @@
 #include "screens/story/StoryScene.h"
 #include "shell/CrashReportInit.h"
 #include "shell/InitServices.h"
+#include "shell/ScreenShotKeys.h"
 #include "shell/ShowFps.h"
-#include "shell/TakeScreenShot.h"
 
 namespace scenes {
 namespace {
@@ -69,7 +69,7 @@ void AddGameScene(ml::SceneTable& table, int buildIndex, std::string name, shell
               ml::Log::Info(line);
               AddPersistentObjects(engine, loading);
               // The developer's screenshot keys, G and H, in every scene.
-              engine.CreateObject("ScreenShotKeys")->AddComponent<shell::takeScreenShot>();
+              engine.CreateObject("ScreenShotKeys")->AddComponent<shell::ScreenShotKeys>();
               auto* key = engine.CreateObject("BackKey")->AddComponent<shell::BackKey>();
               key->action = back;
               build(engine, *key);

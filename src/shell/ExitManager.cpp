@@ -10,10 +10,10 @@ void ExitManager::Ask() {
   ml::Log::Info("Back Button pressed for the first time");
   clickedBefore = true;
   if (quitObject) quitObject->SetActive(true);
-  timer_ = StartRoutine(quitingTimer());
+  timer_ = StartRoutine(QuitPromptTimer());
 }
 
-ml::Routine ExitManager::quitingTimer() {
+ml::Routine ExitManager::QuitPromptTimer() {
   // Counting from the frame after the press.
   co_await ml::NextFrame{};
   float counter = 0.0f;

@@ -41,7 +41,7 @@ class ExitManager : public ml::Component {
   void Stay();
 
  private:
-  ml::Routine quitingTimer();
+  ml::Routine QuitPromptTimer();
 
   ml::RoutineId timer_ = 0;
 };

@@ -132,7 +132,7 @@ TEST_F(Decor, PriceLabelsFollowTheCoinsEveryFrame) {
   } steps[] = {
       {99, decor::kPriceTooDear}, {100, decor::kPriceAffordable}, {0, decor::kPriceTooDear}};
   for (const auto& s : steps) {
-    persistence::SaveSystem::instance->intToSave = s.coins;
+    persistence::SaveSystem::instance->coins = s.coins;
     h.Step();
     for (const auto& label : Room().priceList)
       if (label) {

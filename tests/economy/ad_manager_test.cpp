@@ -26,8 +26,8 @@
 #include "platform/services/RewardedAdOverlay.h"
 #include "platform/services/RewardedAdScriptedService.h"
 #include "screens/AdManagerObject.h"
-#include "screens/home/canvasManagerHome.h"
-#include "screens/level/canvasmanager.h"
+#include "screens/home/HomeScreen.h"
+#include "screens/level/LevelScreen.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -52,7 +52,7 @@ class Ads : public ::testing::Test {
     ASSERT_TRUE(persistence::SaveSystem::instance);
   }
 
-  int Balance() const { return persistence::SaveSystem::instance->intToSave; }
+  int Balance() const { return persistence::SaveSystem::instance->coins; }
   int SavedBalance() const {
     auto saved = h.ReadSave();
     return saved ? saved->savedInt : -1;
@@ -260,8 +260,8 @@ TEST_F(Ads, LaterScenesKeepTheFirstManagerAndItsPendingReward) {
 TEST_F(Ads, RequestAllAdsReloadsOnlyThePendingKindAndEndsWithItsScreen) {
   Boot(2);
   ml::GameObject* home = h.engine().CreateObject("HomeCanvas");
-  auto* buttons = home->AddComponent<economy::canvasManagerHome>();
-  AdManager::instance->setRewardIndex(economy::kRewardGift);
+  auto* buttons = home->AddComponent<economy::HomeScreen>();
+  AdManager::instance->SetPendingReward(economy::kRewardGift);
   buttons->RequestAllAds();
   h.StepSeconds(0.05f);
   EXPECT_EQ(Counts(), (std::array<int, 4>{1, 1, 1, 1}));
@@ -276,17 +276,17 @@ TEST_F(Ads, RequestAllAdsReloadsOnlyThePendingKindAndEndsWithItsScreen) {
 
 TEST_F(Ads, HomeButtonsAskForTheirVideoThenSetTheKind) {
   Boot(2);
-  auto* buttons = h.engine().CreateObject("HomeCanvas")->AddComponent<economy::canvasManagerHome>();
+  auto* buttons = h.engine().CreateObject("HomeCanvas")->AddComponent<economy::HomeScreen>();
   h.Step();
   struct Case {
-    void (economy::canvasManagerHome::*press)();
+    void (economy::HomeScreen::*press)();
     const std::string& unit;
     int kind;
   };
-  const Case cases[] = {{&economy::canvasManagerHome::AdsCoin_Button, kCoin, 1},
-                        {&economy::canvasManagerHome::AdsGift_Button, kGift, 2},
-                        {&economy::canvasManagerHome::AdsChapter_Button, kChapter, 3},
-                        {&economy::canvasManagerHome::AdsSkip_Button, kSkip, 4}};
+  const Case cases[] = {{&economy::HomeScreen::WatchCoinVideo, kCoin, 1},
+                        {&economy::HomeScreen::WatchGiftVideo, kGift, 2},
+                        {&economy::HomeScreen::WatchChapterVideo, kChapter, 3},
+                        {&economy::HomeScreen::WatchSkipVideo, kSkip, 4}};
   for (const Case& c : cases) {
     (buttons->*c.press)();
     EXPECT_EQ(service->Latest(c.unit)->shows, 1) << c.unit;
@@ -296,7 +296,7 @@ TEST_F(Ads, HomeButtonsAskForTheirVideoThenSetTheKind) {
 
 TEST_F(Ads, BalanceAtTheTopDoesNotWrapRound) {
   Boot(2);
-  persistence::SaveSystem::instance->intToSave = std::numeric_limits<int>::max() - 5;
+  persistence::SaveSystem::instance->coins = std::numeric_limits<int>::max() - 5;
   Press("Canvas/CoinVideoButton");
   service->RaiseReward(service->Latest(kCoin));
   h.Step();
@@ -305,7 +305,7 @@ TEST_F(Ads, BalanceAtTheTopDoesNotWrapRound) {
 }
 
 TEST_F(Ads, MusicFollowsTheSettingAtStartAndThroughTheToggle) {
-  persistence::PlayerSettings::setMusic(false);
+  persistence::PlayerSettings::SetMusic(false);
   Boot(2);
   ml::AudioSource* music = AdManager::instance->musicSource();
   ASSERT_NE(music, nullptr);
@@ -314,7 +314,7 @@ TEST_F(Ads, MusicFollowsTheSettingAtStartAndThroughTheToggle) {
   EXPECT_EQ(music->playCount(), 1);
   Tap("Canvas/SettingsButton");
   Tap("Canvas/SettingsPanel/Card/MusicToggle");
-  EXPECT_TRUE(persistence::PlayerSettings::isMusic());
+  EXPECT_TRUE(persistence::PlayerSettings::MusicOn());
   EXPECT_EQ(music->volume, 1.0f);
   Tap("Canvas/SettingsPanel/Card/MusicToggle");
   EXPECT_EQ(music->volume, 0.0f);
@@ -322,14 +322,14 @@ TEST_F(Ads, MusicFollowsTheSettingAtStartAndThroughTheToggle) {
 
 TEST_F(Ads, TheMusicToggleWorksInAScreenWithNoLevelManager) {
   // A settings panel outside a level has no GameManager beside it.
-  persistence::PlayerSettings::setMusic(false);
+  persistence::PlayerSettings::SetMusic(false);
   Boot(2);
   h.engine().Destroy(h.Find("GameManager"));
   h.Step();
   ml::AudioSource* music = AdManager::instance->musicSource();
   Tap("Canvas/SettingsButton");
   Tap("Canvas/SettingsPanel/Card/MusicToggle");
-  EXPECT_TRUE(persistence::PlayerSettings::isMusic());
+  EXPECT_TRUE(persistence::PlayerSettings::MusicOn());
   EXPECT_EQ(music->volume, 1.0f);
 }
 
@@ -384,12 +384,12 @@ TEST(LocalVideo, WatchedOnALevelWithTapsGrantsTwentyCoins) {
   h.StepUntil([&] { return h.Logged("HandleRewardedAdRewarded event received for 20 coins"); });
   ASSERT_TRUE(h.Logged("HandleRewardedAdRewarded event received for 20 coins"));
   h.StepSeconds(0.5f);
-  EXPECT_EQ(persistence::SaveSystem::instance->intToSave, 0);
+  EXPECT_EQ(persistence::SaveSystem::instance->coins, 0);
 
   ASSERT_TRUE(h.TapObject("RewardedAdOverlay/Close"));
   h.StepSeconds(0.4f);
   EXPECT_EQ(h.Find("RewardedAdOverlay"), nullptr);
-  EXPECT_EQ(persistence::SaveSystem::instance->intToSave, 20);
+  EXPECT_EQ(persistence::SaveSystem::instance->coins, 20);
   EXPECT_NE(coinText->text, "20") << "counting up, not jumping";
   h.StepSeconds(2.6f);
   EXPECT_EQ(coinText->text, "20");

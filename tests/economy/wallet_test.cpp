@@ -16,7 +16,7 @@
 #include "platform/services/RewardedAdScriptedService.h"
 #include "platform/ui/Text.h"
 #include "screens/AdManagerObject.h"
-#include "screens/level/canvasmanager.h"
+#include "screens/level/LevelScreen.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(Wallet, EachCoinChangeSavesAndCountsInItsOwnOrder) {
       {"first skip of level 10",
        11,
        0,
-       [](Game& r) { fixture::LevelScreen(r.h).skipMethod(); },
+       [](Game& r) { fixture::LevelScreen(r.h).Skip(); },
        10,
        {"Game data saved!", "Game data saved!"},
        10.0f},
@@ -123,7 +123,7 @@ TEST(Wallet, EachCoinChangeSavesAndCountsInItsOwnOrder) {
     run.Lines();
     c.act(run);
     EXPECT_EQ(run.Lines(), c.lines) << c.what;
-    EXPECT_EQ(Save().intToSave, c.after) << c.what;
+    EXPECT_EQ(Save().coins, c.after) << c.what;
     EXPECT_EQ(SavedBalance(run.h), c.after) << c.what;
     EXPECT_FLOAT_EQ(Hud().designedValue, c.counterTarget) << c.what;
   }
@@ -137,13 +137,13 @@ TEST(Wallet, BonusesAndRewardsStopAtTheLargestBalance) {
   };
   const Case cases[] = {
       {"first win of level 5", 6, [](Game& r) { fixture::DrawSolution(r.h); }},
-      {"first skip of level 10", 11, [](Game& r) { fixture::LevelScreen(r.h).skipMethod(); }},
+      {"first skip of level 10", 11, [](Game& r) { fixture::LevelScreen(r.h).Skip(); }},
       {"coin video", 3, [](Game& r) { r.WatchCoinVideo(); }},
   };
   for (const Case& c : cases) {
     Game run(c.buildIndex, kMax - 3);
     c.act(run);
-    EXPECT_EQ(Save().intToSave, kMax) << c.what;
+    EXPECT_EQ(Save().coins, kMax) << c.what;
     EXPECT_EQ(SavedBalance(run.h), kMax) << c.what;
   }
 }
@@ -155,11 +155,11 @@ TEST(Wallet, ANegativeBalanceFromAnEditedSaveIsNothingToSpend) {
   run.h.StepSeconds(0.1f);  // the hint acts a tenth after the press
   EXPECT_TRUE(run.h.Shown("PopUpNoMoney"));
   EXPECT_FALSE(run.h.Shown("hintImage"));
-  EXPECT_EQ(Save().intToSave, -50) << "kept as stored until the next change";
+  EXPECT_EQ(Save().coins, -50) << "kept as stored until the next change";
   EXPECT_EQ(SavedBalance(run.h), -50);
   // Earning counts from nothing.
   run.WatchCoinVideo("Canvas/PopUpNoMoney/Card/Watch");
-  EXPECT_EQ(Save().intToSave, 20);
+  EXPECT_EQ(Save().coins, 20);
   EXPECT_EQ(SavedBalance(run.h), 20);
   EXPECT_FLOAT_EQ(Hud().designedValue, 20.0f);
 }
@@ -170,14 +170,14 @@ TEST(Wallet, EarningLaterSavesAtOnceAndCountsUpASecondLaterWhileItsOwnerLives) {
     ml::GameObject* owner = run.h.engine().CreateObject("Calendar");
     auto* component = owner->AddComponent<Owner>();
     ASSERT_TRUE(Wallet::EarnLater(*component, 15));
-    EXPECT_EQ(Save().intToSave, 35);
+    EXPECT_EQ(Save().coins, 35);
     EXPECT_EQ(SavedBalance(run.h), 35);
     run.h.StepSeconds(0.9f);
     EXPECT_FLOAT_EQ(Hud().designedValue, 20.0f);
     if (!ownerStays) run.h.engine().Destroy(owner);
     run.h.StepSeconds(0.2f);
     EXPECT_FLOAT_EQ(Hud().designedValue, ownerStays ? 35.0f : 20.0f) << ownerStays;
-    EXPECT_EQ(Save().intToSave, 35);
+    EXPECT_EQ(Save().coins, 35);
   }
 }
 

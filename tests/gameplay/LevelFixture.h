@@ -22,7 +22,7 @@
 #include "screens/GameScenes.h"
 #include "screens/LevelPlayer.h"
 #include "screens/level/LevelScene.h"
-#include "screens/level/canvasmanager.h"
+#include "screens/level/LevelScreen.h"
 #include "support/GameHarness.h"
 
 namespace fixture {
@@ -72,8 +72,8 @@ inline gameplay::DetectShapes& Collector(mltest::GameHarness& h) {
   return *h.Find("DetectShapes")->GetComponent<gameplay::DetectShapes>();
 }
 // The level screen's controller, on the level's canvas.
-inline levels::canvasmanager& LevelScreen(mltest::GameHarness& h) {
-  return *h.Find("Canvas")->GetComponent<levels::canvasmanager>();
+inline levels::LevelScreen& LevelScreen(mltest::GameHarness& h) {
+  return *h.Find("Canvas")->GetComponent<levels::LevelScreen>();
 }
 inline economy::UIController& Hud() {
   return *economy::UIController::instance;

@@ -35,7 +35,7 @@ TEST(Completion, FirstWinOfLevelFiveGivesTenCoinsAndTheWatchVideoSuggestionOnce)
   h.WriteSave({.savedInt = 0, .savedList = {1}});
   fixture::Boot(h, 6);
   fixture::DrawSolution(h);
-  EXPECT_EQ(Save().intToSave, 10);
+  EXPECT_EQ(Save().coins, 10);
   EXPECT_TRUE(Has(Save().playableLevelList, 6));
   EXPECT_TRUE(h.Shown("coin10"));
   EXPECT_TRUE(h.Logged("Ta Daaa !! Game Win"));
@@ -48,7 +48,7 @@ TEST(Completion, FirstWinOfLevelFiveGivesTenCoinsAndTheWatchVideoSuggestionOnce)
   h.engine().LoadSceneNow(6);
   h.Step(2);
   fixture::DrawSolution(h);
-  EXPECT_EQ(Save().intToSave, 10);
+  EXPECT_EQ(Save().coins, 10);
   EXPECT_EQ(std::count(Save().playableLevelList.begin(), Save().playableLevelList.end(), 6), 1);
   EXPECT_FALSE(h.Shown("coin10"));
   EXPECT_LT(SecondsUntilShown(h, "PopUpWatchAds", 2.5f), 0.0f);
@@ -92,7 +92,7 @@ TEST(Completion, NextLevelAndRatingPromptTimingsByBuildIndex) {
 TEST(Completion, TheTickSoundsAndTheWinSoundPlaysOnlyWithSoundOn) {
   for (bool sound : {true, false}) {
     mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
-    persistence::PlayerSettings::isSound(sound);
+    persistence::PlayerSettings::SetSound(sound);
     fixture::Boot(h, 5);
     fixture::DrawSolution(h);
     EXPECT_EQ(h.Shown("Ting"), sound);

@@ -221,7 +221,7 @@ TEST_F(Stroke, ALostStrokeVibratesOnlyWhenLongerThanThree) {
   h.Up();
   EXPECT_EQ(vibration.requests, std::vector<int>{30});
   // With the vibration setting off, nothing.
-  persistence::PlayerSettings::isVibrate(false);
+  persistence::PlayerSettings::SetVibrate(false);
   Drag({-1.5f, 1.5f}, {1.5f, 1.5f}, 20);
   h.Up();
   EXPECT_EQ(vibration.requests.size(), 1u);

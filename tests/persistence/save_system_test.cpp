@@ -47,8 +47,8 @@ class SaveSystemTest : public ::testing::Test {
 
   // Every field different, the sofa and window lists and choices most of all.
   static void Fill(SaveSystem& s) {
-    s.intToSave = 135;
-    s.floatToSave = 3.0f;
+    s.coins = 135;
+    s.claimedDays = 3.0f;
     s.playableLevelList = {1, 2, 3, 3, 2};
     s.myWallList = {0, 4};
     s.myFloorList = {0};
@@ -62,8 +62,8 @@ class SaveSystemTest : public ::testing::Test {
     s.myCarpetChoosed = 6;
   }
   static void ExpectFilled(const SaveSystem& s) {
-    EXPECT_EQ(s.intToSave, 135);
-    EXPECT_EQ(s.floatToSave, 3.0f);
+    EXPECT_EQ(s.coins, 135);
+    EXPECT_EQ(s.claimedDays, 3.0f);
     EXPECT_EQ(s.playableLevelList, (std::vector<int>{1, 2, 3, 3, 2}));
     EXPECT_EQ(s.myWallList, (std::vector<int>{0, 4}));
     EXPECT_EQ(s.myFloorList, (std::vector<int>{0}));
@@ -77,8 +77,8 @@ class SaveSystemTest : public ::testing::Test {
     EXPECT_EQ(s.myCarpetChoosed, 6);
   }
   static void ExpectFresh(const SaveSystem& s) {
-    EXPECT_EQ(s.intToSave, 0);
-    EXPECT_EQ(s.floatToSave, 0.0f);
+    EXPECT_EQ(s.coins, 0);
+    EXPECT_EQ(s.claimedDays, 0.0f);
     for (const auto* list : {&s.playableLevelList, &s.myWallList, &s.myFloorList, &s.myWindowList,
                              &s.mySofarList, &s.myCarpetList}) {
       EXPECT_TRUE(list->empty());
@@ -123,7 +123,7 @@ TEST_F(SaveSystemTest, SavesAndLoadsEveryFieldByName) {
                           .carpetChoosedSaved = 6};
   EXPECT_EQ(read.data, expected);
 
-  save->intToSave = -1;
+  save->coins = -1;
   save->mySofarList = {7};
   save->myWindowList.clear();
   save->myCarpetChoosed = 0;
@@ -172,7 +172,7 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile) {
 
   // A folder where the temporary file must go: no save can be written, even by root.
   fs::create_directory(ml::TemporaryPathFor(file));
-  save->intToSave = 999;
+  save->coins = 999;
   save->SaveGame();
   const std::string line = ErrorStarting("Game data could not be saved to ");
   EXPECT_THAT(line, HasSubstr(file.string()));
@@ -295,23 +295,23 @@ TEST_F(SaveSystemTest, LoadsNullSharedAndNaNFromBinaryFormatterFiles) {
 
   fs::copy_file(savetest::Fixture("nan-float.dat"), file, fs::copy_options::overwrite_existing);
   save->LoadGame();
-  EXPECT_TRUE(std::isnan(save->floatToSave));
-  EXPECT_EQ(persistence::ClaimedDays(save->floatToSave), 0);
+  EXPECT_TRUE(std::isnan(save->claimedDays));
+  EXPECT_EQ(persistence::ClaimedDays(save->claimedDays), 0);
 }
 
 TEST_F(SaveSystemTest, ASecondSaveSystemDestroysItsOwnObject) {
   SaveSystem* first = Make("First");
-  first->intToSave = 40;
+  first->coins = 40;
   ASSERT_EQ(SaveSystem::instance.get(), first);
   EXPECT_TRUE(first->gameObject().survivesSceneChange());
 
   SaveSystem* second = Make("Second");
-  second->intToSave = 7;
+  second->coins = 7;
   game.Step();
   EXPECT_EQ(game.Find("Second"), nullptr);
   EXPECT_NE(game.Find("First"), nullptr);
   EXPECT_EQ(SaveSystem::instance.get(), first);
-  EXPECT_EQ(SaveSystem::instance->intToSave, 40);
+  EXPECT_EQ(SaveSystem::instance->coins, 40);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ struct Flag {
   void (*write)(bool);
 };
 const Flag kFlags[] = {
-    {"isMusic", &PlayerSettings::isMusic, &PlayerSettings::isMusic},
-    {"isSound", &PlayerSettings::isSound, &PlayerSettings::isSound},
-    {"isVibrate", &PlayerSettings::isVibrate, &PlayerSettings::isVibrate},
+    {"isMusic", &PlayerSettings::MusicOn, &PlayerSettings::SetMusic},
+    {"isSound", &PlayerSettings::SoundOn, &PlayerSettings::SetSound},
+    {"isVibrate", &PlayerSettings::VibrateOn, &PlayerSettings::SetVibrate},
 };
 
 TEST(PlayerSettings, EveryFlagIsOnUntilStoredAndOnOnlyForA1) {
@@ -42,10 +42,10 @@ TEST(PlayerSettings, EveryFlagIsOnUntilStoredAndOnOnlyForA1) {
 
 TEST(PlayerSettings, AFlippedFlagIsStoredAndReadBack) {
   mltest::GameHarness game{mltest::HarnessOptions{.loadScene = false}};
-  PlayerSettings::setMusic(!PlayerSettings::isMusic());
+  PlayerSettings::SetMusic(!PlayerSettings::MusicOn());
   EXPECT_EQ(ml::Prefs::GetInt("isMusic", -1), 0);
-  EXPECT_FALSE(PlayerSettings::isMusic());
-  EXPECT_TRUE(PlayerSettings::isSound());
+  EXPECT_FALSE(PlayerSettings::MusicOn());
+  EXPECT_TRUE(PlayerSettings::SoundOn());
 }
 
 class VibrateTest : public ::testing::Test {

@@ -230,7 +230,7 @@ TEST_F(FrontDoor, ALevelOpenedDirectlyReadsTheSaveAndWritesNothingOverIt) {
   h.WriteSave({.savedInt = 50, .savedList = {1, 2}});
   h.engine().LoadSceneNow(rules::LevelBuildIndex(2));
   h.Step(2);
-  EXPECT_EQ(fixture::Save().intToSave, 50);
+  EXPECT_EQ(fixture::Save().coins, 50);
   EXPECT_EQ(fixture::Save().playableLevelList, (std::vector<int>{1, 2}));
   EXPECT_EQ(Text("CoinText"), "50");
   EXPECT_FALSE(mltest::GameHarness::Logged("Game data saved!")) << "opening a level saves nothing";

@@ -144,7 +144,7 @@ class DrawingView : public ml::Component {
   // The win moment, once the stroke is drawn.
   void WinMoment() {
     if (picture_.animator) picture_.animator->Play(kWinMoment);
-    if (!persistence::PlayerSettings::isSound()) return;
+    if (!persistence::PlayerSettings::SoundOn()) return;
     if (ting) ting->Play();
     StartRoutine(TickLater());
   }

@@ -9,7 +9,7 @@
 
 #include "decor/InkColours.h"
 #include "gameplay/CameraScale.h"
-#include "gameplay/direction.h"
+#include "gameplay/ShapeRecogniser.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -25,7 +25,7 @@
 namespace scenes {
 namespace {
 
-using gameplay::direction;
+using gameplay::ShapeRecogniser;
 using ml::GameObject;
 namespace colour = kit::colour;
 namespace font = kit::font;
@@ -98,7 +98,7 @@ ml::Vec2 OnPaper(ml::Vec2 at) {
 // shape when the finger lifts and writes its name.
 class DoodlePad : public ml::Component {
  public:
-  ml::Ref<direction> recognizer;
+  ml::Ref<ShapeRecogniser> recognizer;
   ml::Ref<ml::LineRenderer> ink;
   ml::Ref<ml::Camera> cam;
   ml::Ref<ml::Text> nameLabel;
@@ -108,7 +108,7 @@ class DoodlePad : public ml::Component {
   void Update() override {
     if (!recognizer) return;
     // Before the first frame the recognizer switches itself off; on from here.
-    if (!recognizer->alive) recognizer->live();
+    if (!recognizer->alive) recognizer->SwitchOn();
 
     const ml::Input& input = engine().input();
     if (input.pointerPressed()) {
@@ -123,7 +123,7 @@ class DoodlePad : public ml::Component {
       ink->SetPosition(n, ml::Vec3(OnPaper(cam->ScreenToWorldPoint(input.pointerPosition()))));
     }
     if (input.pointerReleased()) {
-      recognizer->detection("");
+      recognizer->ShowMatch("");
       if (drawing_) Show();
       drawing_ = false;
     }
@@ -204,7 +204,7 @@ void BuildDoodleScene(ml::Engine& engine, shell::BackKey& back) {
                          .bold = false});
 
   GameObject* recognizerObj = engine.CreateObject("Direction");
-  auto* recognizer = recognizerObj->AddComponent<direction>();
+  auto* recognizer = recognizerObj->AddComponent<ShapeRecogniser>();
   // After the recognizer, so that it sees each release after the recognizer has matched it.
   auto* pad = recognizerObj->AddComponent<DoodlePad>();
   pad->recognizer = recognizer;
@@ -213,7 +213,7 @@ void BuildDoodleScene(ml::Engine& engine, shell::BackKey& back) {
   pad->nameLabel = name;
   pad->noteLabel = note;
 
-  ml::Ref<direction> r(recognizer);
+  ml::Ref<ShapeRecogniser> r(recognizer);
   // Next only when the scene table has a scene after the pad: a control that can do nothing
   // is not shown.
   const bool next =
@@ -233,7 +233,7 @@ void BuildDoodleScene(ml::Engine& engine, shell::BackKey& back) {
        .icon = kit::UiIcon("restart"),
        .caption = "Again",
        .onClick = [r] {
-         if (r) r->restart();
+         if (r) r->ReloadScene();
        }});
   if (next)
     kit::MakeButton(ui, c,
@@ -243,7 +243,7 @@ void BuildDoodleScene(ml::Engine& engine, shell::BackKey& back) {
                      .icon = kit::UiIcon("arrow-right"),
                      .caption = "Next",
                      .onClick = [r] {
-                       if (r) r->next(0);
+                       if (r) r->OpenNextScene(0);
                      }});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The doodle pad: a quiet scene, opened from the settings panel, where the player draws a
-// shape in one stroke and the direction recognizer names it ("V", "W", "M", "8" ...); the
+// shape in one stroke and the shape recogniser names it ("V", "W", "M", "8" ...); the
 // shapes it suggests are drawn under the name, each from its starting dot. Back (the control
 // or the back key) returns to the scene the pad was opened from; Again opens the pad afresh;
 // Next opens the scene after it, and is there only when the scene table has one.

@@ -20,7 +20,7 @@
 #include "screens/LevelLoader.h"
 #include "screens/Preload.h"
 #include "screens/home/HomeParts.h"
-#include "screens/home/canvasManagerHome.h"
+#include "screens/home/HomeScreen.h"
 #include "screens/kit/StoryArt.h"
 #include "screens/picker/ControlSlider.h"
 #include "screens/settings/SettingsPanel.h"
@@ -190,7 +190,7 @@ void BuildHomeScene(ml::Engine& engine, shell::BackKey& back) {
   kit::Screen ui = kit::MakeScreen(engine);
   GameObject* c = ui.canvas;
   auto* hud = c->AddComponent<UIController>();
-  auto* videos = c->AddComponent<economy::canvasManagerHome>();
+  auto* videos = c->AddComponent<economy::HomeScreen>();
   BuildRoom(c);
 
   // Top: the coins in the middle, settings on the right.
@@ -229,7 +229,7 @@ void BuildHomeScene(ml::Engine& engine, shell::BackKey& back) {
   Slot(c, "DecorShopSlot", {.anchor = {1, 1}, .at = {-100, -300}, .size = {150, 150}});
 
   // Left: the videos, for coins and for a gift of coins.
-  ml::Ref<economy::canvasManagerHome> ads(videos);
+  ml::Ref<economy::HomeScreen> ads(videos);
   // The videos and Play are press buttons: a double tap acts once.
   kit::MakePressButton(ui, c,
                        {.name = "CoinVideoButton",
@@ -239,7 +239,7 @@ void BuildHomeScene(ml::Engine& engine, shell::BackKey& back) {
                         .icon = kit::UiIcon("video"),
                         .caption = fmt::format("+{}", rules::kVideoRewardCoins),
                         .onClick = [ads] {
-                          if (ads) ads->AdsCoin_Button();
+                          if (ads) ads->WatchCoinVideo();
                         }});
   kit::MakePressButton(ui, c,
                        {.name = "GiftVideoButton",
@@ -247,7 +247,7 @@ void BuildHomeScene(ml::Engine& engine, shell::BackKey& back) {
                         .icon = kit::UiIcon("gift"),
                         .caption = "gift",
                         .onClick = [ads] {
-                          if (ads) ads->AdsGift_Button();
+                          if (ads) ads->WatchGiftVideo();
                         }});
 
   // Right, under the shop: the album of the player's drawings.

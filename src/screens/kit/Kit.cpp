@@ -38,7 +38,7 @@ Screen MakeScreen(ml::Engine& engine, const std::string& name) {
 }
 
 void PlayClick(ml::AudioSource* click) {
-  if (click && persistence::PlayerSettings::isSound()) click->Play();
+  if (click && persistence::PlayerSettings::SoundOn()) click->Play();
 }
 
 ml::Sprite UiIcon(const std::string& name) {

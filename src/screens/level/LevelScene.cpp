@@ -34,7 +34,7 @@
 #include "screens/end/EndScene.h"
 #include "screens/kit/Theme.h"
 #include "screens/level/LevelSceneParts.h"
-#include "screens/level/canvasmanager.h"
+#include "screens/level/LevelScreen.h"
 
 namespace scenes {
 namespace {

@@ -34,7 +34,7 @@ struct LevelObjects {
 };
 
 // The canvas with the HUD, the controls and the pop-ups, wired to the level screen
-// (canvasmanager), the HUD (UIController) and `manager`; back on the bare level opens the
+// (LevelScreen), the HUD (UIController) and `manager`; back on the bare level opens the
 // settings through `back`.
 void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
                       const LevelObjects& objects, gameplay::GameManager& manager,

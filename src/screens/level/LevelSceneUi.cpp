@@ -1,5 +1,5 @@
 // The level screen: HUD, controls and pop-ups on a 1080 x 1920 canvas, bound to the level
-// screen controller (canvasmanager), the HUD (UIController) and the GameManager.
+// screen controller (LevelScreen), the HUD (UIController) and the GameManager.
 
 #include <fmt/format.h>
 
@@ -27,7 +27,7 @@
 #include "screens/kit/Kit.h"
 #include "screens/kit/StoryArt.h"
 #include "screens/level/LevelSceneParts.h"
-#include "screens/level/canvasmanager.h"
+#include "screens/level/LevelScreen.h"
 #include "screens/settings/SettingsPanel.h"
 #include "screens/share/ShareSheetPopUp.h"
 #include "shell/BackKey.h"
@@ -38,7 +38,7 @@ namespace scenes {
 namespace {
 
 using economy::UIController;
-using levels::canvasmanager;
+using levels::LevelScreen;
 using ml::GameObject;
 using ml::Vec2;
 namespace colour = kit::colour;
@@ -46,8 +46,8 @@ namespace font = kit::font;
 
 // Calls `f` on this screen's controller, or on its HUD, while it lives.
 template <class F>
-std::function<void()> OnScreen(canvasmanager& screen, F f) {
-  return [self = ml::Ref<canvasmanager>(&screen), f] {
+std::function<void()> OnScreen(LevelScreen& screen, F f) {
+  return [self = ml::Ref<LevelScreen>(&screen), f] {
     if (self) f(*self);
   };
 }
@@ -74,7 +74,7 @@ class HideWhenWon : public ml::Component {
   }
 };
 
-void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
+void BuildHud(const kit::Screen& ui, LevelScreen& screen, UIController& hud,
               gameplay::GameManager& manager) {
   GameObject* c = ui.canvas;
   // Top left: the level number.
@@ -100,13 +100,13 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                    .place = {.anchor = {1, 1}, .at = {-205, -95}, .size = {120, 120}},
                    .icon = kit::UiIcon("restart"),
                    .iconSize = 80,
-                   .onClick = OnScreen(screen, [](canvasmanager& s) { s.LoadNext1(); })});
+                   .onClick = OnScreen(screen, [](LevelScreen& s) { s.RestartLevel(); })});
   kit::MakeButton(ui, c,
                   {.name = "SettingsButton",
                    .place = {.anchor = {1, 1}, .at = {-80, -95}, .size = {120, 120}},
                    .icon = kit::UiIcon("gear"),
                    .iconSize = 84,
-                   .onClick = OnScreen(screen, [](canvasmanager& s) { s.OpenSettings(); })});
+                   .onClick = OnScreen(screen, [](LevelScreen& s) { s.OpenSettings(); })});
 
   // Across the bottom, 190 wide: hint, coin video in the middle, skip video. After a win
   // they go (HideWhenWon below, and the GameManager), and a big Next takes the middle.
@@ -119,20 +119,20 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                             .place = {.anchor = {0, 0}, .at = {115, 125}, .size = tile},
                             .icon = kit::UiIcon("bulb"),
                             .caption = fmt::format("{}", rules::kHintPrice),
-                            .onClick = OnScreen(screen, [](canvasmanager& s) { s.OpenHint(); })});
+                            .onClick = OnScreen(screen, [](LevelScreen& s) { s.OpenHint(); })});
   screen.addRewardedCoin = kit::MakePressButton(
       ui, c,
       {.name = "CoinVideoButton",
        .place = {.anchor = {0.5f, 0}, .at = {0, 125}, .size = tile},
        .icon = kit::UiIcon("video"),
        .caption = fmt::format("+{}", rules::kVideoRewardCoins),
-       .onClick = OnScreen(screen, [](canvasmanager& s) { s.AdsCoin_Button(); })});
+       .onClick = OnScreen(screen, [](LevelScreen& s) { s.WatchCoinVideo(); })});
   kit::MakePressButton(ui, c,
                        {.name = "SkipVideoButton",
                         .place = {.anchor = {1, 0}, .at = {-115, 125}, .size = tile},
                         .icon = kit::UiIcon("skip"),
                         .caption = "skip",
-                        .onClick = OnScreen(screen, [](canvasmanager& s) { s.AdsSkip_Button(); })});
+                        .onClick = OnScreen(screen, [](LevelScreen& s) { s.WatchSkipVideo(); })});
   // A press button: a double tap on it moves on once.
   shell::AnimateButton* next =
       kit::MakePressButton(ui, c,
@@ -141,7 +141,7 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
                             .color = colour::kGreen,
                             .caption = "Next",
                             .captionSize = font::kTitle,
-                            .onClick = OnScreen(screen, [](canvasmanager& s) { s.NextLevel(); })});
+                            .onClick = OnScreen(screen, [](LevelScreen& s) { s.NextLevel(); })});
   // Sharing the won picture, beside Next and shown with it, under the picture.
   MakeShareButton(ui, &next->gameObject(), "ShareButton",
                   {.anchor = {1, 0.5f}, .at = {40, 0}, .size = {130, 130}, .pivot = {0, 0.5f}});
@@ -155,7 +155,7 @@ void BuildHud(const kit::Screen& ui, canvasmanager& screen, UIController& hud,
 // tenth level's first skip alike.
 static_assert(rules::kFifthLevelBonus == rules::kTenthLevelSkipBonus,
               "the coin bonus shows one amount for both of its bonuses");
-void BuildCoinBonus(const kit::Screen& ui, UIController& hud, canvasmanager& screen) {
+void BuildCoinBonus(const kit::Screen& ui, UIController& hud, LevelScreen& screen) {
   GameObject* c10 =
       &ml::AddBox(ui.canvas, "coin10", {.anchor = {0.5f, 1}, .at = {0, -222}, .size = {220, 96}})
            ->gameObject();
@@ -251,7 +251,7 @@ ml::Sprite NextChapterPicture(int level) {
   return FinaleThumbnail();
 }
 
-void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen,
+void BuildPopUps(const kit::Screen& ui, UIController& hud, LevelScreen& screen,
                  gameplay::GameManager& manager) {
   BuildCoinBonus(ui, hud, screen);
   const int level = rules::LevelOfBuildIndex(ui.engine.activeSceneIndex());
@@ -271,7 +271,7 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
            fmt::format("{} more for a short video?", rules::kVideoRewardCoins), font::kBody, false);
   kit::MakePressButton(ui, watch.card,
                        Side("Watch", true, 420, colour::kPink, "Watch",
-                            OnScreen(screen, [](canvasmanager& s) { s.AdsGift_Button(); }), true));
+                            OnScreen(screen, [](LevelScreen& s) { s.WatchGiftVideo(); }), true));
   kit::MakeButton(ui, watch.card,
                   Side("NoThanks", false, 420, colour::kWhite, "No, thanks",
                        OnHud(hud, [](UIController& h) { h.CloseDoublePanel(); })));
@@ -319,7 +319,7 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
        .color = colour::kPink,
        .icon = kit::UiIcon("video"),
        .caption = VideoCoinsCaption(),
-       .onClick = OnScreen(screen, [](canvasmanager& s) { s.AdsChapter_Button(); })});
+       .onClick = OnScreen(screen, [](LevelScreen& s) { s.WatchChapterVideo(); })});
 
   // Rating: gold stars under grey covers; pressing star n clears the covers up to n.
   kit::PopUp rate = kit::MakeBottomCard(ui, {.name = "rateUs"});
@@ -362,7 +362,7 @@ void BuildPopUps(const kit::Screen& ui, UIController& hud, canvasmanager& screen
   hud.PopUpNoMoney = noMoney.root;
   kit::MakePressButton(ui, noMoney.card,
                        Wide("Watch", 250, {480, 140}, colour::kPink, VideoCoinsCaption(),
-                            OnScreen(screen, [](canvasmanager& s) { s.AdsCoin_Button(); }), true));
+                            OnScreen(screen, [](LevelScreen& s) { s.WatchCoinVideo(); }), true));
   kit::MakeButton(ui, noMoney.card,
                   Wide("Close", 90, {480, 110}, colour::kWhite, "Close",
                        kit::CloseAndResume(noMoney.root, hud)));
@@ -386,7 +386,7 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
                       shell::BackKey& back) {
   (void)level;
   kit::Screen ui = kit::MakeScreen(engine);
-  auto* screen = ui.canvas->AddComponent<canvasmanager>();
+  auto* screen = ui.canvas->AddComponent<LevelScreen>();
   auto* hud = ui.canvas->AddComponent<UIController>();
 
   screen->hintImage = objects.hintImage;
@@ -402,7 +402,7 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
   screen->settingButton =
       BuildSettingsPanel(ui, *hud, [e] { e->LoadScene(rules::kHomeBuildIndex); });
   BuildPopUps(ui, *hud, *screen, manager);
-  back.screenStep = [level = ml::Ref<canvasmanager>(screen)] {
+  back.screenStep = [level = ml::Ref<LevelScreen>(screen)] {
     if (level) level->OpenSettings();
   };
   // The cards after a win wait while the player has the settings or a coin pop-up open.
@@ -415,7 +415,7 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
 
   // What the game asks of this screen: the level being played, what a win does to the screen,
   // the next level and a watched skip.
-  ml::Ref<canvasmanager> self(screen);
+  ml::Ref<LevelScreen> self(screen);
   if (objects.detector) {
     objects.detector->levelBuildIndex = [self, e] {
       return self ? self->levelNo : e->activeSceneIndex();
@@ -436,7 +436,7 @@ void BuildLevelScreen(ml::Engine& engine, const levels::LevelFile& level,
   if (const auto& ads = economy::AdManager::instance) {
     ads->skipLevel = [self] {
       if (!self) return false;
-      self->skipMethod();
+      self->Skip();
       return true;
     };
   }

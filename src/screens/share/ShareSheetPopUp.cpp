@@ -12,8 +12,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "shell/PopUpStack.h"
+#include "shell/ScreenShotKeys.h"
 #include "shell/SharingButton.h"
-#include "shell/TakeScreenShot.h"
 
 namespace scenes {
 namespace {

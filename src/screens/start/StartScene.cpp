@@ -17,7 +17,7 @@
 #include "screens/Preload.h"
 #include "screens/kit/Kit.h"
 #include "screens/kit/StoryArt.h"
-#include "screens/start/LoadingScene.h"
+#include "screens/start/LoadingPercent.h"
 
 namespace scenes {
 namespace {
@@ -113,7 +113,7 @@ void BuildStartScene(ml::Engine& engine) {
                          .text = "0%",
                          .fontSize = kit::font::kAmount});
 
-  auto* loading = c->AddComponent<levels::LoadingScene>();
+  auto* loading = c->AddComponent<levels::LoadingPercent>();
   loading->percentText = percent;
   loading->runSlider = slider;
   auto* preload = c->AddComponent<ArtPreloader>();

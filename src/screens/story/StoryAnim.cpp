@@ -2,7 +2,7 @@
 
 namespace levels {
 
-void StoryAnim::clickStoryAnim() {
+void StoryAnim::ShowSecondHalf() {
   if (containerAnim) containerAnim->Play(kStorySecondState);
 }
 

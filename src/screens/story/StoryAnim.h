@@ -1,5 +1,5 @@
 #pragma once
-// StoryAnim: the story scene's one control. clickStoryAnim (the Next control) switches the
+// StoryAnim: the story scene's one control. ShowSecondHalf (the Next control) switches the
 // story's animation to its second half, the state "StoryAnim2"; everything else in the
 // scene plays by itself.
 
@@ -13,7 +13,7 @@ class StoryAnim : public ml::Component {
  public:
   ml::Ref<ml::Animator> containerAnim;
 
-  void clickStoryAnim();
+  void ShowSecondHalf();
 };
 
 // The second half of the story.

@@ -119,7 +119,7 @@ std::function<void()> StoryOn(levels::StoryAnim* control, levels::LevelLoader* l
           loader = ml::Ref<levels::LevelLoader>(levelLoader)] {
     const ml::Animator* anim = story ? story->containerAnim.get() : nullptr;
     if (anim && anim->currentState() != levels::kStorySecondState)
-      story->clickStoryAnim();
+      story->ShowSecondHalf();
     else if (loader)
       loader->StartLevel();
   };
@@ -196,7 +196,7 @@ void BuildStoryScene(ml::Engine& engine, shell::BackKey& back) {
                         .captionSize = font::kBigButton,
                         .onClick =
                             [next] {
-                              if (next) next->clickStoryAnim();
+                              if (next) next->ShowSecondHalf();
                             }},
                        false)
       ->gameObject()

@@ -16,7 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "screens/level/canvasmanager.h"
+#include "screens/level/LevelScreen.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class LevelScreen : public ::testing::Test {
       if (i != buildIndex) fixture::Boot(h, i);
     fixture::Boot(h, buildIndex);
   }
-  levels::canvasmanager& Screen() { return fixture::LevelScreen(h); }
+  levels::LevelScreen& Screen() { return fixture::LevelScreen(h); }
 
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
 };
@@ -89,7 +89,7 @@ TEST_F(LevelScreen, AfterAWinABigCentredNextAndNothingThatCanNoLongerAct) {
     EXPECT_FALSE(h.Shown(control)) << control;
     EXPECT_FALSE(h.TapObject(control)) << control;
   }
-  EXPECT_EQ(Save().intToSave, 50) << "nothing bought by a tap where the hint was";
+  EXPECT_EQ(Save().coins, 50) << "nothing bought by a tap where the hint was";
   // Centred across the screen, and wider than a third of it.
   const ml::Vec2 at = *h.ScreenPointOf("NextLevel");
   EXPECT_NEAR(at.x, static_cast<float>(h.size().w) * 0.5f, 1.0f);
@@ -119,7 +119,7 @@ TEST(LevelScreenHint, AHintCostsTwentyCoins) {
     EXPECT_EQ(game.Shown("HintButton"), !bought) << coins;
     EXPECT_EQ(game.Shown("PopUpNoMoney"), !bought) << coins;
     EXPECT_EQ(Hud().isPause, !bought) << coins;
-    EXPECT_EQ(Save().intToSave, bought ? 0 : 19) << coins;
+    EXPECT_EQ(Save().coins, bought ? 0 : 19) << coins;
     auto saved = game.ReadSave();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->savedInt, bought ? 0 : 19) << "the balance on disk";
@@ -132,7 +132,7 @@ TEST(LevelScreenHint, AHintCostsTwentyCoins) {
   fixture::Boot(game, 3, {.hint = false});
   EXPECT_FALSE(game.Shown("HintButton"));
   EXPECT_FALSE(game.TapObject("HintButton"));
-  EXPECT_EQ(Save().intToSave, 40);
+  EXPECT_EQ(Save().coins, 40);
 }
 
 TEST_F(LevelScreen, ABoughtHintStaysBoughtForItsLevelUntilItIsWon) {
@@ -140,7 +140,7 @@ TEST_F(LevelScreen, ABoughtHintStaysBoughtForItsLevelUntilItIsWon) {
   ASSERT_TRUE(h.TapObject("HintButton"));
   h.StepSeconds(0.2f);
   ASSERT_TRUE(h.Shown("hintImage"));
-  EXPECT_EQ(Save().intToSave, 30);
+  EXPECT_EQ(Save().coins, 30);
   EXPECT_EQ(ml::Prefs::GetInt("HintBoughtLevel2", 0), 1);
   // Restarted, and left for another level and come back: shown at once, nothing charged.
   ASSERT_TRUE(h.TapObject("RestartButton"));
@@ -155,7 +155,7 @@ TEST_F(LevelScreen, ABoughtHintStaysBoughtForItsLevelUntilItIsWon) {
   h.Step(2);
   EXPECT_TRUE(h.Shown("hintImage"));
   EXPECT_FALSE(h.Shown("HintButton"));
-  EXPECT_EQ(Save().intToSave, 30);
+  EXPECT_EQ(Save().coins, 30);
   // A win uses it up: the next visit sells it again.
   fixture::DrawSolution(h);
   EXPECT_FALSE(ml::Prefs::HasKey("HintBoughtLevel2"));
@@ -163,7 +163,7 @@ TEST_F(LevelScreen, ABoughtHintStaysBoughtForItsLevelUntilItIsWon) {
   h.Step(2);
   EXPECT_FALSE(h.Shown("hintImage"));
   EXPECT_TRUE(h.Shown("HintButton"));
-  EXPECT_EQ(Save().intToSave, 30);
+  EXPECT_EQ(Save().coins, 30);
 }
 
 TEST(LevelScreenSkip, RecordsTheLevelAndMovesOnExceptAtTheTenthLevel) {
@@ -184,9 +184,9 @@ TEST(LevelScreenSkip, RecordsTheLevelAndMovesOnExceptAtTheTenthLevel) {
     for (int i = 2; i <= 12; ++i) fixture::Boot(game, i);
     game.engine().LoadSceneNow(c.buildIndex);
     game.Step(2);
-    fixture::LevelScreen(game).skipMethod();
+    fixture::LevelScreen(game).Skip();
     game.Step();
-    EXPECT_EQ(Save().intToSave, c.coins) << c.buildIndex;
+    EXPECT_EQ(Save().coins, c.coins) << c.buildIndex;
     EXPECT_TRUE(Has(Save().playableLevelList, c.buildIndex)) << c.buildIndex;
     EXPECT_EQ(game.engine().activeSceneIndex(), c.sceneAfter) << c.buildIndex;
     if (c.buildIndex == 11) {
@@ -210,7 +210,7 @@ TEST_F(LevelScreen, TheCoinCounterMovesInProportionToItsTarget) {
   Boot(6, 20);
   EXPECT_EQ(CoinLabel(h), "20");
   fixture::DrawSolution(h);
-  EXPECT_EQ(Save().intToSave, 30);
+  EXPECT_EQ(Save().coins, 30);
   h.StepSeconds(0.4f);
   EXPECT_NEAR(Hud().currentValue, 20.0f + 12.0f * 0.4f, 0.3f);
   EXPECT_EQ(CoinLabel(h), "25");
@@ -269,14 +269,14 @@ TEST_F(LevelScreen, RatingStarsFollowTheTableAndSubmitOpensTheStoreLinkFromTheSe
 }
 
 TEST_F(LevelScreen, EachTogglePressFlipsItsSettingOnceAndShowingTheStoredStateFlipsNothing) {
-  persistence::PlayerSettings::isMusic(false);
+  persistence::PlayerSettings::SetMusic(false);
   Boot(3);
   // Shown "on" while the setting is off; starting the scene changed no setting.
   auto toggle = [&](const char* name) { return h.Find(name)->GetComponent<ml::Toggle>(); };
   EXPECT_TRUE(toggle("MusicToggle")->isOn());
   EXPECT_FALSE(toggle("SoundToggle")->isOn());
-  EXPECT_FALSE(persistence::PlayerSettings::isMusic());
-  EXPECT_TRUE(persistence::PlayerSettings::isSound());
+  EXPECT_FALSE(persistence::PlayerSettings::MusicOn());
+  EXPECT_TRUE(persistence::PlayerSettings::SoundOn());
   ASSERT_TRUE(h.TapObject("SettingsButton"));
   EXPECT_TRUE(h.Shown("SettingsPanel"));
   EXPECT_TRUE(Hud().isPause);

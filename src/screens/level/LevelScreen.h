@@ -1,5 +1,5 @@
 #pragma once
-// canvasmanager: the level screen. It knows which level runs, moves on to the next one,
+// LevelScreen: the level screen. It knows which level runs, moves on to the next one,
 // sells the hint picture, hands the video buttons to the advert service, performs a skip
 // once a skip video was watched, and opens the settings panel, which is what the back key does
 // on a bare level (shell/BackKey.h).
@@ -7,12 +7,12 @@
 //   NextLevel       levelNo + 1, then that scene loads 0.5 s later (a second press while
 //                   the load is pending changes nothing, so a double tap cannot skip a level;
 //                   a wait cut short by hiding the screen undoes the move)
-//   LoadNext1       loads levelNo at once (the restart control)
+//   RestartLevel       loads levelNo at once (the restart control)
 //   OpenHint        20 coins or more: shows the hint, -20 coins (Wallet), hides the hint button
 //                   and keeps it bought for the level (HintBoughtKey) until the level is won;
 //                   fewer: the no-money pop-up and the pause flag
 //   first frame     a hint still bought for this level shows at once, free
-//   skipMethod      records the level; at levels 10, 20, 30... a first skip gives 10 coins
+//   Skip      records the level; at levels 10, 20, 30... a first skip gives 10 coins
 //                   and stays for the pop-ups; otherwise the next level loads at once
 //   OpenSettings    shows the settings panel and holds the game (the gear control, and back
 //                   when nothing is open on top)
@@ -33,7 +33,7 @@ class UIController;
 
 namespace levels {
 
-class canvasmanager : public ml::Component {
+class LevelScreen : public ml::Component {
  public:
   // Build index of the level being played (level k is build index k + 1).
   int levelNo = 0;
@@ -54,7 +54,7 @@ class canvasmanager : public ml::Component {
   void NextLevel();
   // Loads levelNo after the wait; a wait cut short puts levelNo back to `from`.
   ml::Routine LoadNext(int from);
-  void LoadNext1();
+  void RestartLevel();
   void OpenSettings();
   void OpenHint();
   // The level is won: a hint bought for it is used up.
@@ -63,12 +63,12 @@ class canvasmanager : public ml::Component {
   void LevelWon();
   // The level is won: the hint and coin-video buttons go.
   void HideButtonsAtWin();
-  void hintMethod();
-  void AdsCoin_Button();
-  void AdsGift_Button();
-  void AdsChapter_Button();
-  void AdsSkip_Button();
-  void skipMethod();
+  void ShowHint();
+  void WatchCoinVideo();
+  void WatchGiftVideo();
+  void WatchChapterVideo();
+  void WatchSkipVideo();
+  void Skip();
   void RequestAllAds();
 
  protected:

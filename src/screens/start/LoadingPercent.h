@@ -1,5 +1,5 @@
 #pragma once
-// LoadingScene: the start scene's percentage. Every frame `percentText` shows the bar's
+// LoadingPercent: the start scene's percentage. Every frame `percentText` shows the bar's
 // value x 100 cut to a whole number, then "%" (0.999 shows "99%", 1 shows "100%"). It only
 // reads the bar; what fills the bar is the start scene's business.
 
@@ -10,7 +10,7 @@
 
 namespace levels {
 
-class LoadingScene : public ml::Component {
+class LoadingPercent : public ml::Component {
  public:
   ml::Ref<ml::Text> percentText;
   ml::Ref<ml::Slider> runSlider;

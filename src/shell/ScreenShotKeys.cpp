@@ -1,4 +1,4 @@
-#include "shell/TakeScreenShot.h"
+#include "shell/ScreenShotKeys.h"
 
 #include <fmt/format.h>
 
@@ -48,19 +48,19 @@ std::string ScreenShotFileName(const std::string& product, const std::string& ki
   return ml::CutToBytes(SafeFileName(product), room) + rest;
 }
 
-void takeScreenShot::Update() {
+void ScreenShotKeys::Update() {
   const ml::Input& input = engine().input();
   if (input.GetKeyDown(ml::Key::G)) Capture("_ScreenShot-", 1);
   if (input.GetKeyDown(ml::Key::H)) Capture("_HIGH_ScreenShot-", kHighScreenShotMultiple);
 }
 
-void takeScreenShot::Capture(const char* kind, int multiple) {
+void ScreenShotKeys::Capture(const char* kind, int multiple) {
   const ml::Size screen = engine().screenSize();
   resolution = fmt::format("{}X{}", screen.w, screen.h);
   StartRoutine(CaptureAtEndOfFrame(kind, resolution, multiple));
 }
 
-ml::Routine takeScreenShot::CaptureAtEndOfFrame(std::string kind, std::string size, int multiple) {
+ml::Routine ScreenShotKeys::CaptureAtEndOfFrame(std::string kind, std::string size, int multiple) {
   co_await ml::EndOfFrame{};
   const std::filesystem::path folder = ml::Paths::PersistentDataPath();
   const std::size_t limit = ml::NameLimit(folder);

@@ -1,5 +1,5 @@
 #pragma once
-// takeScreenShot: the developer's screenshot keys, in every scene. G saves the screen at its
+// ScreenShotKeys: the developer's screenshot keys, in every scene. G saves the screen at its
 // own size, H at five times its width and height, each as a PNG in the persistent data folder
 // named after the product:
 //   "<product>_ScreenShot-1080X2160-0.png", "<product>_HIGH_ScreenShot-1080X2160-1.png"
@@ -32,7 +32,7 @@ std::string SafeFileName(const std::string& name);
 std::string ScreenShotFileName(const std::string& product, const std::string& kind,
                                const std::string& resolution, long long n, std::size_t limit);
 
-class takeScreenShot : public ml::Component {
+class ScreenShotKeys : public ml::Component {
  public:
   ml::Key key = ml::Key::Unknown;  // set by the scene; the keys are always G and H
   std::string resolution;          // the screen size of the last capture, as "1080X2160"

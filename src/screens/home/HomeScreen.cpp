@@ -1,11 +1,11 @@
-#include "screens/home/canvasManagerHome.h"
+#include "screens/home/HomeScreen.h"
 
 #include "economy/AdManager.h"
 #include "platform/Log.h"
 
 namespace economy {
 
-void canvasManagerHome::Ask(int rewardKind) {
+void HomeScreen::Ask(int rewardKind) {
   const auto& ads = AdManager::instance;
   if (!ads) {
     ml::Log::Error("No AdManager is running: the video of reward kind {} cannot be shown",
@@ -15,20 +15,20 @@ void canvasManagerHome::Ask(int rewardKind) {
   ads->ShowRewardVideo(rewardKind);
 }
 
-void canvasManagerHome::AdsCoin_Button() {
+void HomeScreen::WatchCoinVideo() {
   Ask(kRewardCoins);
 }
-void canvasManagerHome::AdsGift_Button() {
+void HomeScreen::WatchGiftVideo() {
   Ask(kRewardGift);
 }
-void canvasManagerHome::AdsChapter_Button() {
+void HomeScreen::WatchChapterVideo() {
   Ask(kRewardChapter);
 }
-void canvasManagerHome::AdsSkip_Button() {
+void HomeScreen::WatchSkipVideo() {
   Ask(kRewardSkip);
 }
 
-void canvasManagerHome::RequestAllAds() {
+void HomeScreen::RequestAllAds() {
   if (const auto& ads = AdManager::instance) StartRoutine(ads->FailToEarnReward());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// direction: a gesture recognizer for one-stroke doodles. Once switched on with live(), it
-// follows the primary pointer while it is held, reduces the movement to diagonal direction
-// codes and, when the pointer is released, picks the known pattern that the codes fit best.
-// detection() then shows that pattern on a label and names the shape ("V", "W", "8" ...).
-// It knows nothing of the levels and changes nothing in them.
+// ShapeRecogniser: a gesture recognizer for one-stroke doodles. Once switched on with SwitchOn(),
+// it follows the primary pointer while it is held, reduces the movement to diagonal direction codes
+// and, when the pointer is released, picks the known pattern that the codes fit best. ShowMatch()
+// then shows that pattern on a label and names the shape ("V", "W", "8" ...). It knows nothing of
+// the levels and changes nothing in them.
 //
 // Codes, each comparing a sample with the last sample that counted (screen pixels, y up):
 //   1 "1 "  right and up      2 "2 "  left and up
@@ -15,8 +15,8 @@
 //
 // Recognition step, every frame while alive:
 //   waiting, pointer held   -> press point = pointer (whole pixels); dir, shapename emptied
-//   pointer held            -> superwhile(): one sample
-//   pointer released        -> stringmatch(dir); back to waiting, offsets and dirr to 0
+//   pointer held            -> Sample(): one sample
+//   pointer released        -> Match(dir); back to waiting, offsets and dirr to 0
 //
 // A match keeps the contained pattern with the smallest surplus (extra characters of the
 // codes around it), at most 4, the earliest in the list among equal surpluses. A press that
@@ -79,7 +79,7 @@ std::string_view ShapeNameOf(std::string_view pattern);
 
 // --- the component ---
 
-class direction : public ml::Component {
+class ShapeRecogniser : public ml::Component {
  public:
   // The codes of the current or last press, in order; emptied at each new press.
   std::string dir;
@@ -90,11 +90,11 @@ class direction : public ml::Component {
   int dirr = 0;
   // Build index of the scene it runs in, taken before the first frame.
   int level = 0;
-  // Shows the matched pattern when detection() runs.
+  // Shows the matched pattern when ShowMatch() runs.
   ml::Ref<ml::Text> pos;
   // True while waiting for a new press.
   bool start = true;
-  // The recognizer works only while true: off before the first frame, on from live().
+  // The recognizer works only while true: off before the first frame, on from SwitchOn().
   bool alive = false;
   // The name of the recognized shape; emptied at each new press.
   std::string shapename;
@@ -112,21 +112,21 @@ class direction : public ml::Component {
   std::vector<std::string> shapes;
 
   // Switches recognition on from the next frame.
-  void live();
+  void SwitchOn();
   // Shows `final` on pos and names its shape, when it has a name (the argument is unused).
-  void detection(const std::string& f);
+  void ShowMatch(const std::string& f);
   // Opens the scene after this one (build index level + 1); the argument is unused.
-  void next(int nextl);
+  void OpenNextScene(int nextl);
   // Opens this scene again.
-  void restart();
+  void ReloadScene();
   // Sets the reference for the next code.
-  void restore(float toX, float toY);
+  void SetReference(float toX, float toY);
   // Adds the text of code a to dir (1 to 4; anything else adds nothing).
-  void Notedir(int a);
+  void AddCode(int a);
   // One sample of the held pointer.
-  void superwhile();
+  void Sample();
   // One match of a code string; keeps the best pattern in final.
-  void stringmatch(const std::string& codes);
+  void Match(const std::string& codes);
 
  protected:
   void Awake() override;

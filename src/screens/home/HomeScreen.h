@@ -1,5 +1,5 @@
 #pragma once
-// canvasManagerHome: the home screen's video buttons. Each first asks AdManager for its
+// HomeScreen: the home screen's video buttons. Each first asks AdManager for its
 // video, then sets the pending reward kind (1 coins, 2 gift, 3 chapter, 4 skip), so a video
 // that is not ready still leaves the kind set for the next reward.
 //
@@ -11,12 +11,12 @@
 
 namespace economy {
 
-class canvasManagerHome : public ml::Component {
+class HomeScreen : public ml::Component {
  public:
-  void AdsCoin_Button();
-  void AdsGift_Button();
-  void AdsChapter_Button();
-  void AdsSkip_Button();
+  void WatchCoinVideo();
+  void WatchGiftVideo();
+  void WatchChapterVideo();
+  void WatchSkipVideo();
   // Reloads the pending kind's video 0.1 s later; ends unfinished with this screen.
   void RequestAllAds();
 

@@ -1,4 +1,4 @@
-#include "screens/level/canvasmanager.h"
+#include "screens/level/LevelScreen.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@
 
 namespace levels {
 
-void canvasmanager::Awake() {
+void LevelScreen::Awake() {
   levelNo = engine().activeSceneIndex();
 }
 
@@ -24,27 +24,27 @@ std::string HintBoughtKey(int level) {
   return "HintBoughtLevel" + std::to_string(level);
 }
 
-void canvasmanager::Start() {
+void LevelScreen::Start() {
   // Paid for on an earlier visit of this level and not yet used up by a win.
   if (hintImage && ml::Prefs::GetInt(HintBoughtKey(rules::LevelOfBuildIndex(levelNo)), 0) == 1) {
-    hintMethod();
+    ShowHint();
     if (hintButton) hintButton->gameObject().SetActive(false);
   }
 }
 
-void canvasmanager::Update() {
-  const float volume = persistence::PlayerSettings::isSound() ? 1.0f : 0.0f;
+void LevelScreen::Update() {
+  const float volume = persistence::PlayerSettings::SoundOn() ? 1.0f : 0.0f;
   if (fiveLevelAudio) fiveLevelAudio->volume = volume;
   if (chapterCompleteAudio) chapterCompleteAudio->volume = volume;
 }
 
-void canvasmanager::OpenSettings() {
+void LevelScreen::OpenSettings() {
   if (!settingButton) return;
   if (hud) hud->PauseGame();
   settingButton->SetActive(true);
 }
 
-void canvasmanager::NextLevel() {
+void LevelScreen::NextLevel() {
   // One move per visit: a second press inside the wait would raise levelNo again and jump
   // over a level nobody played.
   if (loadPending_) return;
@@ -54,11 +54,11 @@ void canvasmanager::NextLevel() {
   StartRoutine(LoadNext(from));
 }
 
-ml::Routine canvasmanager::LoadNext(int from) {
+ml::Routine LevelScreen::LoadNext(int from) {
   // A routine ends early when the screen's object is hidden: then the move never happened,
   // and Next (and the pop-ups that move on through it) must work again, one level on, not two.
   struct Pending {
-    ml::Ref<canvasmanager> screen;
+    ml::Ref<LevelScreen> screen;
     int from = 0;
     bool loaded = false;
     ~Pending() {
@@ -73,17 +73,17 @@ ml::Routine canvasmanager::LoadNext(int from) {
   engine().LoadScene(levelNo);
 }
 
-void canvasmanager::LoadNext1() {
+void LevelScreen::RestartLevel() {
   engine().LoadScene(levelNo);
 }
 
-void canvasmanager::hintMethod() {
+void LevelScreen::ShowHint() {
   if (hintImage) hintImage->SetActive(true);
 }
 
-void canvasmanager::OpenHint() {
+void LevelScreen::OpenHint() {
   if (economy::Wallet::CanSpend(rules::kHintPrice)) {
-    hintMethod();
+    ShowHint();
     // Kept before it is charged: a stop in between never loses a paid hint.
     ml::Prefs::SetInt(HintBoughtKey(rules::LevelOfBuildIndex(levelNo)), 1);
     economy::Wallet::Spend(rules::kHintPrice);
@@ -96,22 +96,22 @@ void canvasmanager::OpenHint() {
   }
 }
 
-void canvasmanager::ForgetBoughtHint() {
+void LevelScreen::ForgetBoughtHint() {
   const std::string key = HintBoughtKey(rules::LevelOfBuildIndex(levelNo));
   if (ml::Prefs::HasKey(key)) ml::Prefs::DeleteKey(key);
 }
 
-void canvasmanager::LevelWon() {
+void LevelScreen::LevelWon() {
   if (hintImage) hintImage->SetActive(false);
   ForgetBoughtHint();
 }
 
-void canvasmanager::HideButtonsAtWin() {
+void LevelScreen::HideButtonsAtWin() {
   if (hintButton) hintButton->gameObject().SetActive(false);
   if (addRewardedCoin) addRewardedCoin->gameObject().SetActive(false);
 }
 
-void canvasmanager::ShowVideo(int rewardKind) {
+void LevelScreen::ShowVideo(int rewardKind) {
   const auto& ads = economy::AdManager::instance;
   if (!ads) {
     ml::Log::Error("No AdManager is running: the video of reward kind {} cannot be shown",
@@ -125,24 +125,24 @@ void canvasmanager::ShowVideo(int rewardKind) {
   ads->ShowRewardVideo(rewardKind);
 }
 
-void canvasmanager::AdsCoin_Button() {
+void LevelScreen::WatchCoinVideo() {
   ShowVideo(1);
 }
-void canvasmanager::AdsGift_Button() {
+void LevelScreen::WatchGiftVideo() {
   ShowVideo(2);
 }
-void canvasmanager::AdsChapter_Button() {
+void LevelScreen::WatchChapterVideo() {
   ShowVideo(3);
 }
-void canvasmanager::AdsSkip_Button() {
+void LevelScreen::WatchSkipVideo() {
   ShowVideo(4);
 }
 
-void canvasmanager::RequestAllAds() {
+void LevelScreen::RequestAllAds() {
   if (const auto& ads = economy::AdManager::instance) StartRoutine(ads->FailToEarnReward());
 }
 
-void canvasmanager::skipMethod() {
+void LevelScreen::Skip() {
   const auto& save = persistence::SaveSystem::instance;
   if (save) {
     auto& list = save->playableLevelList;

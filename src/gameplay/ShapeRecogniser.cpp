@@ -1,4 +1,4 @@
-#include "gameplay/direction.h"
+#include "gameplay/ShapeRecogniser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,14 +86,14 @@ std::string_view ShapeNameOf(std::string_view pattern) {
   return {};
 }
 
-void direction::Awake() {
+void ShapeRecogniser::Awake() {
   start = true;
   dir.clear();
   max = kNoSurplusYet;
   final.clear();
 }
 
-void direction::Start() {
+void ShapeRecogniser::Start() {
   ry = 0.0f;
   alive = false;
   level = engine().activeSceneIndex();
@@ -101,12 +101,12 @@ void direction::Start() {
   for (const DirectionPattern& p : kDirectionPatterns) shapes.emplace_back(p.pattern);
 }
 
-ml::Vec2 direction::PointerPixels() const {
+ml::Vec2 ShapeRecogniser::PointerPixels() const {
   const ml::Vec2 p = engine().input().pointerPosition();
   return {std::trunc(p.x), std::trunc(p.y)};
 }
 
-void direction::Update() {
+void ShapeRecogniser::Update() {
   if (!alive) return;
   const ml::Input& input = engine().input();
   if (start && input.pointerHeld()) {
@@ -117,49 +117,49 @@ void direction::Update() {
     shapename.clear();
     start = false;
   }
-  if (input.pointerHeld()) superwhile();
+  if (input.pointerHeld()) Sample();
   if (input.pointerReleased()) {
     start = true;
-    stringmatch(dir);
+    Match(dir);
     rx = ry = xaxis = yaxis = 0.0f;
     dirr = 0;
   }
 }
 
-void direction::live() {
+void ShapeRecogniser::SwitchOn() {
   alive = true;
 }
 
-void direction::detection(const std::string& f) {
+void ShapeRecogniser::ShowMatch(const std::string& f) {
   (void)f;
   if (pos) pos->text = final;
   if (const std::string_view name = ShapeNameOf(final); !name.empty()) shapename = name;
 }
 
-void direction::next(int nextl) {
+void ShapeRecogniser::OpenNextScene(int nextl) {
   (void)nextl;
   engine().LoadScene(rules::NextBuildIndex(level));
 }
 
-void direction::restart() {
+void ShapeRecogniser::ReloadScene() {
   engine().LoadScene(engine().activeSceneIndex());
 }
 
-void direction::restore(float toX, float toY) {
+void ShapeRecogniser::SetReference(float toX, float toY) {
   rx = toX;
   ry = toY;
 }
 
-void direction::Notedir(int a) {
+void ShapeRecogniser::AddCode(int a) {
   dir += DirectionCodeText(a);
 }
 
-float direction::StepPixels() const {
+float ShapeRecogniser::StepPixels() const {
   const ml::Size s = engine().screenSize();
   return kStepShare * static_cast<float>(std::max(1, std::min(s.w, s.h)));
 }
 
-void direction::superwhile() {
+void ShapeRecogniser::Sample() {
   const ml::Vec2 p = PointerPixels();
   xaxis = p.x - x;
   yaxis = p.y - y;
@@ -174,11 +174,11 @@ void direction::superwhile() {
   if (k == 0) return;
   if (k != dirr) {
     dirr = k;
-    Notedir(k);
+    AddCode(k);
   }
 }
 
-void direction::stringmatch(const std::string& codes) {
+void ShapeRecogniser::Match(const std::string& codes) {
   max = kNoSurplusYet;
   const PatternMatch m = BestPattern(codes, shapes);
   if (m.index < 0) return;

@@ -1,4 +1,4 @@
-// The direction recognizer: which pattern a code string matches (the smallest surplus of at
+// The shape recogniser: which pattern a code string matches (the smallest surplus of at
 // most two codes, the earliest of equal ones), and shapes drawn with the pointer: the codes
 // they give, the pattern and the name, a stroke that fits nothing, and presses before the
 // recognizer is switched on.
@@ -8,14 +8,14 @@
 #include <string>
 
 #include "gameplay/Doodles.h"
-#include "gameplay/direction.h"
+#include "gameplay/ShapeRecogniser.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 
 namespace {
 
-using gameplay::direction;
+using gameplay::ShapeRecogniser;
 
 std::vector<std::string> KnownPatterns() {
   std::vector<std::string> out;
@@ -65,22 +65,22 @@ class Recognizer : public ::testing::Test {
  protected:
   void SetUp() override {
     ml::GameObject* obj = h.engine().CreateObject("Direction");
-    r = obj->AddComponent<direction>();
+    r = obj->AddComponent<ShapeRecogniser>();
     r->pos = ml::AddLabel(h.engine().CreateObject("Label"), {});
     h.Step();
   }
   // Draws a shape and asks for its name, as a control would after the finger lifts.
   void DrawAndDetect(const doodles::Path& path) {
     doodles::Draw(h, path);
-    r->detection("");
+    r->ShowMatch("");
   }
 
   mltest::GameHarness h{mltest::HarnessOptions{.loadScene = false}};
-  direction* r = nullptr;
+  ShapeRecogniser* r = nullptr;
 };
 
 TEST_F(Recognizer, DrawnShapesGiveTheirCodesPatternAndName) {
-  r->live();
+  r->SwitchOn();
   struct Case {
     const char* what;
     doodles::Path path;
@@ -107,7 +107,7 @@ TEST_F(Recognizer, DrawnShapesGiveTheirCodesPatternAndName) {
 }
 
 TEST_F(Recognizer, AStrokeThatFitsNothingKeepsTheLastShape) {
-  r->live();
+  r->SwitchOn();
   DrawAndDetect(doodles::V());
   ASSERT_EQ(r->shapename, "V");
   // Straight across gives no code at all; one diagonal gives a code that fits nothing.
@@ -117,7 +117,7 @@ TEST_F(Recognizer, AStrokeThatFitsNothingKeepsTheLastShape) {
     EXPECT_EQ(r->final, "4 1 ");
     // The press emptied the name; naming the kept pattern gives it back.
     EXPECT_EQ(r->shapename, "");
-    r->detection("");
+    r->ShowMatch("");
     EXPECT_EQ(r->shapename, "V");
   }
   EXPECT_EQ(r->dir, "1 ");
@@ -136,7 +136,7 @@ TEST_F(Recognizer, AStrokeThatFitsNothingKeepsTheLastShape) {
 // A finger's tremble and strokes nearly straight across or up and down give no codes of their
 // own: the drawn shape's codes are those of its diagonals.
 TEST_F(Recognizer, TrembleAndNearlyStraightStretchesGiveNoCodes) {
-  r->live();
+  r->SwitchOn();
   struct Case {
     const char* what;
     doodles::Path path;
@@ -165,7 +165,7 @@ TEST_F(Recognizer, PressesBeforeItIsSwitchedOnChangeNothing) {
   EXPECT_TRUE(r->start);
   EXPECT_EQ(r->max, gameplay::kNoSurplusYet);
   // Switched on, the next press counts from its own start.
-  r->live();
+  r->SwitchOn();
   h.Step();
   DrawAndDetect(doodles::W());
   EXPECT_EQ(r->shapename, "W");
