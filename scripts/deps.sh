@@ -7,7 +7,8 @@ set -euo pipefail
 build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libsdl2-mixer-dev libfmt-dev nlohmann-json3-dev libpugixml-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core)
-test=(xvfb xauth xdotool mono-mcs mono-runtime clang libclang-rt-14-dev)
+# clang-tidy: the naming test (scripts/check-naming.sh).
+test=(xvfb xauth xdotool mono-mcs mono-runtime clang libclang-rt-14-dev clang-tidy)
 # The report's windows: Xvfb and Mesa's software GL; /usr/bin/time for peak memory.
 bench=(xvfb xauth libgl1-mesa-dri time mono-mcs mono-runtime)
 # The web version: Debian's emscripten, apt-get source's unpacker, fonts; its test: Chromium.

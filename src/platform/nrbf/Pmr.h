@@ -19,6 +19,8 @@
 #include <memory_resource>
 #endif
 
+// The stand-in keeps the standard's names, so that code written for std::pmr uses either.
+// NOLINTBEGIN(readability-identifier-naming)
 namespace ml::nrbf::pmr_standin {
 
 class memory_resource {
@@ -130,6 +132,7 @@ template <class K, class V, class Less = std::less<K>>
 using map = std::map<K, V, Less, polymorphic_allocator<std::pair<const K, V>>>;
 
 }  // namespace ml::nrbf::pmr_standin
+// NOLINTEND(readability-identifier-naming)
 
 namespace ml::nrbf {
 #if __has_include(<memory_resource>)
