@@ -308,6 +308,7 @@ void BuildHomeScene(ml::Engine& engine, shell::BackKey& back) {
   // Over the home screen: the chapter panel, the picker above it (a slide opens the picker
   // over the slides), then the pop-ups.
   LevelPicker picker = BuildLevelPicker(ui, *loader);
+  picker.slider->hud = hud;
   GameObject* chapters = BuildChapterSlides(ui, picker);
   *pickerPanel = picker.slider;
   *chapterPanel = chapters->GetComponent<ml::RectTransform>();

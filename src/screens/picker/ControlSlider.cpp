@@ -29,7 +29,7 @@ void ControlSlider::Start() {
 }
 
 void ControlSlider::Update() {
-  if (const auto& hud = economy::UIController::instance) hud->UpdateCoinText(coinText.get());
+  if (hud) hud->UpdateCoinText(coinText.get());
 }
 
 ml::Selectable* ControlSlider::ButtonAt(int index) const {

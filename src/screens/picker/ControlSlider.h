@@ -23,6 +23,10 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
+namespace economy {
+class UIController;
+}
+
 namespace levels {
 
 class ControlSlider : public ml::Component {
@@ -37,6 +41,8 @@ class ControlSlider : public ml::Component {
   std::array<ml::Sprite, 2> playableImage;
   // The picker's coin label.
   ml::Ref<ml::Text> coinText;
+  // The screen's HUD, whose counter the coin label follows (set by the home screen's builder).
+  ml::Ref<economy::UIController> hud;
   // Button index of the newest playable level.
   int highestLevelComplete = 0;
 
